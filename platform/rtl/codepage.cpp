@@ -1,0 +1,198 @@
+#include "platform/rtl/codepage.h"
+
+#include <unicode/ucnv.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/rtl/exceptions.h"
+
+namespace {
+
+std::atomic<int> gSystemCodePage{936};
+
+const char* IcuName(int codePage) {
+  switch (codePage) {
+    case 936: return "windows-936-2000";
+    case 950: return "windows-950-2000";
+    case 437: return "ibm-437_P100-1995";
+    case 1252: return "windows-1252";
+    case 65001: return "UTF-8";
+    case 1200: return "UTF-16LE";
+    case 20127: return "US-ASCII";
+    case 28591: return "ISO-8859-1";
+    default: return nullptr;
+  }
+}
+
+int Resolve(int codePage) { return codePage == CP_ACP ? gSystemCodePage.load() : codePage; }
+
+struct ConverterDeleter {
+  void operator()(UConverter* c) const { ucnv_close(c); }
+};
+using ConverterPtr = std::unique_ptr<UConverter, ConverterDeleter>;
+
+// One converter per code page and thread: ICU converters keep state and are not shared.
+UConverter* Converter(int codePage) {
+  thread_local std::unordered_map<int, ConverterPtr> cache;
+  auto it = cache.find(codePage);
+  if (it != cache.end()) return it->second.get();
+  const char* name = IcuName(codePage);
+  if (!name) throw EConvertError("Unknown code page " + std::to_string(codePage));
+  UErrorCode status = U_ZERO_ERROR;
+  UConverter* c = ucnv_open(name, &status);
+  if (U_FAILURE(status) || !c) throw EConvertError("Unknown code page " + std::to_string(codePage));
+  status = U_ZERO_ERROR;
+  static const UChar kQuestion[] = {u'?'};
+  ucnv_setSubstString(c, kQuestion, 1, &status);
+  return cache.emplace(codePage, ConverterPtr(c)).first->second.get();
+}
+
+// The lead-byte ranges of the double-byte code pages.
+bool LeadByte(int codePage, Byte b) {
+  switch (codePage) {
+    case 936:  // GBK
+    case 950:  // BIG5
+      return b >= 0x81 && b <= 0xFE;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+int GetACP() { return gSystemCodePage.load(); }
+
+void SetSystemCodePage(int codePage) {
+  if (!IsValidCodePage(codePage) || codePage == CP_ACP)
+    throw EConvertError("Unknown code page " + std::to_string(codePage));
+  gSystemCodePage.store(codePage);
+}
+
+bool IsValidCodePage(int codePage) { return IcuName(Resolve(codePage)) != nullptr; }
+
+WideString CodePageToUtf16(std::string_view bytes, int codePage) {
+  if (bytes.empty()) return {};
+  const int cp = Resolve(codePage);
+  if (cp == 65001) return Utf8ToUtf16(bytes);
+  UConverter* c = Converter(cp);
+  ucnv_resetToUnicode(c);
+  WideString out(bytes.size() + 1, u'\0');
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t n = ucnv_toUChars(c, reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+                            bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+  if (status == U_BUFFER_OVERFLOW_ERROR) {
+    out.assign(static_cast<size_t>(n) + 1, u'\0');
+    status = U_ZERO_ERROR;
+    ucnv_resetToUnicode(c);
+    n = ucnv_toUChars(c, reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+                      bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+  }
+  if (U_FAILURE(status)) throw EConvertError("Code page conversion failed");
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+AnsiString Utf16ToCodePage(std::u16string_view text, int codePage) {
+  if (text.empty()) return {};
+  const int cp = Resolve(codePage);
+  if (cp == 65001) return Utf16ToUtf8(text);
+  UConverter* c = Converter(cp);
+  ucnv_resetFromUnicode(c);
+  AnsiString out(text.size() * 2 + 1, '\0');
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t n = ucnv_fromUChars(c, out.data(), static_cast<int32_t>(out.size()),
+                              reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
+                              &status);
+  if (status == U_BUFFER_OVERFLOW_ERROR) {
+    out.assign(static_cast<size_t>(n) + 1, '\0');
+    status = U_ZERO_ERROR;
+    ucnv_resetFromUnicode(c);
+    n = ucnv_fromUChars(c, out.data(), static_cast<int32_t>(out.size()),
+                        reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()), &status);
+  }
+  if (U_FAILURE(status)) throw EConvertError("Code page conversion failed");
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+WideString Utf8ToUtf16(std::string_view utf8) {
+  WideString out;
+  out.reserve(utf8.size());
+  size_t i = 0;
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const size_t n = utf8.size();
+  while (i < n) {
+    char32_t cp;
+    unsigned char b = p[i];
+    size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + len > n) {
+      out.push_back(u'\uFFFD');
+      ++i;
+      continue;
+    }
+    cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+    bool ok = true;
+    for (size_t k = 1; k < len; ++k) {
+      if ((p[i + k] & 0xC0) != 0x80) { ok = false; break; }
+      cp = (cp << 6) | (p[i + k] & 0x3F);
+    }
+    if (!ok) {
+      out.push_back(u'\uFFFD');
+      ++i;
+      continue;
+    }
+    i += len;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(cp));
+    }
+  }
+  return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t cp = text[i];
+    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    }
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+  return out;
+}
+
+AnsiString Utf8ToCodePage(std::string_view utf8, int codePage) {
+  return Utf16ToCodePage(Utf8ToUtf16(utf8), codePage);
+}
+
+std::string CodePageToUtf8(std::string_view bytes, int codePage) {
+  return Utf16ToUtf8(CodePageToUtf16(bytes, codePage));
+}
+
+AnsiString DesignText(std::string_view utf8) { return Utf8ToCodePage(utf8, DesignCodePage); }
+
+bool IsDBCSLeadByteEx(int codePage, Byte b) { return LeadByte(Resolve(codePage), b); }
+bool IsDBCSLeadByte(Byte b) { return LeadByte(gSystemCodePage.load(), b); }

@@ -1,0 +1,45 @@
+// Code pages: the system ANSI code page and conversions between byte strings and UTF-16.
+//
+// The system ANSI code page is one process-wide setting (default 936, Simplified Chinese).
+// GetACP answers it; conversions with code page CP_ACP and lead-byte detection follow it.
+// All conversions go through ICU: 936 is windows-936-2000, 950 windows-950-2000, 437
+// ibm-437; 65001 is UTF-8. A wide character a code page cannot hold becomes '?', a byte
+// sequence that is not valid in the code page becomes U+FFFD.
+#pragma once
+
+#include "platform/rtl/types.h"
+
+constexpr int CP_ACP = 0;
+constexpr int CP_UTF8 = 65001;
+// The code page in which the system's own texts (captions, messages, defaults) are designed.
+constexpr int DesignCodePage = 936;
+
+// The system ANSI code page.
+KV_API int GetACP();
+// Changes the system ANSI code page (tests switch between 936, 950 and 437).
+KV_API void SetSystemCodePage(int codePage);
+// True when the code page is known to the platform.
+KV_API bool IsValidCodePage(int codePage);
+
+// Byte string in a code page to UTF-16 (CP_ACP: the system ANSI code page).
+KV_API WideString CodePageToUtf16(std::string_view bytes, int codePage = CP_ACP);
+// UTF-16 to a byte string in a code page; '?' for what the code page cannot hold.
+KV_API AnsiString Utf16ToCodePage(std::u16string_view text, int codePage = CP_ACP);
+
+// The class library's implicit conversions, through the system ANSI code page.
+inline WideString AnsiToWide(std::string_view s) { return CodePageToUtf16(s, CP_ACP); }
+inline AnsiString WideToAnsi(std::u16string_view s) { return Utf16ToCodePage(s, CP_ACP); }
+
+// UTF-8 (source texts, files) to and from a code page.
+KV_API AnsiString Utf8ToCodePage(std::string_view utf8, int codePage);
+KV_API std::string CodePageToUtf8(std::string_view bytes, int codePage);
+KV_API WideString Utf8ToUtf16(std::string_view utf8);
+KV_API std::string Utf16ToUtf8(std::u16string_view text);
+
+// A system text written in UTF-8 in the source, as design-code-page (GB2312) bytes.
+KV_API AnsiString DesignText(std::string_view utf8);
+
+// True when the byte is the lead byte of a double-byte character in the code page.
+KV_API bool IsDBCSLeadByteEx(int codePage, Byte b);
+// The same for the system ANSI code page.
+KV_API bool IsDBCSLeadByte(Byte b);

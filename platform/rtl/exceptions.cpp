@@ -1,0 +1,46 @@
+#include "platform/rtl/exceptions.h"
+
+Exception::Exception(AnsiString message, int helpContext)
+    : FMessage(std::move(message)), FHelpContext(helpContext) {}
+Exception::~Exception() = default;
+const char* Exception::ClassName() const noexcept { return "Exception"; }
+
+KV_DEFINE_EXCEPTION(EAbort)
+KV_DEFINE_EXCEPTION(EConvertError)
+KV_DEFINE_EXCEPTION(EVariantError)
+KV_DEFINE_EXCEPTION(EInvalidOperation)
+KV_DEFINE_EXCEPTION(EInvalidPointer)
+KV_DEFINE_EXCEPTION(EListError)
+KV_DEFINE_EXCEPTION(EStringListError)
+KV_DEFINE_EXCEPTION(EStreamError)
+KV_DEFINE_EXCEPTION(EFilerError)
+KV_DEFINE_EXCEPTION(EReadError)
+KV_DEFINE_EXCEPTION(EWriteError)
+KV_DEFINE_EXCEPTION(EClassNotFound)
+KV_DEFINE_EXCEPTION(EFOpenError)
+KV_DEFINE_EXCEPTION(EFCreateError)
+KV_DEFINE_EXCEPTION(EParserError)
+KV_DEFINE_EXCEPTION(EComponentError)
+KV_DEFINE_EXCEPTION(EPropertyError)
+KV_DEFINE_EXCEPTION(EPropertyConvertError)
+KV_DEFINE_EXCEPTION(EOutOfResources)
+KV_DEFINE_EXCEPTION(EResNotFound)
+KV_DEFINE_EXCEPTION(EIntError)
+KV_DEFINE_EXCEPTION(EDivByZero)
+KV_DEFINE_EXCEPTION(ERangeError)
+KV_DEFINE_EXCEPTION(EIntOverflow)
+KV_DEFINE_EXCEPTION(EMathError)
+KV_DEFINE_EXCEPTION(EZeroDivide)
+KV_DEFINE_EXCEPTION(EOverflow)
+KV_DEFINE_EXCEPTION(ERegistryException)
+KV_DEFINE_EXCEPTION(EIniFileException)
+KV_DEFINE_EXCEPTION(EDatabaseError)
+KV_DEFINE_EXCEPTION(ESocketConnectionError)
+KV_DEFINE_EXCEPTION(EInOutError)
+KV_DEFINE_EXCEPTION(EOSError)
+KV_DEFINE_EXCEPTION(EWin32Error)
+KV_DEFINE_EXCEPTION(EOleError)
+KV_DEFINE_EXCEPTION(EOleSysError)
+KV_DEFINE_EXCEPTION(EOleException)
+
+void Abort() { throw EAbort("Operation aborted"); }
