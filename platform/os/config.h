@@ -1,0 +1,76 @@
+// The platform's installation configuration.
+//
+// One readable text file tells the platform how this machine stands in for Windows. It is
+// found through the environment variable KV_PLATFORM_CONFIG; without it, the file is
+// $XDG_CONFIG_HOME/kvplatform/platform.conf (or ~/.config/kvplatform/platform.conf). A missing
+// file is no error: every setting then has its default.
+//
+// Format: UTF-8 text, one setting a line, "key = value" (blanks around both are trimmed).
+// Lines that are blank or start with "#" or ";" are comments; lines without "=" and unknown
+// keys are ignored. A key given twice keeps the later value, except "library", which adds one
+// folder each time, in order.
+//
+//   drive.C = /srv/suite/c        drive letter C: is this native folder (any letter but Z;
+//                                 Z: is always the native root "/")
+//   unc.SERVER.SHARE = /mnt/share \\SERVER\SHARE is this native folder (names ignore case)
+//   library = /opt/suite/lib      a folder searched by LoadLibrary after the executable's
+//                                 folder (native or Windows path; repeatable)
+//   registry = /srv/suite/registry.txt   the registry store (see registry.h); KV_REGISTRY,
+//                                 when set, takes precedence
+//   temp = /var/tmp/suite         the temporary folder (default: $TMPDIR, else /tmp)
+//   computer-name = ACCOUNTS01    the computer name (default: the host name)
+//   windows-version = 5.1.2600    major.minor.build answered by GetVersionEx
+//   windows-platform = 2          its platform id (2: the NT family)
+//   windows-csd = Service Pack 3  its service-pack text
+//   code-page = 936               the system ANSI code page set when the file is loaded
+//
+// Tests and the demo write the file with SavePlatformConfig and make it current with
+// SetPlatformConfig (or by pointing KV_PLATFORM_CONFIG at it and ReloadPlatformConfig).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/types.h"
+
+struct PlatformConfig {
+  // Drive letter (upper case, 'A'..'Y') to a native folder.
+  std::map<char, std::string> Drives;
+  // "SERVER\SHARE" in upper case to a native folder.
+  std::map<std::string, std::string> Shares;
+  // Folders LoadLibrary searches after the executable's folder, in order.
+  std::vector<std::string> LibraryFolders;
+  // Native file of the registry store; empty: the default (see registry.h).
+  std::string RegistryFile;
+  // Native temporary folder; empty: $TMPDIR, else /tmp.
+  std::string TempFolder;
+  // The computer name; empty: the host name.
+  std::string ComputerName;
+  DWORD MajorVersion = 5;
+  DWORD MinorVersion = 1;
+  DWORD BuildNumber = 2600;
+  DWORD PlatformId = 2;
+  std::string CSDVersion;
+  // The system ANSI code page to set on loading; 0: leave it as it is.
+  int CodePage = 0;
+};
+
+// Reads a configuration text (the format above). Never fails: bad lines are skipped.
+KV_API PlatformConfig ParsePlatformConfig(std::string_view text);
+// The configuration text of a configuration (what SavePlatformConfig writes).
+KV_API std::string FormatPlatformConfig(const PlatformConfig& config);
+// Reads a configuration file; a missing or unreadable file gives the defaults.
+KV_API PlatformConfig LoadPlatformConfig(const std::string& nativeFileName);
+// Writes a configuration file (native name); false when it cannot be written.
+KV_API bool SavePlatformConfig(const PlatformConfig& config, const std::string& nativeFileName);
+
+// The native name of the configuration file (KV_PLATFORM_CONFIG or the default).
+KV_API std::string PlatformConfigFileName();
+// The configuration in force: loaded from PlatformConfigFileName on first use.
+KV_API std::shared_ptr<const PlatformConfig> CurrentPlatformConfig();
+// Makes a configuration the one in force (and sets its code page when it names one).
+KV_API void SetPlatformConfig(PlatformConfig config);
+// Loads the configuration file again.
+KV_API void ReloadPlatformConfig();
