@@ -1,0 +1,196 @@
+// The root of the object model: TObject, its metaclass TClass, the class registry and
+// TPersistent.
+//
+// Every class of the class library (and every class the module streams or looks up by name)
+// carries a metaclass: its name, its parent's metaclass, a virtual constructor and its
+// run-time type information (published properties and methods, see typinfo.h). A class
+// declares itself with KV_CLASS inside its body and defines its metaclass with
+// KV_IMPLEMENT_CLASS in one .cpp file:
+//
+//   class TMyButton : public TButton {
+//     KV_CLASS(TMyButton, TButton)
+//    public:
+//     explicit TMyButton(TComponent* AOwner);
+//     ...
+//   };
+//
+//   KV_IMPLEMENT_CLASS(TMyButton) {      // typinfo.h; the body lists the published members
+//     r.Prop("Caption", &TMyButton::GetCaption, &TMyButton::SetCaption);
+//   }
+//
+// The virtual constructor picks the class's own constructor: Create(TComponent* owner) for
+// components, Create(TCollection*) for collection items, the default constructor otherwise.
+// A class without a usable constructor (abstract) cannot be instantiated by name.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/rtl/types.h"
+
+class TObject;
+class TPersistent;
+class TComponent;
+class TCollection;
+class TFiler;
+class TMetaClass;
+struct TPropInfo;
+struct TMethodRecord;
+template <class T>
+class TClassBuilder;
+
+// A class reference (the class library's "class of TObject").
+using TClass = const TMetaClass*;
+
+// One published method of a class: its name and the code record a TMethod points at.
+struct TPublishedMethod {
+  AnsiString Name;
+  const TMethodRecord* Code = nullptr;
+};
+
+class KV_API TMetaClass {
+ public:
+  using Factory = TObject* (*)(TComponent* owner, TCollection* collection);
+
+  TMetaClass(const char* name, TClass parent, Factory factory, const std::type_info& type);
+  ~TMetaClass();
+  TMetaClass(const TMetaClass&) = delete;
+  TMetaClass& operator=(const TMetaClass&) = delete;
+
+  const AnsiString& ClassName() const noexcept { return FName; }
+  // Compares the class name ignoring case, as the class library does.
+  bool ClassNameIs(const AnsiString& name) const;
+  TClass ClassParent() const noexcept { return FParent; }
+  // True when this class is cls or derives from it.
+  bool InheritsFrom(TClass cls) const noexcept;
+  const std::type_info& TypeId() const noexcept { return *FType; }
+  bool IsAbstract() const noexcept { return FFactory == nullptr; }
+
+  // The virtual constructor. owner is handed to a component's constructor, collection to a
+  // collection item's. Raises EInvalidOperation for a class that cannot be created by name.
+  TObject* Create(TComponent* owner = nullptr, TCollection* collection = nullptr) const;
+
+  // Run-time type information declared by this class itself (not its ancestors), in
+  // declared order. GetPropList (typinfo.h) walks the chain with inherited members first.
+  const std::vector<std::unique_ptr<TPropInfo>>& OwnProps() const noexcept { return FProps; }
+  const std::vector<TPublishedMethod>& OwnMethods() const noexcept { return FMethods; }
+  // Published property by name (ignoring case), searched from this class up its ancestors.
+  const TPropInfo* FindProp(const AnsiString& name) const;
+  // Published method by name (ignoring case), searched up the chain; nullptr when absent.
+  const TMethodRecord* MethodAddress(const AnsiString& name) const;
+  // The name of a published method whose code record is code; empty when there is none.
+  AnsiString MethodName(const TMethodRecord* code) const;
+
+  // Used by the registration builder while the metaclass is set up.
+  void AddProp(std::unique_ptr<TPropInfo> prop);
+  void AddMethod(AnsiString name, const TMethodRecord* code);
+
+ private:
+  AnsiString FName;
+  TClass FParent;
+  Factory FFactory;
+  const std::type_info* FType;
+  std::vector<std::unique_ptr<TPropInfo>> FProps;
+  std::vector<TPublishedMethod> FMethods;
+};
+
+// Chooses the constructor the virtual constructor calls for class T.
+template <class T>
+constexpr TMetaClass::Factory KvFactoryFor() {
+  if constexpr (std::is_abstract_v<T>) {
+    return nullptr;
+  } else if constexpr (std::is_constructible_v<T, TComponent*>) {
+    return [](TComponent* owner, TCollection*) -> TObject* { return new T(owner); };
+  } else if constexpr (std::is_constructible_v<T, TCollection*>) {
+    return [](TComponent*, TCollection* collection) -> TObject* { return new T(collection); };
+  } else if constexpr (std::is_default_constructible_v<T>) {
+    return [](TComponent*, TCollection*) -> TObject* { return new T(); };
+  } else {
+    return nullptr;
+  }
+}
+
+// Declares the metaclass members of a class; put it first in the class body. It leaves the
+// access at private, as at the start of a class body.
+#define KV_CLASS(Class, Parent)                                  \
+ public:                                                         \
+  using inherited = Parent;                                      \
+  static constexpr const char* KvClassName = #Class;             \
+  static TClass StaticClass();                                   \
+  TClass ClassType() const override { return StaticClass(); }    \
+  static void KvRegisterMembers(TClassBuilder<Class>& r);        \
+  friend class TClassBuilder<Class>;                             \
+                                                                 \
+ private:
+
+class KV_API TObject {
+ public:
+  TObject() = default;
+  virtual ~TObject();
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
+
+  static constexpr const char* KvClassName = "TObject";
+  static TClass StaticClass();
+  virtual TClass ClassType() const { return StaticClass(); }
+  const AnsiString& ClassName() const { return ClassType()->ClassName(); }
+  bool ClassNameIs(const AnsiString& name) const { return ClassType()->ClassNameIs(name); }
+  TClass ClassParent() const { return ClassType()->ClassParent(); }
+  bool InheritsFrom(TClass cls) const { return ClassType()->InheritsFrom(cls); }
+  // The published method of this object's class named name (nullptr when absent).
+  const TMethodRecord* MethodAddress(const AnsiString& name) const {
+    return ClassType()->MethodAddress(name);
+  }
+  AnsiString MethodName(const TMethodRecord* code) const { return ClassType()->MethodName(code); }
+
+  // Deletes the object (the object must have been created with new). Free on nullptr is
+  // allowed through the free function FreeAndNil or by checking first, as in the class
+  // library; inside destructors and owners, ownership is plain C++ delete.
+  void Free() { delete this; }
+};
+
+// Deletes the object and sets the pointer to nullptr (nothing happens for nullptr).
+template <class T>
+void FreeAndNil(T*& obj) {
+  T* p = obj;
+  obj = nullptr;
+  delete p;
+}
+
+// The class registry: classes known by name to the streaming system (RegisterClass and
+// FindClass of the class library). Names are compared ignoring case. Registering a class
+// whose name is already registered for that same class is accepted; another class of the
+// same name raises EFilerError "A class named %s already exists".
+KV_API void RegisterClass(TClass cls);
+KV_API void RegisterClasses(const std::vector<TClass>& classes);
+KV_API void UnRegisterClass(TClass cls);
+KV_API void UnRegisterClasses(const std::vector<TClass>& classes);
+// The registered class of that name, or nullptr.
+KV_API TClass GetClass(const AnsiString& name);
+// The registered class of that name; raises EClassNotFound "Class %s not found".
+KV_API TClass FindClass(const AnsiString& name);
+
+// A persistent object: it can copy itself from another and stream extra data.
+class KV_API TPersistent : public TObject {
+  KV_CLASS(TPersistent, TObject)
+ public:
+  TPersistent() = default;
+  ~TPersistent() override;
+  // Copies source into this object. The default asks source to AssignTo this object and
+  // raises EConvertError "Cannot assign a %s to a %s" when neither side knows how.
+  virtual void Assign(TPersistent* source);
+  // The owner in the ownership chain (used for names in messages); nullptr by default.
+  virtual TPersistent* GetOwner() { return nullptr; }
+  // The dotted name path of this object ("Form1.Button1.Font"); the class name by default.
+  virtual AnsiString GetNamePath();
+  // Declares unpublished data the filer reads and writes (TFiler::DefineProperty).
+  virtual void DefineProperties(TFiler* filer) {}
+
+ protected:
+  virtual void AssignTo(TPersistent* dest);
+};
+
+using TPersistentClass = TClass;
