@@ -452,53 +452,33 @@ class TClassBuilder {
     } else {
       set = [setter](TObject* o, const V& v) { std::invoke(setter, static_cast<T*>(o), v); };
     }
-    switch (p->PropType->Kind) {
-      case tkFloat:
-        p->GetFloat = [get](TObject* o) { return static_cast<Extended>(get(o)); };
-        p->SetFloat = [set](TObject* o, Extended v) { set(o, static_cast<V>(v)); };
-        break;
-      case tkLString:
-      case tkString:
-        if constexpr (std::is_same_v<V, AnsiString>) {
-          p->GetStr = get;
-          p->SetStr = set;
-        }
-        break;
-      case tkWString:
-        if constexpr (std::is_same_v<V, WideString>) {
-          p->GetWStr = get;
-          p->SetWStr = set;
-        }
-        break;
-      case tkClass:
-        if constexpr (std::is_pointer_v<V>) {
-          p->GetObj = [get](TObject* o) -> TObject* { return get(o); };
-          p->SetObj = [set](TObject* o, TObject* v) {
-            using C = std::remove_pointer_t<V>;
-            C* c = dynamic_cast<C*>(v);
-            if (v && !c) throw EPropertyError("Invalid property value");
-            set(o, c);
-          };
-        }
-        break;
-      case tkMethod:
-        if constexpr (KvIsEvent<V>) {
-          p->GetMethod = [get](TObject* o) { return get(o).AsMethod(); };
-          p->SetMethod = [set](TObject* o, const TMethod& m) { set(o, V::FromMethod(m)); };
-        }
-        break;
-      case tkVariant:
-        if constexpr (std::is_same_v<V, Variant>) {
-          p->GetVar = get;
-          p->SetVar = set;
-        }
-        break;
-      default:
-        if constexpr (std::is_arithmetic_v<V> || std::is_enum_v<V> || KvIsSet<V>) {
-          p->GetOrd = [get](TObject* o) { return KvToOrd(get(o)); };
-          p->SetOrd = [set](TObject* o, Int64 v) { set(o, KvFromOrd<V>(v)); };
-        }
-        break;
+    if constexpr (std::is_floating_point_v<V>) {
+      p->GetFloat = [get](TObject* o) { return static_cast<Extended>(get(o)); };
+      p->SetFloat = [set](TObject* o, Extended v) { set(o, static_cast<V>(v)); };
+    } else if constexpr (std::is_same_v<V, AnsiString>) {
+      p->GetStr = get;
+      p->SetStr = set;
+    } else if constexpr (std::is_same_v<V, WideString>) {
+      p->GetWStr = get;
+      p->SetWStr = set;
+    } else if constexpr (std::is_pointer_v<V>) {
+      p->GetObj = [get](TObject* o) -> TObject* { return get(o); };
+      p->SetObj = [set](TObject* o, TObject* v) {
+        using C = std::remove_pointer_t<V>;
+        C* c = dynamic_cast<C*>(v);
+        if (v && !c) throw EPropertyError("Invalid property value");
+        set(o, c);
+      };
+    } else if constexpr (KvIsEvent<V>) {
+      p->GetMethod = [get](TObject* o) { return get(o).AsMethod(); };
+      p->SetMethod = [set](TObject* o, const TMethod& m) { set(o, V::FromMethod(m)); };
+    } else if constexpr (std::is_same_v<V, Variant>) {
+      p->GetVar = get;
+      p->SetVar = set;
+    } else {
+      static_assert(std::is_arithmetic_v<V> || std::is_enum_v<V> || KvIsSet<V>);
+      p->GetOrd = [get](TObject* o) { return KvToOrd(get(o)); };
+      p->SetOrd = [set](TObject* o, Int64 v) { set(o, KvFromOrd<V>(v)); };
     }
     TPropInfo* raw = p.get();
     FMeta->AddProp(std::move(p));
