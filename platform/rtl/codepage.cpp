@@ -196,3 +196,76 @@ AnsiString DesignText(std::string_view utf8) { return Utf8ToCodePage(utf8, Desig
 
 bool IsDBCSLeadByteEx(int codePage, Byte b) { return LeadByte(Resolve(codePage), b); }
 bool IsDBCSLeadByte(Byte b) { return LeadByte(gSystemCodePage.load(), b); }
+
+namespace {
+
+// Counts the substitutions while converting from Unicode with a given replacement byte.
+struct SubstContext {
+  bool used = false;
+};
+
+void CountingSubstitute(const void* context, UConverterFromUnicodeArgs* args, const UChar* codeUnits,
+                        int32_t length, UChar32 codePoint, UConverterCallbackReason reason, UErrorCode* err) {
+  if (reason <= UCNV_IRREGULAR) static_cast<SubstContext*>(const_cast<void*>(context))->used = true;
+  UCNV_FROM_U_CALLBACK_SUBSTITUTE(nullptr, args, codeUnits, length, codePoint, reason, err);
+}
+
+// Wide text to a code page with a chosen replacement byte, telling whether it was used.
+AnsiString FromUnicodeCounting(int cp, std::u16string_view text, char replacement, bool& used) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<UConverter, ConverterDeleter> c(ucnv_open(IcuName(cp), &status));
+  if (U_FAILURE(status)) throw EConvertError("Unknown code page " + std::to_string(cp));
+  ucnv_setSubstChars(c.get(), &replacement, 1, &status);
+  SubstContext ctx;
+  UConverterFromUCallback oldCb;
+  const void* oldCtx;
+  ucnv_setFromUCallBack(c.get(), CountingSubstitute, &ctx, &oldCb, &oldCtx, &status);
+  if (U_FAILURE(status)) throw EConvertError("Code page conversion failed");
+  AnsiString out(text.size() * 4 + 1, '\0');
+  const int32_t n = ucnv_fromUChars(c.get(), out.data(), static_cast<int32_t>(out.size()),
+                                    reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
+                                    &status);
+  if (U_FAILURE(status)) throw EConvertError("Code page conversion failed");
+  out.resize(static_cast<size_t>(n));
+  used = ctx.used;
+  return out;
+}
+
+template <class T>
+int CopyOut(const std::basic_string<T>& result, T* dst, int dstLen) {
+  const int need = static_cast<int>(result.size());
+  if (dstLen == 0) return need;
+  if (!dst || dstLen < need) return 0;
+  std::copy(result.begin(), result.end(), dst);
+  return need;
+}
+
+}  // namespace
+
+int MultiByteToWideChar(int codePage, DWORD, const char* src, int srcLen, char16_t* dst, int dstLen) {
+  if (!src || srcLen == 0 || srcLen < -1 || dstLen < 0 || !IsValidCodePage(codePage)) return 0;
+  const size_t n = srcLen == -1 ? std::char_traits<char>::length(src) + 1 : static_cast<size_t>(srcLen);
+  try {
+    return CopyOut(CodePageToUtf16(std::string_view(src, n), codePage), dst, dstLen);
+  } catch (const EConvertError&) {
+    return 0;
+  }
+}
+
+int WideCharToMultiByte(int codePage, DWORD, const char16_t* src, int srcLen, char* dst, int dstLen,
+                        const char* defaultChar, bool* usedDefaultChar) {
+  if (usedDefaultChar) *usedDefaultChar = false;
+  if (!src || srcLen == 0 || srcLen < -1 || dstLen < 0 || !IsValidCodePage(codePage)) return 0;
+  const size_t n = srcLen == -1 ? std::char_traits<char16_t>::length(src) + 1 : static_cast<size_t>(srcLen);
+  const std::u16string_view text(src, n);
+  const int cp = Resolve(codePage);
+  try {
+    if (cp == CP_UTF8 || (!defaultChar && !usedDefaultChar)) return CopyOut(Utf16ToCodePage(text, cp), dst, dstLen);
+    bool used = false;
+    const AnsiString out = FromUnicodeCounting(cp, text, defaultChar ? *defaultChar : '?', used);
+    if (usedDefaultChar) *usedDefaultChar = used;
+    return CopyOut(out, dst, dstLen);
+  } catch (const EConvertError&) {
+    return 0;
+  }
+}

@@ -39,6 +39,18 @@ KV_API std::string Utf16ToUtf8(std::u16string_view text);
 // A system text written in UTF-8 in the source, as design-code-page (GB2312) bytes.
 KV_API AnsiString DesignText(std::string_view utf8);
 
+// The Windows conversion calls. srcLen -1 converts up to and including the terminating
+// zero; dstLen 0 asks for the size the result needs and writes nothing. The answer is the
+// number of wide characters (bytes) written or needed, and 0 for an unknown code page, an
+// empty source or a destination that is too small. Flags are accepted and ignored.
+KV_API int MultiByteToWideChar(int codePage, DWORD flags, const char* src, int srcLen, char16_t* dst,
+                               int dstLen);
+// defaultChar replaces the characters the code page cannot hold ('?' when nullptr);
+// usedDefaultChar, when given, tells whether that happened.
+KV_API int WideCharToMultiByte(int codePage, DWORD flags, const char16_t* src, int srcLen, char* dst,
+                               int dstLen, const char* defaultChar = nullptr,
+                               bool* usedDefaultChar = nullptr);
+
 // True when the byte is the lead byte of a double-byte character in the code page.
 KV_API bool IsDBCSLeadByteEx(int codePage, Byte b);
 // The same for the system ANSI code page.
