@@ -7,7 +7,8 @@
 //
 // Colours. TColor is a 32-bit value 0x00BBGGRR; a value with the high bit set is a system
 // colour (0x80000000 | COLOR_xxx index). ColorToRGB resolves system colours through the
-// fixed palette below (the classic standard scheme), clNone and clDefault to black.
+// fixed palette below (the classic standard scheme) and leaves other values as they are;
+// pixels take the low 24 bits (so clNone paints white and clDefault black).
 //
 //   index  name                  RGB            index  name                  RGB
 //   0      clScrollBar           192,192,192    13     clHighlight           0,0,128
@@ -53,6 +54,7 @@
 
 #include "platform/classes/classes.h"
 #include "platform/classes/object.h"
+#include "platform/classes/typinfo.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/types.h"
 
@@ -207,34 +209,12 @@ constexpr Byte GetBValue(TColor c) { return static_cast<Byte>((c >> 16) & 0xFF);
 // ---------------------------------------------------------------------------------------
 enum TFontStyle : Byte { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 
-// A set of font styles, one bit per TFontStyle ordinal (as sets are stored).
-class TFontStyles {
- public:
-  constexpr TFontStyles() = default;
-  constexpr TFontStyles(std::initializer_list<TFontStyle> styles) {
-    for (TFontStyle s : styles) FBits |= Bit(s);
-  }
-  static constexpr TFontStyles FromBits(unsigned bits) {
-    TFontStyles s;
-    s.FBits = bits & 0x0F;
-    return s;
-  }
-  constexpr unsigned Bits() const { return FBits; }
-  constexpr bool Contains(TFontStyle s) const { return (FBits & Bit(s)) != 0; }
-  constexpr bool Empty() const { return FBits == 0; }
-  constexpr TFontStyles& Include(TFontStyle s) { FBits |= Bit(s); return *this; }
-  constexpr TFontStyles& Exclude(TFontStyle s) { FBits &= ~Bit(s); return *this; }
-  friend constexpr TFontStyles operator+(TFontStyles a, TFontStyles b) { return FromBits(a.FBits | b.FBits); }
-  friend constexpr TFontStyles operator-(TFontStyles a, TFontStyles b) { return FromBits(a.FBits & ~b.FBits); }
-  friend constexpr TFontStyles operator*(TFontStyles a, TFontStyles b) { return FromBits(a.FBits & b.FBits); }
-  friend constexpr bool operator==(TFontStyles, TFontStyles) = default;
-
- private:
-  static constexpr unsigned Bit(TFontStyle s) { return 1u << static_cast<unsigned>(s); }
-  unsigned FBits = 0;
-};
+using TFontStyles = TSet<TFontStyle>;
+KV_ENUM(TFontStyle, fsBold, fsItalic, fsUnderline, fsStrikeOut)
+KV_SET(TFontStyles)
 
 enum TFontPitch : Byte { fpDefault, fpVariable, fpFixed };
+KV_ENUM(TFontPitch, fpDefault, fpVariable, fpFixed)
 using TFontCharset = Byte;
 constexpr TFontCharset ANSI_CHARSET = 0;
 constexpr TFontCharset DEFAULT_CHARSET = 1;
@@ -246,13 +226,19 @@ constexpr TFontCharset CHINESEBIG5_CHARSET = 136;
 constexpr TFontCharset OEM_CHARSET = 255;
 
 enum TPenStyle : Byte { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+KV_ENUM(TPenStyle, psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame)
 enum TPenMode : Byte {
   pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot,
   pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor
 };
+KV_ENUM(TPenMode, pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot,
+        pmMaskPenNot, pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask,
+        pmXor, pmNotXor)
 enum TBrushStyle : Byte {
   bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross
 };
+KV_ENUM(TBrushStyle, bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal,
+        bsCross, bsDiagCross)
 
 // Base of font, pen and brush: a change raises OnChange (owners repaint on it).
 class KV_API TGraphicsObject : public TPersistent {
@@ -506,6 +492,12 @@ struct TCanvasOp {
   Integer FontHeight = 0;
 };
 
+// A colour a pixel copy treats specially (see TCanvas::Blit).
+struct TBlitColour {
+  bool Use = false;
+  std::uint32_t Rgb = 0;
+};
+
 class KV_API TCanvas : public TPersistent {
   KV_CLASS(TCanvas, TPersistent)
 
@@ -605,6 +597,7 @@ class KV_API TCanvas : public TPersistent {
 
  private:
   friend class TBitmap;
+  friend class TIcon;
   TCanvasOp& Record(TCanvasOpKind kind);
   bool Clipped(Integer x, Integer y) const;
   void PutPixel(Integer x, Integer y, std::uint32_t rgb);
@@ -613,6 +606,12 @@ class KV_API TCanvas : public TPersistent {
   void FillSpan(const TRect& r, TColor color);
   void DrawGlyphs(Integer x, Integer y, std::string_view text, const TRect* clip,
                   Integer underlineIndex);
+  // Copies pixels of a source bitmap (none: pattern-only operations) to dest, sampling the
+  // source rectangle at the nearest pixel. skip leaves out source pixels of one colour;
+  // replace paints source pixels of one colour with the brush colour.
+  void Blit(const TRect& dest, const TBitmap* source, const TRect& sourceRect, DWORD rop,
+            TBlitColour skip = TBlitColour(), TBlitColour replace = TBlitColour());
+  void BrushChanged(TObject* sender);
 
   std::unique_ptr<TFont> FFont;
   std::unique_ptr<TPen> FPen;
@@ -694,7 +693,10 @@ class KV_API TGraphic : public TPersistent {
 enum TPixelFormat : Byte {
   pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom
 };
+KV_ENUM(TPixelFormat, pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit,
+        pfCustom)
 enum TTransparentMode : Byte { tmAuto, tmFixed };
+KV_ENUM(TTransparentMode, tmAuto, tmFixed)
 
 class KV_API TBitmap : public TGraphic {
   KV_CLASS(TBitmap, TGraphic)
@@ -712,7 +714,8 @@ class KV_API TBitmap : public TGraphic {
   void SetSize(Integer width, Integer height);
 
   TPixelFormat PixelFormat() const { return FPixelFormat; }
-  // Changing to pf1bit makes the picture monochrome (light pixels white, dark black).
+  // Changing to pf1bit makes the picture monochrome as the system converts colours: white
+  // stays white, every other colour becomes black.
   void SetPixelFormat(TPixelFormat value);
   bool Monochrome() const { return FPixelFormat == pf1bit; }
   void SetMonochrome(bool value);

@@ -1,0 +1,1410 @@
+// Colours, fonts, pens, brushes and the canvas: recording and pixel drawing.
+#include "platform/graphics/graphics.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "platform/rtl/codepage.h"
+
+KV_DEFINE_EXCEPTION(EInvalidGraphic)
+KV_DEFINE_EXCEPTION(EInvalidGraphicOperation)
+
+// ---------------------------------------------------------------------------------------
+// Geometry
+// ---------------------------------------------------------------------------------------
+bool PtInRect(const TRect& r, TPoint p) { return r.Contains(p); }
+
+bool IsRectEmpty(const TRect& r) { return r.IsEmpty(); }
+
+bool IntersectRect(TRect& dst, const TRect& a, const TRect& b) {
+  TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+          std::min(a.Bottom, b.Bottom)};
+  if (r.IsEmpty()) {
+    dst = TRect{};
+    return false;
+  }
+  dst = r;
+  return true;
+}
+
+bool UnionRect(TRect& dst, const TRect& a, const TRect& b) {
+  if (a.IsEmpty()) dst = b;
+  else if (b.IsEmpty()) dst = a;
+  else
+    dst = {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+           std::max(a.Bottom, b.Bottom)};
+  return !dst.IsEmpty();
+}
+
+bool InflateRect(TRect& r, Integer dx, Integer dy) {
+  r.Left -= dx;
+  r.Top -= dy;
+  r.Right += dx;
+  r.Bottom += dy;
+  return true;
+}
+
+bool OffsetRect(TRect& r, Integer dx, Integer dy) {
+  r.Left += dx;
+  r.Right += dx;
+  r.Top += dy;
+  r.Bottom += dy;
+  return true;
+}
+
+Integer MulDiv(Integer number, Integer numerator, Integer denominator) {
+  if (denominator == 0) return -1;
+  Int64 p = static_cast<Int64>(number) * numerator;
+  // Rounds half away from zero, as the system's MulDiv does.
+  Int64 half = std::llabs(denominator) / 2;
+  bool negative = (p < 0) != (denominator < 0);
+  Int64 q = (std::llabs(p) + half) / std::llabs(denominator);
+  return static_cast<Integer>(negative ? -q : q);
+}
+
+// ---------------------------------------------------------------------------------------
+// Colours
+// ---------------------------------------------------------------------------------------
+namespace {
+
+constexpr std::array<TColor, 25> kSystemPalette = {
+    RGB(192, 192, 192),  // scroll bar
+    RGB(0, 128, 128),    // background
+    RGB(0, 0, 128),      // active caption
+    RGB(128, 128, 128),  // inactive caption
+    RGB(192, 192, 192),  // menu
+    RGB(255, 255, 255),  // window
+    RGB(0, 0, 0),        // window frame
+    RGB(0, 0, 0),        // menu text
+    RGB(0, 0, 0),        // window text
+    RGB(255, 255, 255),  // caption text
+    RGB(192, 192, 192),  // active border
+    RGB(192, 192, 192),  // inactive border
+    RGB(128, 128, 128),  // application work space
+    RGB(0, 0, 128),      // highlight
+    RGB(255, 255, 255),  // highlight text
+    RGB(192, 192, 192),  // button face
+    RGB(128, 128, 128),  // button shadow
+    RGB(128, 128, 128),  // gray text
+    RGB(0, 0, 0),        // button text
+    RGB(192, 192, 192),  // inactive caption text
+    RGB(255, 255, 255),  // button highlight
+    RGB(0, 0, 0),        // 3-D dark shadow
+    RGB(223, 223, 223),  // 3-D light
+    RGB(0, 0, 0),        // info text
+    RGB(255, 255, 225),  // info background
+};
+
+// The pixel value of a colour: resolved, low 24 bits.
+std::uint32_t PixelOf(TColor c) { return static_cast<std::uint32_t>(ColorToRGB(c)) & 0xFFFFFFu; }
+
+}  // namespace
+
+TColor ColorToRGB(TColor color) {
+  if (color < 0) return static_cast<TColor>(GetSysColor(color & 0xFF));
+  return color;
+}
+
+DWORD GetSysColor(Integer index) {
+  if (index < 0 || index >= static_cast<Integer>(kSystemPalette.size())) return 0;
+  return static_cast<DWORD>(kSystemPalette[static_cast<std::size_t>(index)]);
+}
+
+// ---------------------------------------------------------------------------------------
+// Font, pen, brush
+// ---------------------------------------------------------------------------------------
+KV_IMPLEMENT_CLASS(TGraphicsObject) {}
+
+void TGraphicsObject::Changed() {
+  if (OnChange) OnChange(this);
+}
+
+KV_IMPLEMENT_CLASS(TFont) {
+  r.Prop("Charset", &TFont::Charset, &TFont::SetCharset).TypeName("TFontCharset");
+  r.Prop("Color", &TFont::Color, &TFont::SetColor).TypeName("TColor");
+  r.Prop("Height", &TFont::Height, &TFont::SetHeight);
+  r.Prop("Name", &TFont::Name, &TFont::SetName).TypeName("TFontName");
+  r.Prop("Pitch", &TFont::Pitch, &TFont::SetPitch).Default(fpDefault);
+  r.Prop("Size", &TFont::Size, &TFont::SetSize).Stored(false);
+  r.Prop("Style", &TFont::Style, &TFont::SetStyle);
+}
+
+TFont::TFont()
+    : FName("MS Sans Serif"),
+      FHeight(-11),
+      FCharset(DEFAULT_CHARSET),
+      FColor(clWindowText),
+      FPitch(fpDefault),
+      FPixelsPerInch(96) {}
+
+TFont::~TFont() = default;
+
+void TFont::Assign(TPersistent* source) {
+  if (auto* f = dynamic_cast<TFont*>(source)) {
+    if (Equals(*f) && FPixelsPerInch == f->FPixelsPerInch) return;
+    FName = f->FName;
+    FCharset = f->FCharset;
+    FColor = f->FColor;
+    FStyle = f->FStyle;
+    FPitch = f->FPitch;
+    // The size in points is what carries over between resolutions.
+    if (FPixelsPerInch != f->FPixelsPerInch && f->FHeight < 0)
+      FHeight = -MulDiv(f->Size(), FPixelsPerInch, 72);
+    else
+      FHeight = f->FHeight;
+    Changed();
+    return;
+  }
+  TGraphicsObject::Assign(source);
+}
+
+bool TFont::Equals(const TFont& o) const {
+  return FName == o.FName && FHeight == o.FHeight && FCharset == o.FCharset &&
+         FColor == o.FColor && FStyle == o.FStyle && FPitch == o.FPitch;
+}
+
+void TFont::SetName(const AnsiString& value) {
+  if (value.empty() || value == FName) return;
+  FName = value;
+  Changed();
+}
+
+void TFont::SetHeight(Integer value) {
+  if (value == FHeight) return;
+  FHeight = value;
+  Changed();
+}
+
+Integer TFont::Size() const { return -MulDiv(FHeight, 72, FPixelsPerInch); }
+
+void TFont::SetSize(Integer value) { SetHeight(-MulDiv(value, FPixelsPerInch, 72)); }
+
+void TFont::SetCharset(TFontCharset value) {
+  if (value == FCharset) return;
+  FCharset = value;
+  Changed();
+}
+
+void TFont::SetColor(TColor value) {
+  if (value == FColor) return;
+  FColor = value;
+  Changed();
+}
+
+void TFont::SetStyle(TFontStyles value) {
+  if (value == FStyle) return;
+  FStyle = value;
+  Changed();
+}
+
+void TFont::SetPitch(TFontPitch value) {
+  if (value == FPitch) return;
+  FPitch = value;
+  Changed();
+}
+
+void TFont::SetPixelsPerInch(Integer value) {
+  if (value > 0) FPixelsPerInch = value;
+}
+
+Integer TFont::PixelHeight() const {
+  if (FHeight < 0) return -FHeight;
+  if (FHeight > 0) return FHeight;
+  return 13;
+}
+
+KV_IMPLEMENT_CLASS(TPen) {
+  r.Prop("Color", &TPen::Color, &TPen::SetColor).TypeName("TColor").Default(clBlack);
+  r.Prop("Mode", &TPen::Mode, &TPen::SetMode).Default(pmCopy);
+  r.Prop("Style", &TPen::Style, &TPen::SetStyle).Default(psSolid);
+  r.Prop("Width", &TPen::Width, &TPen::SetWidth).Default(1);
+}
+
+TPen::TPen() = default;
+TPen::~TPen() = default;
+
+void TPen::Assign(TPersistent* source) {
+  if (auto* p = dynamic_cast<TPen*>(source)) {
+    FColor = p->FColor;
+    FWidth = p->FWidth;
+    FStyle = p->FStyle;
+    FMode = p->FMode;
+    Changed();
+    return;
+  }
+  TGraphicsObject::Assign(source);
+}
+
+void TPen::SetColor(TColor value) {
+  if (value == FColor) return;
+  FColor = value;
+  Changed();
+}
+
+void TPen::SetWidth(Integer value) {
+  if (value < 0 || value == FWidth) return;
+  FWidth = value;
+  Changed();
+}
+
+void TPen::SetStyle(TPenStyle value) {
+  if (value == FStyle) return;
+  FStyle = value;
+  Changed();
+}
+
+void TPen::SetMode(TPenMode value) {
+  if (value == FMode) return;
+  FMode = value;
+  Changed();
+}
+
+KV_IMPLEMENT_CLASS(TBrush) {
+  r.Prop("Color", &TBrush::Color, &TBrush::SetColor).TypeName("TColor").Default(clWhite);
+  r.Prop("Style", &TBrush::Style, &TBrush::SetStyle).Default(bsSolid);
+}
+
+TBrush::TBrush() = default;
+TBrush::~TBrush() = default;
+
+void TBrush::Assign(TPersistent* source) {
+  if (auto* b = dynamic_cast<TBrush*>(source)) {
+    FColor = b->FColor;
+    FStyle = b->FStyle;
+    FBitmap = b->FBitmap;
+    Changed();
+    return;
+  }
+  TGraphicsObject::Assign(source);
+}
+
+void TBrush::SetColor(TColor value) {
+  if (value == FColor && FStyle != bsClear) return;
+  FColor = value;
+  if (FStyle == bsClear) FStyle = bsSolid;
+  Changed();
+}
+
+void TBrush::SetStyle(TBrushStyle value) {
+  if (value == FStyle) return;
+  FStyle = value;
+  Changed();
+}
+
+void TBrush::SetBitmap(TBitmap* value) {
+  FBitmap = value;
+  Changed();
+}
+
+// ---------------------------------------------------------------------------------------
+// Raster operations
+// ---------------------------------------------------------------------------------------
+std::uint32_t ApplyRop3(DWORD rop, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
+  // The third byte of a raster operation is its truth table: bit (P<<2 | S<<1 | D) gives the
+  // result for that combination of pattern, source and destination bits.
+  const unsigned table = (rop >> 16) & 0xFF;
+  std::uint32_t out = 0;
+  for (unsigned i = 0; i < 8; ++i) {
+    if (!(table & (1u << i))) continue;
+    std::uint32_t m = ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+    out |= m;
+  }
+  return out & 0xFFFFFFu;
+}
+
+namespace {
+
+std::uint32_t ApplyPenMode(TPenMode mode, std::uint32_t p, std::uint32_t d) {
+  std::uint32_t r = 0;
+  switch (mode) {
+    case pmBlack: r = 0; break;
+    case pmWhite: r = ~0u; break;
+    case pmNop: r = d; break;
+    case pmNot: r = ~d; break;
+    case pmCopy: r = p; break;
+    case pmNotCopy: r = ~p; break;
+    case pmMergePenNot: r = p | ~d; break;
+    case pmMaskPenNot: r = p & ~d; break;
+    case pmMergeNotPen: r = ~p | d; break;
+    case pmMaskNotPen: r = ~p & d; break;
+    case pmMerge: r = p | d; break;
+    case pmNotMerge: r = ~(p | d); break;
+    case pmMask: r = p & d; break;
+    case pmNotMask: r = ~(p & d); break;
+    case pmXor: r = p ^ d; break;
+    case pmNotXor: r = ~(p ^ d); break;
+  }
+  return r & 0xFFFFFFu;
+}
+
+std::unordered_map<HDC, TCanvas*>& HandleMap() {
+  static std::unordered_map<HDC, TCanvas*> map;
+  return map;
+}
+HDC gNextHandle = 0x5000;
+
+// One character of a byte string: its bytes and whether it is a double-byte character.
+struct Ch {
+  std::size_t Pos;
+  std::size_t Len;
+};
+
+std::vector<Ch> SplitChars(std::string_view text) {
+  std::vector<Ch> out;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t len = 1;
+    if (IsDBCSLeadByte(static_cast<Byte>(text[i])) && i + 1 < text.size()) len = 2;
+    out.push_back({i, len});
+    i += len;
+  }
+  return out;
+}
+
+Integer CharWidth(const TFont& font, std::string_view ch) {
+  if (ch.size() == 1 && (ch[0] == '\r' || ch[0] == '\n')) return 0;
+  const Integer h = font.PixelHeight();
+  Integer w = ch.size() >= 2 ? h : (h + 1) / 2;
+  if (font.Style().Contains(fsBold)) ++w;
+  return w;
+}
+
+}  // namespace
+
+Integer TextWidthOf(const TFont& font, std::string_view text) {
+  Integer w = 0;
+  for (const Ch& c : SplitChars(text)) w += CharWidth(font, text.substr(c.Pos, c.Len));
+  return w;
+}
+
+// ---------------------------------------------------------------------------------------
+// Canvas
+// ---------------------------------------------------------------------------------------
+KV_IMPLEMENT_CLASS(TCanvas) {}
+
+TCanvas::TCanvas()
+    : FFont(std::make_unique<TFont>()),
+      FPen(std::make_unique<TPen>()),
+      FBrush(std::make_unique<TBrush>()) {
+  // A brush set to bsClear draws text transparently, any other brush opaquely.
+  FBrush->OnChange = TNotifyEvent(this, &TCanvas::BrushChanged);
+}
+
+TCanvas::~TCanvas() {
+  if (FHandle) HandleMap().erase(FHandle);
+}
+
+void TCanvas::BrushChanged(TObject*) { FBkMode = FBrush->Style() == bsClear ? TRANSPARENT : OPAQUE; }
+
+void TCanvas::SetFont(TFont* value) {
+  if (value) FFont->Assign(value);
+}
+void TCanvas::SetPen(TPen* value) {
+  if (value) FPen->Assign(value);
+}
+void TCanvas::SetBrush(TBrush* value) {
+  if (value) FBrush->Assign(value);
+}
+
+HDC TCanvas::Handle() {
+  if (!FHandle) {
+    FHandle = gNextHandle++;
+    HandleMap()[FHandle] = this;
+  }
+  return FHandle;
+}
+
+TCanvas* TCanvas::FromHandle(HDC dc) {
+  auto it = HandleMap().find(dc);
+  return it == HandleMap().end() ? nullptr : it->second;
+}
+
+void TCanvas::Changing() {
+  if (OnChanging) OnChanging(this);
+}
+
+void TCanvas::Changed() {
+  if (OnChange) OnChange(this);
+}
+
+TRect TCanvas::ClipRect() const {
+  TRect r = FTarget ? TRect{0, 0, FTarget->Width(), FTarget->Height()}
+                    : TRect{-0x3FFFFFFF, -0x3FFFFFFF, 0x3FFFFFFF, 0x3FFFFFFF};
+  for (const TRect& c : FClipIntersect) IntersectRect(r, r, c);
+  return r;
+}
+
+void TCanvas::IntersectClipRect(const TRect& r) { FClipIntersect.push_back(r); }
+void TCanvas::ExcludeClipRect(const TRect& r) { FClipExclude.push_back(r); }
+void TCanvas::ResetClip() {
+  FClipIntersect.clear();
+  FClipExclude.clear();
+}
+
+bool TCanvas::Clipped(Integer x, Integer y) const {
+  if (!FTarget || x < 0 || y < 0 || x >= FTarget->FWidth || y >= FTarget->FHeight) return true;
+  for (const TRect& c : FClipIntersect)
+    if (!c.Contains({x, y})) return true;
+  for (const TRect& c : FClipExclude)
+    if (c.Contains({x, y})) return true;
+  return false;
+}
+
+void TCanvas::PutPixel(Integer x, Integer y, std::uint32_t rgb) {
+  if (Clipped(x, y)) return;
+  FTarget->FPixels[static_cast<std::size_t>(y) * FTarget->FWidth + x] = rgb & 0xFFFFFFu;
+}
+
+TCanvasOp& TCanvas::Record(TCanvasOpKind kind) {
+  static TCanvasOp scratch;
+  if (!FRecording) {
+    scratch = TCanvasOp{};
+    return scratch;
+  }
+  TCanvasOp op;
+  op.Kind = kind;
+  op.PenColor = FPen->Color();
+  op.PenWidth = FPen->Width();
+  op.BrushColor = FBrush->Color();
+  op.BrushStyle = FBrush->Style();
+  op.FontColor = FFont->Color();
+  op.FontStyle = FFont->Style();
+  op.FontHeight = FFont->Height();
+  FOps.push_back(std::move(op));
+  return FOps.back();
+}
+
+void TCanvas::PenPixel(Integer x, Integer y) {
+  if (!FTarget || FPen->Style() == psClear) return;
+  const std::uint32_t p = PixelOf(FPen->Color());
+  const Integer w = std::max(1, FPen->Width());
+  const Integer x0 = x - (w - 1) / 2;
+  const Integer y0 = y - (w - 1) / 2;
+  for (Integer yy = y0; yy < y0 + w; ++yy)
+    for (Integer xx = x0; xx < x0 + w; ++xx) {
+      if (Clipped(xx, yy)) continue;
+      auto& d = FTarget->FPixels[static_cast<std::size_t>(yy) * FTarget->FWidth + xx];
+      d = ApplyPenMode(FPen->Mode(), p, d);
+    }
+}
+
+void TCanvas::Line(TPoint a, TPoint b, bool lastPoint) {
+  if (!FTarget || FPen->Style() == psClear) return;
+  // Bresenham; dashed and dotted styles leave gaps in a fixed rhythm.
+  Integer dx = std::abs(b.X - a.X), sx = a.X < b.X ? 1 : -1;
+  Integer dy = -std::abs(b.Y - a.Y), sy = a.Y < b.Y ? 1 : -1;
+  Integer err = dx + dy;
+  Integer x = a.X, y = a.Y;
+  Integer step = 0;
+  auto on = [&](Integer n) {
+    switch (FPen->Style()) {
+      case psDash: return n % 9 < 6;
+      case psDot: return n % 2 == 0;
+      case psDashDot: return n % 12 < 6 || n % 12 == 8;
+      case psDashDotDot: return n % 15 < 6 || n % 15 == 8 || n % 15 == 11;
+      default: return true;
+    }
+  };
+  // Limit the walk to the target so a far-away end point cannot run for long.
+  const Int64 limit = 4LL * (FTarget->FWidth + FTarget->FHeight + dx - dy + 4);
+  for (Int64 guard = 0; guard < limit; ++guard) {
+    bool end = x == b.X && y == b.Y;
+    if (end && !lastPoint) break;
+    if (on(step)) PenPixel(x, y);
+    if (end) break;
+    ++step;
+    Integer e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+void TCanvas::FillSpan(const TRect& r, TColor color) {
+  if (!FTarget) return;
+  TRect c;
+  if (!IntersectRect(c, r, {0, 0, FTarget->FWidth, FTarget->FHeight})) return;
+  const std::uint32_t rgb = PixelOf(color);
+  const TBitmap* pattern = FBrush->Bitmap();
+  for (Integer y = c.Top; y < c.Bottom; ++y)
+    for (Integer x = c.Left; x < c.Right; ++x) {
+      if (pattern && !pattern->Empty() && color == FBrush->Color())
+        PutPixel(x, y, static_cast<std::uint32_t>(
+                           pattern->Pixel(x % pattern->Width(), y % pattern->Height())));
+      else
+        PutPixel(x, y, rgb);
+    }
+}
+
+void TCanvas::MoveTo(Integer x, Integer y) {
+  Changing();
+  Record(TCanvasOpKind::MoveTo).Points = {{x, y}};
+  FPenPos = {x, y};
+  Changed();
+}
+
+void TCanvas::LineTo(Integer x, Integer y) {
+  Changing();
+  RequiredState();
+  TCanvasOp& op = Record(TCanvasOpKind::LineTo);
+  op.Points = {FPenPos, {x, y}};
+  Line(FPenPos, {x, y}, false);
+  FPenPos = {x, y};
+  Changed();
+}
+
+namespace {
+TRect BoundsOf(const std::vector<TPoint>& pts) {
+  if (pts.empty()) return {};
+  TRect r{pts[0].X, pts[0].Y, pts[0].X, pts[0].Y};
+  for (const TPoint& p : pts) {
+    r.Left = std::min(r.Left, p.X);
+    r.Top = std::min(r.Top, p.Y);
+    r.Right = std::max(r.Right, p.X + 1);
+    r.Bottom = std::max(r.Bottom, p.Y + 1);
+  }
+  return r;
+}
+}  // namespace
+
+void TCanvas::Polyline(const std::vector<TPoint>& points) {
+  Changing();
+  RequiredState();
+  TCanvasOp& op = Record(TCanvasOpKind::Polyline);
+  op.Points = points;
+  op.Rect = BoundsOf(points);
+  for (std::size_t i = 1; i < points.size(); ++i) Line(points[i - 1], points[i], false);
+  if (!points.empty()) FPenPos = points.back();
+  Changed();
+}
+
+void TCanvas::Polygon(const std::vector<TPoint>& points) {
+  Changing();
+  RequiredState();
+  TCanvasOp& op = Record(TCanvasOpKind::Polygon);
+  op.Points = points;
+  op.Rect = BoundsOf(points);
+  if (FTarget && points.size() >= 3) {
+    if (FBrush->Style() != bsClear) {
+      // Even-odd fill at pixel centres.
+      TRect b = op.Rect;
+      b.Top = std::max(b.Top, 0);
+      b.Bottom = std::min(b.Bottom, FTarget->FHeight);
+      const std::uint32_t rgb = PixelOf(FBrush->Color());
+      for (Integer y = b.Top; y < b.Bottom; ++y) {
+        const double cy = y + 0.5;
+        std::vector<double> xs;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+          TPoint a = points[i], c = points[(i + 1) % points.size()];
+          if ((a.Y <= cy) == (c.Y <= cy)) continue;
+          xs.push_back(a.X + (cy - a.Y) * (c.X - a.X) / static_cast<double>(c.Y - a.Y));
+        }
+        std::sort(xs.begin(), xs.end());
+        for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
+          Integer x0 = static_cast<Integer>(std::ceil(xs[i] - 0.5));
+          Integer x1 = static_cast<Integer>(std::ceil(xs[i + 1] - 0.5));
+          x0 = std::max(x0, 0);
+          x1 = std::min(x1, FTarget->FWidth);
+          for (Integer x = x0; x < x1; ++x) PutPixel(x, y, rgb);
+        }
+      }
+    }
+    for (std::size_t i = 0; i < points.size(); ++i)
+      Line(points[i], points[(i + 1) % points.size()], false);
+  }
+  Changed();
+}
+
+void TCanvas::Rectangle(Integer x1, Integer y1, Integer x2, Integer y2) {
+  Changing();
+  RequiredState();
+  Record(TCanvasOpKind::Rectangle).Rect = {x1, y1, x2, y2};
+  if (FTarget) {
+    if (FBrush->Style() != bsClear) FillSpan({x1, y1, x2, y2}, FBrush->Color());
+    if (FPen->Style() != psClear && x2 > x1 && y2 > y1) {
+      Line({x1, y1}, {x2 - 1, y1}, false);
+      Line({x2 - 1, y1}, {x2 - 1, y2 - 1}, false);
+      Line({x2 - 1, y2 - 1}, {x1, y2 - 1}, false);
+      Line({x1, y2 - 1}, {x1, y1}, false);
+    }
+  }
+  Changed();
+}
+
+void TCanvas::RoundRect(Integer x1, Integer y1, Integer x2, Integer y2, Integer, Integer) {
+  // Corners are drawn square: the look of the system is not rounded anywhere it is used.
+  Changing();
+  bool rec = FRecording;
+  Record(TCanvasOpKind::RoundRect).Rect = {x1, y1, x2, y2};
+  FRecording = false;
+  Rectangle(x1, y1, x2, y2);
+  FRecording = rec;
+  Changed();
+}
+
+void TCanvas::Ellipse(Integer x1, Integer y1, Integer x2, Integer y2) {
+  Changing();
+  RequiredState();
+  Record(TCanvasOpKind::Ellipse).Rect = {x1, y1, x2, y2};
+  if (FTarget && x2 > x1 && y2 > y1) {
+    const double cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0;
+    const double rx = (x2 - x1) / 2.0, ry = (y2 - y1) / 2.0;
+    auto inside = [&](Integer x, Integer y) {
+      double nx = (x + 0.5 - cx) / rx, ny = (y + 0.5 - cy) / ry;
+      return nx * nx + ny * ny <= 1.0;
+    };
+    const std::uint32_t fill = PixelOf(FBrush->Color());
+    for (Integer y = y1; y < y2; ++y)
+      for (Integer x = x1; x < x2; ++x) {
+        if (!inside(x, y)) continue;
+        bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+        if (edge && FPen->Style() != psClear) PenPixel(x, y);
+        else if (FBrush->Style() != bsClear) PutPixel(x, y, fill);
+      }
+  }
+  Changed();
+}
+
+void TCanvas::FillRect(const TRect& r) {
+  Changing();
+  RequiredState();
+  Record(TCanvasOpKind::FillRect).Rect = r;
+  if (FBrush->Style() != bsClear) FillSpan(r, FBrush->Color());
+  Changed();
+}
+
+void TCanvas::FrameRect(const TRect& r) {
+  Changing();
+  RequiredState();
+  Record(TCanvasOpKind::FrameRect).Rect = r;
+  if (FTarget && !r.IsEmpty()) {
+    const TColor c = FBrush->Color();
+    FillSpan({r.Left, r.Top, r.Right, r.Top + 1}, c);
+    FillSpan({r.Left, r.Bottom - 1, r.Right, r.Bottom}, c);
+    FillSpan({r.Left, r.Top, r.Left + 1, r.Bottom}, c);
+    FillSpan({r.Right - 1, r.Top, r.Right, r.Bottom}, c);
+  }
+  Changed();
+}
+
+void TCanvas::InvertRect(const TRect& r) {
+  Changing();
+  RequiredState();
+  Record(TCanvasOpKind::InvertRect).Rect = r;
+  if (FTarget)
+    for (Integer y = r.Top; y < r.Bottom; ++y)
+      for (Integer x = r.Left; x < r.Right; ++x)
+        if (!Clipped(x, y)) FTarget->FPixels[static_cast<std::size_t>(y) * FTarget->FWidth + x] ^= 0xFFFFFFu;
+  Changed();
+}
+
+void TCanvas::DrawFocusRect(const TRect& r) {
+  Changing();
+  RequiredState();
+  Record(TCanvasOpKind::DrawFocusRect).Rect = r;
+  if (FTarget && !r.IsEmpty()) {
+    // Every pixel of the outline once, every other one inverted: a second call undoes it.
+    auto flip = [&](Integer x, Integer y) {
+      if (((x + y) & 1) == 0 && !Clipped(x, y))
+        FTarget->FPixels[static_cast<std::size_t>(y) * FTarget->FWidth + x] ^= 0xFFFFFFu;
+    };
+    for (Integer x = r.Left; x < r.Right; ++x) {
+      flip(x, r.Top);
+      if (r.Bottom - 1 != r.Top) flip(x, r.Bottom - 1);
+    }
+    for (Integer y = r.Top + 1; y < r.Bottom - 1; ++y) {
+      flip(r.Left, y);
+      if (r.Right - 1 != r.Left) flip(r.Right - 1, y);
+    }
+  }
+  Changed();
+}
+
+TColor TCanvas::Pixel(Integer x, Integer y) const {
+  return FTarget ? FTarget->Pixel(x, y) : clNone;
+}
+
+void TCanvas::SetPixel(Integer x, Integer y, TColor color) {
+  Changing();
+  RequiredState();
+  TCanvasOp& op = Record(TCanvasOpKind::SetPixel);
+  op.Points = {{x, y}};
+  op.Color = color;
+  PutPixel(x, y, PixelOf(color));
+  Changed();
+}
+
+Integer TCanvas::TextWidth(std::string_view text) const { return TextWidthOf(*FFont, text); }
+
+Integer TCanvas::TextHeight(std::string_view) const { return FFont->PixelHeight(); }
+
+TSize TCanvas::TextExtent(std::string_view text) const { return {TextWidth(text), TextHeight(text)}; }
+
+void TCanvas::DrawGlyphs(Integer x, Integer y, std::string_view text, const TRect* clip,
+                         Integer underlineIndex) {
+  if (!FTarget) return;
+  const Integer h = FFont->PixelHeight();
+  const std::uint32_t rgb = PixelOf(FFont->Color());
+  const TFontStyles style = FFont->Style();
+  auto put = [&](Integer px, Integer py) {
+    if (clip && !clip->Contains({px, py})) return;
+    PutPixel(px, py, rgb);
+  };
+  Integer cx = x;
+  Integer index = 0;
+  for (const Ch& c : SplitChars(text)) {
+    std::string_view ch = text.substr(c.Pos, c.Len);
+    const Integer w = CharWidth(*FFont, ch);
+    const bool blank = ch.size() == 1 && static_cast<Byte>(ch[0]) <= ' ';
+    if (!blank)
+      for (Integer py = y + h / 4; py < y + h - h / 8; ++py)
+        for (Integer px = cx; px < cx + w - 1; ++px) put(px, py);
+    if (style.Contains(fsUnderline) || index == underlineIndex)
+      for (Integer px = cx; px < cx + w; ++px) put(px, y + h - 1);
+    if (style.Contains(fsStrikeOut))
+      for (Integer px = cx; px < cx + w; ++px) put(px, y + h / 2);
+    cx += w;
+    ++index;
+  }
+}
+
+void TCanvas::TextOut(Integer x, Integer y, const AnsiString& text) {
+  Changing();
+  RequiredState();
+  TCanvasOp& op = Record(TCanvasOpKind::TextOut);
+  const TSize ext = TextExtent(text);
+  op.Points = {{x, y}};
+  op.Rect = Bounds(x, y, ext.cx, ext.cy);
+  op.Text = text;
+  if (FTarget) {
+    if (FBrush->Style() != bsClear && FBkMode == OPAQUE)
+      FillSpan(Bounds(x, y, ext.cx, ext.cy), FBrush->Color());
+    DrawGlyphs(x, y, text, nullptr, -1);
+  }
+  FPenPos = {x + ext.cx, y};
+  Changed();
+}
+
+void TCanvas::TextRect(const TRect& r, Integer x, Integer y, const AnsiString& text) {
+  Changing();
+  RequiredState();
+  TCanvasOp& op = Record(TCanvasOpKind::TextRect);
+  op.Rect = r;
+  op.Points = {{x, y}};
+  op.Text = text;
+  if (FTarget) {
+    if (FBrush->Style() != bsClear && FBkMode == OPAQUE) FillSpan(r, FBrush->Color());
+    DrawGlyphs(x, y, text, &r, -1);
+  }
+  Changed();
+}
+
+namespace {
+
+// A line of text prepared for DrawText: the characters shown and the accelerator's index.
+struct TextLine {
+  std::string Text;
+  Integer Accel = -1;  // index (in characters) of the underlined character
+};
+
+// Removes the "&" prefix characters: "&&" shows one "&", "&x" underlines x.
+TextLine StripPrefix(std::string_view text, bool noPrefix, bool hidePrefix) {
+  TextLine out;
+  if (noPrefix) {
+    out.Text = text;
+    return out;
+  }
+  Integer chars = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '&') {
+      if (i + 1 < text.size() && text[i + 1] == '&') {
+        out.Text += '&';
+        i += 2;
+        ++chars;
+        continue;
+      }
+      if (i + 1 < text.size() && out.Accel < 0 && !hidePrefix) out.Accel = chars;
+      ++i;
+      continue;
+    }
+    std::size_t len = IsDBCSLeadByte(static_cast<Byte>(text[i])) && i + 1 < text.size() ? 2 : 1;
+    out.Text.append(text.substr(i, len));
+    i += len;
+    ++chars;
+  }
+  return out;
+}
+
+}  // namespace
+
+Integer TCanvas::DrawText(std::string_view text, TRect& r, unsigned flags) {
+  const bool calc = (flags & DT_CALCRECT) != 0;
+  const bool single = (flags & DT_SINGLELINE) != 0;
+  const Integer h = FFont->PixelHeight();
+  const Integer avail = r.Width();
+
+  TextLine all = StripPrefix(text, (flags & DT_NOPREFIX) != 0, (flags & DT_HIDEPREFIX) != 0);
+  if (flags & DT_EXPANDTABS) {
+    // Tabs stop every eight average (single-byte) character widths.
+    const Integer stop = 8 * ((h + 1) / 2);
+    std::string expanded;
+    Integer w = 0;
+    for (const Ch& c : SplitChars(all.Text)) {
+      std::string_view ch = std::string_view(all.Text).substr(c.Pos, c.Len);
+      if (ch == "\t") {
+        Integer next = stop > 0 ? (w / stop + 1) * stop : w;
+        while (w < next) {
+          expanded += ' ';
+          w += CharWidth(*FFont, " ");
+        }
+        continue;
+      }
+      if (ch == "\r" || ch == "\n") w = 0;
+      else w += CharWidth(*FFont, ch);
+      expanded.append(ch);
+    }
+    all.Text = std::move(expanded);
+  }
+
+  // Split into lines: hard breaks unless single-line, then word breaks.
+  std::vector<TextLine> lines;
+  {
+    std::vector<TextLine> hard;
+    if (single) {
+      hard.push_back(all);
+    } else {
+      TextLine cur;
+      Integer idx = 0;
+      const std::string& s = all.Text;
+      for (std::size_t i = 0; i < s.size();) {
+        if (s[i] == '\r' || s[i] == '\n') {
+          bool crlf = s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n';
+          hard.push_back(std::move(cur));
+          cur = TextLine{};
+          i += crlf ? 2 : 1;
+          idx += crlf ? 2 : 1;
+          continue;
+        }
+        std::size_t len = IsDBCSLeadByte(static_cast<Byte>(s[i])) && i + 1 < s.size() ? 2 : 1;
+        if (idx == all.Accel) cur.Accel = static_cast<Integer>(SplitChars(cur.Text).size());
+        cur.Text.append(s, i, len);
+        i += len;
+        ++idx;
+      }
+      hard.push_back(std::move(cur));
+    }
+    for (TextLine& line : hard) {
+      if (!(flags & DT_WORDBREAK) || single) {
+        lines.push_back(std::move(line));
+        continue;
+      }
+      // Greedy word wrap: break after the last blank that fits, or between double-byte
+      // characters; a single-byte word wider than the rectangle stays whole.
+      std::vector<Ch> chars = SplitChars(line.Text);
+      std::size_t start = 0;
+      while (start < chars.size() || (start == 0 && chars.empty())) {
+        if (chars.empty()) {
+          lines.push_back(line);
+          break;
+        }
+        Integer w = 0;
+        std::size_t i = start;
+        std::size_t lastBreak = std::string::npos;
+        for (; i < chars.size(); ++i) {
+          std::string_view ch = std::string_view(line.Text).substr(chars[i].Pos, chars[i].Len);
+          Integer cw = CharWidth(*FFont, ch);
+          if (w + cw > avail && i > start) break;
+          if (ch == " ") lastBreak = i;
+          else if (ch.size() == 2 && i > start) lastBreak = i - 1;
+          w += cw;
+        }
+        std::size_t end = i;  // exclusive
+        std::size_t next = i;
+        if (i < chars.size()) {
+          std::string_view ch = std::string_view(line.Text).substr(chars[i].Pos, chars[i].Len);
+          if (ch == " ") {
+            end = i;
+            next = i + 1;
+          } else if (ch.size() == 2) {
+            end = next = i;
+          } else if (lastBreak != std::string::npos) {
+            std::string_view lb = std::string_view(line.Text).substr(chars[lastBreak].Pos, chars[lastBreak].Len);
+            end = lb == " " ? lastBreak : lastBreak + 1;
+            next = lastBreak + 1;
+          } else {
+            // A long word: run to its end.
+            while (i < chars.size() && line.Text.compare(chars[i].Pos, 1, " ") != 0) ++i;
+            end = i;
+            next = i < chars.size() ? i + 1 : i;
+          }
+        }
+        TextLine part;
+        std::size_t from = chars[start].Pos;
+        std::size_t to = end < chars.size() ? chars[end].Pos : line.Text.size();
+        part.Text = line.Text.substr(from, to - from);
+        if (line.Accel >= static_cast<Integer>(start) && line.Accel < static_cast<Integer>(end))
+          part.Accel = line.Accel - static_cast<Integer>(start);
+        lines.push_back(std::move(part));
+        // Blanks at the start of a wrapped line are dropped.
+        while (next < chars.size() && line.Text.compare(chars[next].Pos, 1, " ") == 0) ++next;
+        start = next;
+      }
+    }
+  }
+
+  if (flags & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) {
+    for (TextLine& line : lines) {
+      if (TextWidth(line.Text) <= avail) continue;
+      const Integer dots = TextWidth("...");
+      std::vector<Ch> chars = SplitChars(line.Text);
+      std::size_t keep = chars.size();
+      while (keep > 0 && TextWidth(std::string_view(line.Text).substr(0, chars[keep - 1].Pos + chars[keep - 1].Len)) + dots > avail)
+        --keep;
+      std::size_t bytes = keep > 0 ? chars[keep - 1].Pos + chars[keep - 1].Len : 0;
+      line.Text = line.Text.substr(0, bytes) + "...";
+      if (line.Accel >= static_cast<Integer>(keep)) line.Accel = -1;
+    }
+  }
+
+  Integer maxWidth = 0;
+  for (const TextLine& line : lines) maxWidth = std::max(maxWidth, TextWidth(line.Text));
+  const Integer total = h * static_cast<Integer>(lines.size());
+
+  Integer y = r.Top;
+  if (single && (flags & DT_VCENTER)) y = r.Top + (r.Height() - h) / 2;
+  else if (single && (flags & DT_BOTTOM)) y = r.Bottom - h;
+  const Integer result = (single && (flags & (DT_VCENTER | DT_BOTTOM))) ? y - r.Top + total : total;
+
+  if (calc) {
+    r.Right = r.Left + maxWidth;
+    r.Bottom = r.Top + total;
+    return total;
+  }
+
+  Changing();
+  RequiredState();
+  TCanvasOp& op = Record(TCanvasOpKind::DrawText);
+  op.Rect = r;
+  op.Text = AnsiString(text);
+  op.Flags = flags;
+  if (FTarget) {
+    const TRect* clip = (flags & DT_NOCLIP) ? nullptr : &r;
+    for (const TextLine& line : lines) {
+      const Integer lw = TextWidth(line.Text);
+      Integer x = r.Left;
+      if (flags & DT_CENTER) x = r.Left + (r.Width() - lw) / 2;
+      else if (flags & DT_RIGHT) x = r.Right - lw;
+      if (FBrush->Style() != bsClear && FBkMode == OPAQUE) {
+        TRect bg = Bounds(x, y, lw, h);
+        if (clip) IntersectRect(bg, bg, *clip);
+        FillSpan(bg, FBrush->Color());
+      }
+      DrawGlyphs(x, y, line.Text, clip, (flags & DT_PREFIXONLY) ? -1 : line.Accel);
+      y += h;
+    }
+  }
+  Changed();
+  return result;
+}
+
+void TCanvas::Draw(Integer x, Integer y, TGraphic* graphic) {
+  if (!graphic || graphic->Empty()) return;
+  Changing();
+  RequiredState();
+  TCanvasOp& op = Record(TCanvasOpKind::Draw);
+  op.Rect = Bounds(x, y, graphic->Width(), graphic->Height());
+  op.SourceRect = {0, 0, graphic->Width(), graphic->Height()};
+  op.Rop = FCopyMode;
+  bool rec = FRecording;
+  FRecording = false;
+  graphic->DrawOn(this, Bounds(x, y, graphic->Width(), graphic->Height()));
+  FRecording = rec;
+  Changed();
+}
+
+void TCanvas::StretchDraw(const TRect& r, TGraphic* graphic) {
+  if (!graphic || graphic->Empty()) return;
+  Changing();
+  RequiredState();
+  TCanvasOp& op = Record(TCanvasOpKind::StretchDraw);
+  op.Rect = r;
+  op.SourceRect = {0, 0, graphic->Width(), graphic->Height()};
+  op.Rop = FCopyMode;
+  bool rec = FRecording;
+  FRecording = false;
+  graphic->DrawOn(this, r);
+  FRecording = rec;
+  Changed();
+}
+
+void TCanvas::BrushCopy(const TRect& dest, TBitmap* bitmap, const TRect& source, TColor color) {
+  if (!bitmap) return;
+  Changing();
+  RequiredState();
+  TCanvasOp& op = Record(TCanvasOpKind::BrushCopy);
+  op.Rect = dest;
+  op.SourceRect = source;
+  op.Color = color;
+  op.Rop = cmSrcCopy;
+  if (FTarget)
+    Blit(dest, bitmap, source, cmSrcCopy, {}, {true, PixelOf(color)});
+  Changed();
+}
+
+void TCanvas::CopyRect(const TRect& dest, TCanvas* canvas, const TRect& source) {
+  if (!canvas) return;
+  StretchBlt(dest, canvas, source, FCopyMode);
+}
+
+void TCanvas::BitBlt(const TRect& dest, TCanvas* source, TPoint origin, DWORD rop) {
+  StretchBlt(dest, source, Bounds(origin.X, origin.Y, dest.Width(), dest.Height()), rop);
+}
+
+void TCanvas::StretchBlt(const TRect& dest, TCanvas* source, const TRect& sourceRect, DWORD rop) {
+  Changing();
+  RequiredState();
+  TCanvasOp& op = Record(TCanvasOpKind::CopyRect);
+  op.Rect = dest;
+  op.SourceRect = sourceRect;
+  op.Rop = rop;
+  if (FTarget) {
+    const TBitmap* src = source ? source->FTarget : nullptr;
+    if (src || rop == cmBlackness || rop == cmWhiteness || rop == cmDstInvert || rop == cmPatCopy ||
+        rop == cmPatInvert)
+      Blit(dest, src, sourceRect, rop);
+  }
+  Changed();
+}
+
+void TCanvas::PatBlt(const TRect& r, DWORD rop) {
+  Changing();
+  RequiredState();
+  TCanvasOp& op = Record(TCanvasOpKind::PatBlt);
+  op.Rect = r;
+  op.Rop = rop;
+  if (FTarget) Blit(r, nullptr, r, rop);
+  Changed();
+}
+
+void TCanvas::Blit(const TRect& dest, const TBitmap* src, const TRect& source, DWORD rop,
+                   TBlitColour skip, TBlitColour replace) {
+  if (dest.IsEmpty() || !FTarget) return;
+  TRect clip;
+  if (!IntersectRect(clip, dest, ClipRect())) return;
+  const std::uint32_t pattern = PixelOf(FBrush->Color());
+  const Integer sw = source.Width(), sh = source.Height();
+  if (src && (sw <= 0 || sh <= 0)) return;
+  for (Integer y = clip.Top; y < clip.Bottom; ++y) {
+    for (Integer x = clip.Left; x < clip.Right; ++x) {
+      if (Clipped(x, y)) continue;
+      std::uint32_t s = 0;
+      if (src) {
+        Integer sx = source.Left + static_cast<Integer>(static_cast<Int64>(x - dest.Left) * sw / dest.Width());
+        Integer sy = source.Top + static_cast<Integer>(static_cast<Int64>(y - dest.Top) * sh / dest.Height());
+        TColor c = src->Pixel(sx, sy);
+        if (c == clNone) continue;  // outside the source picture
+        s = static_cast<std::uint32_t>(c);
+        if (skip.Use && s == skip.Rgb) continue;
+        if (replace.Use && s == replace.Rgb) s = pattern;
+      }
+      auto& d = FTarget->FPixels[static_cast<std::size_t>(y) * FTarget->FWidth + x];
+      d = ApplyRop3(rop, pattern, s, d);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Frames and edges (the system's standard look)
+// ---------------------------------------------------------------------------------------
+namespace {
+
+// Draws a one-pixel frame: top and left in one colour, bottom and right in the other.
+void Edge(TCanvas* c, const TRect& r, TColor topLeft, TColor bottomRight, unsigned sides) {
+  if (r.IsEmpty()) return;
+  TBrush* b = c->Brush();
+  const TColor saveColor = b->Color();
+  const TBrushStyle saveStyle = b->Style();
+  const Integer saveMode = c->BkMode();
+  auto fill = [&](TRect s, TColor col) {
+    b->SetColor(col);
+    c->FillRect(s);
+  };
+  if (sides & BF_TOP) fill({r.Left, r.Top, r.Right, r.Top + 1}, topLeft);
+  if (sides & BF_LEFT) fill({r.Left, r.Top, r.Left + 1, r.Bottom}, topLeft);
+  if (sides & BF_BOTTOM) fill({r.Left, r.Bottom - 1, r.Right, r.Bottom}, bottomRight);
+  if (sides & BF_RIGHT) fill({r.Right - 1, r.Top, r.Right, r.Bottom}, bottomRight);
+  b->SetColor(saveColor);
+  b->SetStyle(saveStyle);
+  c->SetBkMode(saveMode);
+}
+
+void Shrink(TRect& r, unsigned sides) {
+  if (sides & BF_LEFT) ++r.Left;
+  if (sides & BF_TOP) ++r.Top;
+  if (sides & BF_RIGHT) --r.Right;
+  if (sides & BF_BOTTOM) --r.Bottom;
+}
+
+}  // namespace
+
+bool TCanvas::DrawEdge(TRect& r, unsigned edge, unsigned flags) {
+  Changing();
+  RequiredState();
+  TCanvasOp& op = Record(TCanvasOpKind::DrawEdge);
+  op.Rect = r;
+  op.Flags = edge;
+  op.State = flags;
+  const bool rec = FRecording;
+  const Integer saveMode = FBkMode;
+  FRecording = false;
+  TRect inner = r;
+  const unsigned sides = flags & BF_RECT;
+  if (flags & (BF_FLAT | BF_MONO)) {
+    const TColor c = (flags & BF_MONO) ? clWindowFrame : clBtnShadow;
+    if (edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER)) {
+      Edge(this, inner, c, c, sides);
+      Shrink(inner, sides);
+    }
+    if (edge & (BDR_RAISEDINNER | BDR_SUNKENINNER)) {
+      const TColor ic = (flags & BF_MONO) ? clWindowFrame : clBtnFace;
+      Edge(this, inner, ic, ic, sides);
+      Shrink(inner, sides);
+    }
+  } else {
+    if (edge & BDR_RAISEDOUTER) {
+      Edge(this, inner, cl3DLight, cl3DDkShadow, sides);
+      Shrink(inner, sides);
+    } else if (edge & BDR_SUNKENOUTER) {
+      Edge(this, inner, clBtnShadow, clBtnHighlight, sides);
+      Shrink(inner, sides);
+    }
+    if (edge & BDR_RAISEDINNER) {
+      Edge(this, inner, clBtnHighlight, clBtnShadow, sides);
+      Shrink(inner, sides);
+    } else if (edge & BDR_SUNKENINNER) {
+      Edge(this, inner, cl3DDkShadow, cl3DLight, sides);
+      Shrink(inner, sides);
+    }
+  }
+  if (flags & BF_MIDDLE) {
+    const TColor save = FBrush->Color();
+    const TBrushStyle saveStyle = FBrush->Style();
+    FBrush->SetColor(clBtnFace);
+    FillRect(inner);
+    FBrush->SetColor(save);
+    FBrush->SetStyle(saveStyle);
+  }
+  FRecording = rec;
+  FBkMode = saveMode;
+  if (flags & BF_ADJUST) r = inner;
+  Changed();
+  return true;
+}
+
+bool TCanvas::DrawFrameControl(TRect& r, unsigned kind, unsigned state) {
+  Changing();
+  RequiredState();
+  TCanvasOp& op = Record(TCanvasOpKind::DrawFrameControl);
+  op.Rect = r;
+  op.Flags = kind;
+  op.State = state;
+  const bool rec = FRecording;
+  const Integer saveMode = FBkMode;
+  FRecording = false;
+  const TColor saveBrush = FBrush->Color();
+  const TBrushStyle saveStyle = FBrush->Style();
+  const bool inactive = (state & DFCS_INACTIVE) != 0;
+  const bool pushed = (state & DFCS_PUSHED) != 0;
+  const bool flat = (state & DFCS_FLAT) != 0;
+  auto fill = [&](const TRect& f, TColor c) {
+    FBrush->SetColor(c);
+    FillRect(f);
+  };
+  // The raised (or sunken, when pushed) face of a push button or scroll button.
+  auto face = [&](TRect f) {
+    fill(f, clBtnFace);
+    if (flat) {
+      Edge(this, f, clBtnShadow, clBtnShadow, BF_RECT);
+    } else if (pushed) {
+      Edge(this, f, clBtnShadow, clBtnShadow, BF_RECT);
+    } else {
+      Edge(this, f, cl3DLight, cl3DDkShadow, BF_RECT);
+      InflateRect(f, -1, -1);
+      Edge(this, f, clBtnHighlight, clBtnShadow, BF_RECT);
+    }
+  };
+  // A small filled triangle pointing down (or up) centred in f.
+  auto arrow = [&](const TRect& f, bool down) {
+    const TColor c = inactive ? clGrayText : clBtnText;
+    const Integer cx = (f.Left + f.Right) / 2 + (pushed ? 1 : 0);
+    const Integer cy = (f.Top + f.Bottom) / 2 + (pushed ? 1 : 0);
+    for (Integer i = 0; i < 4; ++i) {
+      Integer y = down ? cy - 2 + i : cy + 1 - i;
+      fill({cx - 3 + i, y, cx + 4 - i, y + 1}, c);
+    }
+  };
+  if (kind == DFC_BUTTON && (state & DFCS_BUTTONPUSH)) {
+    face(r);
+    if (state & DFCS_ADJUSTRECT) InflateRect(r, -2, -2);
+  } else if (kind == DFC_BUTTON) {
+    // Check box or radio button: a sunken white box (button face when inactive), a tick
+    // (or dot) when checked.
+    const Integer size = std::min({r.Width(), r.Height(), 13});
+    TRect box = Bounds(r.Left + (r.Width() - size) / 2, r.Top + (r.Height() - size) / 2, size, size);
+    if (flat || (state & DFCS_MONO)) {
+      Edge(this, box, clBtnShadow, clBtnShadow, BF_RECT);
+    } else {
+      Edge(this, box, clBtnShadow, clBtnHighlight, BF_RECT);
+      InflateRect(box, -1, -1);
+      Edge(this, box, cl3DDkShadow, cl3DLight, BF_RECT);
+    }
+    InflateRect(box, -1, -1);
+    fill(box, inactive || pushed ? clBtnFace : clWindow);
+    if (state & DFCS_CHECKED) {
+      const TColor mark = inactive ? clGrayText : clWindowText;
+      if (state & (DFCS_BUTTONRADIO | DFCS_BUTTONRADIOIMAGE)) {
+        TRect dot = box;
+        InflateRect(dot, -box.Width() / 3, -box.Height() / 3);
+        fill(dot, mark);
+      } else {
+        // A tick: down-right from the left third, then up-right to the right edge.
+        const Integer x0 = box.Left + 1, y0 = box.Top + box.Height() / 2 - 1;
+        for (Integer i = 0; i < 3; ++i) fill(Bounds(x0 + i, y0 + i, 1, 3), mark);
+        for (Integer i = 0; i < box.Width() - 5 && i < 5; ++i)
+          fill(Bounds(x0 + 3 + i, y0 + 1 - i, 1, 3), mark);
+      }
+    }
+  } else if (kind == DFC_SCROLL) {
+    face(r);
+    const unsigned which = state & 0xFF;
+    arrow(r, which == DFCS_SCROLLDOWN || which == DFCS_SCROLLCOMBOBOX);
+  } else {
+    face(r);
+  }
+  FBrush->SetColor(saveBrush);
+  FBrush->SetStyle(saveStyle);
+  FBkMode = saveMode;
+  FRecording = rec;
+  Changed();
+  return true;
+}
+
+void Frame3D(TCanvas* canvas, TRect& r, TColor topColor, TColor bottomColor, Integer width) {
+  if (!canvas) return;
+  TPen* pen = canvas->Pen();
+  const TColor save = pen->Color();
+  const Integer saveWidth = pen->Width();
+  pen->SetWidth(1);
+  --r.Bottom;
+  --r.Right;
+  for (; width > 0; --width) {
+    pen->SetColor(topColor);
+    canvas->Polyline({{r.Left, r.Bottom}, {r.Left, r.Top}, {r.Right, r.Top}});
+    pen->SetColor(bottomColor);
+    canvas->Polyline({{r.Right, r.Top}, {r.Right, r.Bottom}, {r.Left - 1, r.Bottom}});
+    InflateRect(r, -1, -1);
+  }
+  ++r.Bottom;
+  ++r.Right;
+  pen->SetColor(save);
+  pen->SetWidth(saveWidth);
+}
+
+// ---------------------------------------------------------------------------------------
+// Drawing on handles
+// ---------------------------------------------------------------------------------------
+Integer DrawText(HDC dc, const char* text, Integer count, TRect* r, unsigned flags) {
+  TCanvas* c = TCanvas::FromHandle(dc);
+  if (!c || !r || !text) return 0;
+  std::string_view s = count < 0 ? std::string_view(text) : std::string_view(text, static_cast<std::size_t>(count));
+  return c->DrawText(s, *r, flags);
+}
+
+bool DrawFrameControl(HDC dc, TRect* r, unsigned kind, unsigned state) {
+  TCanvas* c = TCanvas::FromHandle(dc);
+  return c && r && c->DrawFrameControl(*r, kind, state);
+}
+
+bool DrawEdge(HDC dc, TRect* r, unsigned edge, unsigned flags) {
+  TCanvas* c = TCanvas::FromHandle(dc);
+  return c && r && c->DrawEdge(*r, edge, flags);
+}
+
+bool DrawFocusRect(HDC dc, const TRect* r) {
+  TCanvas* c = TCanvas::FromHandle(dc);
+  if (!c || !r) return false;
+  c->DrawFocusRect(*r);
+  return true;
+}
+
+bool BitBlt(HDC dest, Integer x, Integer y, Integer width, Integer height, HDC source, Integer sx,
+            Integer sy, DWORD rop) {
+  TCanvas* d = TCanvas::FromHandle(dest);
+  if (!d) return false;
+  d->BitBlt(Bounds(x, y, width, height), TCanvas::FromHandle(source), {sx, sy}, rop);
+  return true;
+}
+
+bool StretchBlt(HDC dest, Integer x, Integer y, Integer width, Integer height, HDC source,
+                Integer sx, Integer sy, Integer sw, Integer sh, DWORD rop) {
+  TCanvas* d = TCanvas::FromHandle(dest);
+  if (!d) return false;
+  d->StretchBlt(Bounds(x, y, width, height), TCanvas::FromHandle(source), Bounds(sx, sy, sw, sh), rop);
+  return true;
+}
+
+bool PatBlt(HDC dc, Integer x, Integer y, Integer width, Integer height, DWORD rop) {
+  TCanvas* c = TCanvas::FromHandle(dc);
+  if (!c) return false;
+  c->PatBlt(Bounds(x, y, width, height), rop);
+  return true;
+}
+
+Integer SetBkMode(HDC dc, Integer mode) {
+  TCanvas* c = TCanvas::FromHandle(dc);
+  if (!c || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
+  Integer old = c->BkMode();
+  c->SetBkMode(mode);
+  return old;
+}
+
+Integer GetBkMode(HDC dc) {
+  TCanvas* c = TCanvas::FromHandle(dc);
+  return c ? c->BkMode() : 0;
+}
+
+TColor SetTextColor(HDC dc, TColor color) {
+  TCanvas* c = TCanvas::FromHandle(dc);
+  if (!c) return clNone;
+  TColor old = c->Font()->Color();
+  c->Font()->SetColor(color);
+  return old;
+}
+
+Integer ExcludeClipRect(HDC dc, Integer left, Integer top, Integer right, Integer bottom) {
+  TCanvas* c = TCanvas::FromHandle(dc);
+  if (!c) return 0;
+  c->ExcludeClipRect({left, top, right, bottom});
+  return 3;  // a complex region
+}
+
+Integer IntersectClipRect(HDC dc, Integer left, Integer top, Integer right, Integer bottom) {
+  TCanvas* c = TCanvas::FromHandle(dc);
+  if (!c) return 0;
+  c->IntersectClipRect({left, top, right, bottom});
+  return c->ClipRect().IsEmpty() ? 1 : 2;  // a null or simple region
+}
+
+bool GetTextExtentPoint32(HDC dc, const char* text, Integer count, TSize* size) {
+  TCanvas* c = TCanvas::FromHandle(dc);
+  if (!c || !text || !size || count < 0) return false;
+  *size = c->TextExtent(std::string_view(text, static_cast<std::size_t>(count)));
+  return true;
+}
