@@ -33,8 +33,8 @@ KV_API extern std::array<AnsiString, 12> ShortMonthNames;
 KV_API extern std::array<AnsiString, 12> LongMonthNames;
 KV_API extern std::array<AnsiString, 7> ShortDayNames;
 KV_API extern std::array<AnsiString, 7> LongDayNames;
-// Two-digit years read by StrToDate fall into the 100 years ending this many years after the
-// current year (the class library's TwoDigitYearCenturyWindow).
+// Two-digit years read by StrToDate fall into the 100 years that begin this many years before
+// the current year (the class library's TwoDigitYearCenturyWindow; 0: the current century).
 KV_API extern Word TwoDigitYearCenturyWindow;
 
 // Puts every setting above back to its default (tests).

@@ -64,8 +64,9 @@ KV_API bool AnsiSameStr(std::string_view s1, std::string_view s2);
 KV_API AnsiString QuotedStr(std::string_view s);
 // Quote + text + Quote with every Quote doubled (multi-byte aware).
 KV_API AnsiString AnsiQuotedStr(std::string_view s, char quote);
-// The reverse of AnsiQuotedStr; a text that does not start with Quote is returned unchanged,
-// a missing closing quote takes the rest of the text.
+// The reverse of AnsiQuotedStr: the text between the first Quote and the next single one,
+// doubled quotes read as one; a missing closing quote takes the rest of the text. When that
+// gives an empty text (S does not start with Quote, or S is "''"), S is returned unchanged.
 KV_API AnsiString AnsiDequotedStr(std::string_view s, char quote);
 
 enum TReplaceFlag { rfReplaceAll, rfIgnoreCase };
@@ -102,12 +103,12 @@ enum TMbcsByteType { mbSingleByte, mbLeadByte, mbTrailByte };
 KV_API TMbcsByteType ByteType(std::string_view s, int index);
 // The last character of S (one or two bytes), empty for an empty text.
 KV_API AnsiString AnsiLastChar(std::string_view s);
-// Byte position of the last character of S that is one of Delimiters (single-byte
-// characters only; trail bytes never match), 0 when none.
+// Byte position of the last byte of S that is one of Delimiters and not the trail byte of a
+// double-byte character, 0 when none.
 KV_API int LastDelimiter(std::string_view delimiters, std::string_view s);
 // True when the byte at Index is a single-byte character found in Delimiters.
 KV_API bool IsDelimiter(std::string_view delimiters, std::string_view s, int index);
-// Every line break (CR, LF, CR LF or LF CR) as CR LF.
+// Every line break as CR LF: CR LF stays, a lone CR or LF becomes CR LF.
 KV_API AnsiString AdjustLineBreaks(std::string_view s);
 
 // ---------------------------------------------------------------------------------------
@@ -154,8 +155,9 @@ KV_API Byte HexPairToByte(std::string_view pair);
 
 enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
 // The class library's general format with 15 significant digits: fixed notation when the
-// value has at most 15 digits before the point and is at least 0.00001 in magnitude, else
-// scientific ("1.5E20", "1E-6"); trailing zeros removed; DecimalSeparator as the point.
+// value has at most 15 digits before the point and is at least 0.0001 in magnitude, else
+// scientific ("1.5E20", "1E-5"); trailing zeros removed; DecimalSeparator as the point;
+// "NAN", "INF", "-INF".
 KV_API AnsiString FloatToStr(Extended value);
 // Precision significant digits (at most 18); Digits: minimum exponent digits (ffGeneral,
 // ffExponent) or digits after the point (ffFixed, ffNumber, ffCurrency). ffNumber adds
