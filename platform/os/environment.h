@@ -78,7 +78,7 @@ KV_API bool SetCurrentDir(const AnsiString& directory);
 // An environment variable; "" when unset.
 KV_API AnsiString GetEnvironmentVariable(const AnsiString& name);
 
-// Milliseconds since the process started, wrapping at 2^32. Tests can hold the clock at a
+// Milliseconds since the system started, wrapping at 2^32. Tests can hold the clock at a
 // value: SetTestTickCount(value) fixes it, SetTestTickCount(std::nullopt) frees it again.
 KV_API DWORD GetTickCount();
 KV_API void SetTestTickCount(std::optional<DWORD> value);

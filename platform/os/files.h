@@ -106,8 +106,6 @@ class KV_API TFileStream : public TStream {
   Longint Read(void* buffer, Longint count) override;
   Longint Write(const void* buffer, Longint count) override;
   Int64 Seek(Int64 offset, TSeekOrigin origin) override;
-
- protected:
   void SetSize(Int64 newSize) override;
 
  private:

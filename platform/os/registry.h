@@ -15,9 +15,9 @@
 //   @ = sz:text                                   the key's default (unnamed) value
 //
 // The value name is the text before the first "=", trimmed; the value is everything after
-// "type:" up to the end of the line, untrimmed. In names and text values "%0D", "%0A" and
-// "%25" stand for CR, LF and "%" (the writers escape them; a "%" not followed by one of these
-// stays as it is). Roots: HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE,
+// "type:" up to the end of the line, untrimmed. In names and text values "%0D", "%0A", "%25"
+// and "%3D" stand for CR, LF, "%" and "=" (the writers escape them, "=" only in names; a "%"
+// not followed by one of these stays as it is). Roots: HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE,
 // HKEY_USERS (also HKCR, HKCU, HKLM, HKU). Key and value names ignore case. A key exists when
 // it has a header line or a key below it has one. A line that cannot be read is skipped; a
 // value before any header, or under an unknown root, is skipped; a value given twice keeps the

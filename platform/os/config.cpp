@@ -1,0 +1,158 @@
+#include "platform/os/config.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "platform/os/osutil.h"
+#include "platform/rtl/codepage.h"
+
+namespace {
+
+std::mutex gConfigMutex;
+std::shared_ptr<const PlatformConfig> gConfig;
+
+bool ParseDword(std::string_view s, DWORD& out) {
+  Integer v = 0;
+  if (!kvos::TryParseInteger(s, v)) return false;
+  out = static_cast<DWORD>(v);
+  return true;
+}
+
+std::string ConfigHome() {
+  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) return x;
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.config";
+  return "/tmp";
+}
+
+void Apply(const PlatformConfig& config) {
+  if (config.CodePage != 0 && IsValidCodePage(config.CodePage)) SetSystemCodePage(config.CodePage);
+}
+
+}  // namespace
+
+PlatformConfig ParsePlatformConfig(std::string_view text) {
+  PlatformConfig c;
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    std::size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = kvos::TrimView(text.substr(pos, end - pos));
+    pos = end + 1;
+    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    const std::string key = kvos::UpperAnsi(kvos::TrimView(line.substr(0, eq)));
+    const std::string value(kvos::TrimView(line.substr(eq + 1)));
+    if (key.size() == 7 && key.rfind("DRIVE.", 0) == 0) {
+      const char letter = key[6];
+      if (letter >= 'A' && letter < 'Z' && !value.empty()) c.Drives[letter] = value;
+    } else if (key.rfind("UNC.", 0) == 0 && key.size() > 4) {
+      // unc.SERVER.SHARE: the first "." after the server ends it.
+      const std::string rest = key.substr(4);
+      const std::size_t dot = rest.find('.');
+      if (dot != std::string::npos && dot > 0 && dot + 1 < rest.size() && !value.empty())
+        c.Shares[rest.substr(0, dot) + "\\" + rest.substr(dot + 1)] = value;
+    } else if (key == "LIBRARY") {
+      if (!value.empty()) c.LibraryFolders.push_back(value);
+    } else if (key == "REGISTRY") {
+      c.RegistryFile = value;
+    } else if (key == "TEMP") {
+      c.TempFolder = value;
+    } else if (key == "COMPUTER-NAME") {
+      c.ComputerName = value;
+    } else if (key == "WINDOWS-VERSION") {
+      DWORD parts[3] = {c.MajorVersion, c.MinorVersion, c.BuildNumber};
+      std::size_t from = 0;
+      bool ok = true;
+      for (int i = 0; i < 3 && ok; ++i) {
+        std::size_t to = value.find('.', from);
+        if (to == std::string::npos) to = value.size();
+        ok = ParseDword(std::string_view(value).substr(from, to - from), parts[i]);
+        from = to + 1;
+        if (to == value.size()) break;
+      }
+      if (ok) {
+        c.MajorVersion = parts[0];
+        c.MinorVersion = parts[1];
+        c.BuildNumber = parts[2];
+      }
+    } else if (key == "WINDOWS-PLATFORM") {
+      ParseDword(value, c.PlatformId);
+    } else if (key == "WINDOWS-CSD") {
+      c.CSDVersion = value.substr(0, 127);
+    } else if (key == "CODE-PAGE") {
+      Integer cp = 0;
+      if (kvos::TryParseInteger(value, cp)) c.CodePage = cp;
+    }
+  }
+  return c;
+}
+
+std::string FormatPlatformConfig(const PlatformConfig& c) {
+  std::ostringstream out;
+  out << "# Platform configuration (see platform/os/config.h)\n";
+  for (const auto& [letter, folder] : c.Drives) out << "drive." << letter << " = " << folder << '\n';
+  for (const auto& [share, folder] : c.Shares) {
+    std::string s = share;
+    const std::size_t bs = s.find('\\');
+    if (bs != std::string::npos) s[bs] = '.';
+    out << "unc." << s << " = " << folder << '\n';
+  }
+  for (const auto& f : c.LibraryFolders) out << "library = " << f << '\n';
+  if (!c.RegistryFile.empty()) out << "registry = " << c.RegistryFile << '\n';
+  if (!c.TempFolder.empty()) out << "temp = " << c.TempFolder << '\n';
+  if (!c.ComputerName.empty()) out << "computer-name = " << c.ComputerName << '\n';
+  out << "windows-version = " << c.MajorVersion << '.' << c.MinorVersion << '.' << c.BuildNumber << '\n';
+  out << "windows-platform = " << c.PlatformId << '\n';
+  if (!c.CSDVersion.empty()) out << "windows-csd = " << c.CSDVersion << '\n';
+  if (c.CodePage != 0) out << "code-page = " << c.CodePage << '\n';
+  return out.str();
+}
+
+PlatformConfig LoadPlatformConfig(const std::string& nativeFileName) {
+  std::ifstream in(nativeFileName, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ParsePlatformConfig(ss.str());
+}
+
+bool SavePlatformConfig(const PlatformConfig& config, const std::string& nativeFileName) {
+  std::ofstream out(nativeFileName, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out << FormatPlatformConfig(config);
+  out.close();
+  return static_cast<bool>(out);
+}
+
+std::string PlatformConfigFileName() {
+  if (const char* p = std::getenv("KV_PLATFORM_CONFIG"); p && *p) return p;
+  return ConfigHome() + "/kvplatform/platform.conf";
+}
+
+std::shared_ptr<const PlatformConfig> CurrentPlatformConfig() {
+  std::shared_ptr<const PlatformConfig> c;
+  {
+    std::lock_guard lock(gConfigMutex);
+    c = gConfig;
+  }
+  if (c) return c;
+  auto loaded = std::make_shared<const PlatformConfig>(LoadPlatformConfig(PlatformConfigFileName()));
+  std::lock_guard lock(gConfigMutex);
+  if (!gConfig) {
+    gConfig = loaded;
+    Apply(*loaded);
+  }
+  return gConfig;
+}
+
+void SetPlatformConfig(PlatformConfig config) {
+  auto c = std::make_shared<const PlatformConfig>(std::move(config));
+  Apply(*c);
+  std::lock_guard lock(gConfigMutex);
+  gConfig = std::move(c);
+}
+
+void ReloadPlatformConfig() { SetPlatformConfig(LoadPlatformConfig(PlatformConfigFileName())); }

@@ -1,0 +1,34 @@
+// Small helpers shared by the operating-system layer's sources (not for the module).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/rtl/types.h"
+
+namespace kvos {
+
+// Bytes up to and including #32 removed at both ends (the class library's Trim).
+std::string_view TrimView(std::string_view s);
+inline std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
+// ASCII upper case, leaving the trail bytes of double-byte characters (system code page) alone.
+std::string UpperAnsi(std::string_view s);
+// Equal ignoring ASCII case (double-byte characters compare as bytes).
+bool SameTextAnsi(std::string_view a, std::string_view b);
+// Equal ignoring ASCII case, byte by byte (native UTF-8 names).
+bool SameTextAscii(std::string_view a, std::string_view b);
+// Windows text (system code page) to native UTF-8 and back; ASCII passes unchanged.
+std::string AnsiToNative(std::string_view ansi);
+AnsiString NativeToAnsi(std::string_view native);
+// The class library's integer reading: optional blanks and sign, decimal or "$"/"0x" hex.
+bool TryParseInteger(std::string_view s, Integer& value);
+// Splits bytes into lines at CR LF, LF or CR; a final line break adds no empty line.
+std::vector<std::string_view> SplitLines(std::string_view content);
+// The last error from errno.
+void SetLastErrorFromErrno(int err);
+// Days since 1899-12-30 for a civil date (proleptic Gregorian).
+double DaysFromCivil(int year, int month, int day);
+void CivilFromDays(long long days, int& year, int& month, int& day);
+
+}  // namespace kvos

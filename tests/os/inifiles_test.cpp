@@ -1,0 +1,122 @@
+#include "platform/os/inifiles.h"
+
+#include <gtest/gtest.h>
+
+#include "os/TempInstall.h"
+#include "platform/rtl/exceptions.h"
+
+namespace {
+
+const char* const kProfile =
+    "; the client profile\r\n"
+    "top=before any section\r\n"
+    "[Server Information]\r\n"
+    "  ComputerName =  10.0.0.1;10.0.0.2;  \r\n"
+    "ServerPort=2000\r\n"
+    "computername=second occurrence\r\n"
+    "Quoted=\"  kept blanks  \"\r\n"
+    "Single='x'\r\n"
+    "Mismatched=\"x'\r\n"
+    "Lone=\"\r\n"
+    "Comment=a ; not a comment\r\n"
+    "; ServerPort=1\r\n"
+    "NoEquals\r\n"
+    "Empty=\r\n"
+    "Hex=$1F\r\n"
+    "Hex2=0x10\r\n"
+    "Bad=12a\r\n"
+    "Neg= -5 \r\n"
+    "[ codepage ]   trailing\r\n"
+    "UICodePage=950\r\n"
+    "[SERVER INFORMATION]\r\n"
+    "ServerPort=9999\r\n"
+    "Late=never read\r\n"
+    "[WorkDLLPath]\r\n"
+    "P1=\\PKG\r\n"
+    "P2=D:\\X\r\n"
+    "p1=ignored duplicate\r\n"
+    "[Unclosed\n"
+    "k=v\n";
+
+TEST(IniFile, FollowsTheWindowsProfileRules) {
+  TempInstall inst;
+  inst.Write("c/Suite/TrevaloC.ini", kProfile);
+  TIniFile ini("C:\\SUITE\\trevaloc.ini");
+  struct Case {
+    const char* Section;
+    const char* Key;
+    const char* Expected;
+  } cases[] = {
+      {"server information", "COMPUTERNAME", "10.0.0.1;10.0.0.2;"},  // trimmed, first wins
+      {"Server Information", "Quoted", "  kept blanks  "},          // one pair of quotes off
+      {"Server Information", "Single", "x"},
+      {"Server Information", "Mismatched", "\"x'"},
+      {"Server Information", "Lone", "\""},
+      {"Server Information", "Comment", "a ; not a comment"},
+      {"Server Information", "Empty", ""},
+      {"Server Information", "Late", "default"},                    // second section not read
+      {"Server Information", "NoEquals", "default"},
+      {"Server Information", "top", "default"},
+      {"CodePage", "UICodePage", "950"},
+      {"Unclosed", "k", "v"},
+      {"Missing", "x", "default"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Section) + "/" + c.Key);
+    EXPECT_EQ(ini.ReadString(c.Section, c.Key, "default"), c.Expected);
+  }
+  EXPECT_EQ(ini.ReadInteger("Server Information", "ServerPort", 211), 2000);
+  EXPECT_EQ(ini.ReadInteger("Server Information", "Hex", 0), 31);
+  EXPECT_EQ(ini.ReadInteger("Server Information", "Hex2", 0), 16);
+  EXPECT_EQ(ini.ReadInteger("Server Information", "Neg", 0), -5);
+  EXPECT_EQ(ini.ReadInteger("Server Information", "Bad", 211), 211);
+  EXPECT_EQ(ini.ReadInteger("Server Information", "Empty", 7), 7);
+  EXPECT_EQ(ini.ReadInteger("Server Information", "Missing", 7), 7);
+  EXPECT_TRUE(ini.ReadBool("Server Information", "ServerPort", false));
+  EXPECT_TRUE(ini.ReadBool("Server Information", "Missing", true));
+
+  EXPECT_TRUE(ini.SectionExists("workdllpath"));
+  EXPECT_FALSE(ini.SectionExists("Nothing"));
+  EXPECT_TRUE(ini.ValueExists("WorkDLLPath", "P2"));
+  EXPECT_FALSE(ini.ValueExists("WorkDLLPath", "P3"));
+  EXPECT_EQ(ini.ReadSections(), (std::vector<AnsiString>{"Server Information", "codepage", "WorkDLLPath", "Unclosed"}));
+  // Every key line is listed; its value is the first line's with that name.
+  EXPECT_EQ(ini.ReadSection("WorkDLLPath"), (std::vector<AnsiString>{"P1", "P2", "p1"}));
+  EXPECT_EQ(ini.ReadSectionValues("WorkDLLPath"),
+            (std::vector<AnsiString>{"P1=\\PKG", "P2=D:\\X", "p1=\\PKG"}));
+}
+
+TEST(IniFile, ValuesAreCutAt2047Bytes) {
+  TempInstall inst;
+  inst.Write("c/long.ini", "[S]\nK=" + std::string(3000, 'v') + "\nQ=\"" + std::string(2047, 'q') + "\"\n");
+  TIniFile ini("C:\\long.ini");
+  EXPECT_EQ(ini.ReadString("S", "K", ""), std::string(2047, 'v'));
+  EXPECT_EQ(ini.ReadString("S", "Q", ""), std::string(2047, 'q'));
+}
+
+TEST(IniFile, AMissingFileGivesEveryDefault) {
+  TempInstall inst;
+  TIniFile ini("C:\\nowhere\\TrevaloC.ini");
+  EXPECT_EQ(ini.ReadString("Client Components", "LangType", "ENG"), "ENG");
+  EXPECT_EQ(ini.ReadInteger("Server Information", "ServerPort", 211), 211);
+  EXPECT_TRUE(ini.ReadSections().empty());
+  EXPECT_TRUE(ini.ReadSection("WorkDLLPath").empty());
+}
+
+TEST(IniFile, WritersUpdateInPlaceAndAppend) {
+  TempInstall inst;
+  inst.Write("c/w.ini", "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
+  TIniFile ini("C:\\w.ini");
+  ini.WriteString("a", "X", "one");
+  ini.WriteString("A", "z", "3");
+  ini.WriteInteger("C", "n", 5);
+  ini.WriteBool("B", "flag", true);
+  EXPECT_EQ(inst.Read("c/w.ini"), "[A]\r\nX=one\r\nz=3\r\n\r\n[B]\r\ny=2\r\nflag=1\r\n[C]\r\nn=5\r\n");
+  ini.DeleteKey("B", "Y");
+  ini.EraseSection("A");
+  EXPECT_EQ(inst.Read("c/w.ini"), "[B]\r\nflag=1\r\n[C]\r\nn=5\r\n");
+  TIniFile nowhere("Q:\\unmapped.ini");
+  EXPECT_THROW(nowhere.WriteString("S", "k", "v"), EIniFileException);
+}
+
+}  // namespace
