@@ -337,7 +337,8 @@ void TStrings::SaveToFile(const AnsiString& fileName) const {
 }
 
 void TStrings::BeginUpdate() {
-  if (FUpdateCount++ == 0) SetUpdateState(true);
+  if (FUpdateCount == 0) SetUpdateState(true);  // still 0: the bracket's OnChanging fires
+  ++FUpdateCount;
 }
 
 void TStrings::EndUpdate() {
