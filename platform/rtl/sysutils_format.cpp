@@ -9,7 +9,7 @@ namespace {
 
 // Widths, precisions and indexes beyond this are no sensible format (and would make the
 // result enormous); they are reported as an invalid format.
-constexpr int kMaxFormatNumber = 1 << 20;
+constexpr int kMaxFormatNumber = 1 << 16;
 
 [[noreturn]] void RaiseFormatError(std::string_view format) {
   AnsiString msg = "Format '";
