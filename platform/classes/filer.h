@@ -108,7 +108,7 @@ class KV_API TReader : public TFiler {
   ~TReader() override;
 
   // Where the reader is (bytes from the start of the stream).
-  Int64 Position() const { return FPosition; }
+  Int64 Position() const { return FPosition - (FPeeked ? 1 : 0); }
   TComponent* Owner() const noexcept { return FOwner; }
   void SetOwner(TComponent* value) { FOwner = value; }
   TComponent* Parent() const noexcept { return FParent; }
@@ -237,7 +237,7 @@ class KV_API TWriter : public TFiler {
 
   // Components.
   void WriteComponent(TComponent* component);
-  // Writes the root component and its children ("TPF0" not included).
+  // Writes "TPF0", the root component and its children.
   void WriteRootComponent(TComponent* root);
   void WriteDescendent(TComponent* root, TComponent* ancestor);
   // Writes a component's header, properties and children (TComponent::WriteState calls it).
@@ -266,6 +266,12 @@ KV_API void WriteComponentToStream(TStream* stream, TComponent* instance);
 // Reads "TPF0" and a component; into instance, or a new component of the stream's class
 // when instance is nullptr (freed again if the read fails).
 KV_API TComponent* ReadComponentFromStream(TStream* stream, TComponent* instance);
+// Inherited forms read several descriptions into one root; while a list is set, readers
+// add the components they read to it instead of calling Loaded, and the caller calls Loaded
+// once on each after the last description (resources.h: InitInheritedComponent).
+KV_API void KvBeginGlobalLoading(std::vector<TComponent*>* list);
+KV_API void KvEndGlobalLoading();
+KV_API std::vector<TComponent*>* KvGlobalLoading();
 // Reads a binary component stream (with signature) or a text form description (detected
 // by its content) into instance.
 KV_API TComponent* ReadComponentData(const std::string& data, TComponent* instance);

@@ -229,8 +229,9 @@ bool IsDefaultPropValue(TObject* obj, PPropInfo prop) {
     case tkWChar:
     case tkEnumeration:
     case tkSet:
-    case tkInt64:
       return prop->HasDefault && prop->GetOrd(obj) == prop->Default;
+    case tkInt64:
+      return prop->GetOrd(obj) == (prop->HasDefault ? prop->Default : 0);
     case tkFloat:
       return prop->GetFloat(obj) == 0;
     case tkLString:
