@@ -1,0 +1,100 @@
+#include "support/LibStrsCodePage.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/rtl/codepage.h"
+#include "platform/rtl/dateutils.h"
+
+namespace {
+
+struct SystemCodePage {
+  explicit SystemCodePage(int cp) : saved(GetACP()) { SetSystemCodePage(cp); }
+  ~SystemCodePage() { SetSystemCodePage(saved); }
+  int saved;
+};
+
+TEST(LibStrsCodePage, TextsBothWays) {
+  const AnsiString gb = DesignText("报表条件");
+  SystemCodePage big5(950);
+  EXPECT_EQ(Utf16ToUtf8(CodePageToWide(gb, 936)), "报表条件");
+  EXPECT_EQ(WideToCodePage(Utf8ToUtf16("报表条件"), 936), gb);
+  EXPECT_EQ(WideToCodePage(u"a\u4E2Db", 437), "a?b");
+  EXPECT_EQ(CodePageToWide("", 936), u"");
+  EXPECT_EQ(WideToCodePage(u"", 936), "");
+  EXPECT_EQ(CodePageToWide(AnsiString("ab\0cd", 5), 936), u"ab");  // up to the zero byte
+  EXPECT_EQ(WideToCodePage(WideString(u"ab\0cd", 5), 936), "ab");
+  // An unknown code page falls back to the system code page (950 here).
+  const AnsiString b5 = Utf8ToCodePage("報表", 950);
+  EXPECT_EQ(Utf16ToUtf8(CodePageToWide(b5, 12345)), "報表");
+  EXPECT_EQ(WideToCodePage(Utf8ToUtf16("報表"), 12345), b5);
+}
+
+// The request [environment, captions, values] with texts at every depth.
+Variant Request(const AnsiString& text) {
+  const Variant env = VarArrayOf({text, 7, VarFromDateTime(45352.0), true});
+  const Variant captions = VarArrayOf({VarArrayOf({text, "sp03"}), VarArrayOf({VarArrayOf({text})})});
+  const Variant values = VarArrayOf({VarArrayOf({"\x04", text, "20240131"}), 12.5, Null, Variant()});
+  return VarArrayOf({env, captions, values});
+}
+
+TEST(LibStrsCodePage, RequestRoundTripOnATraditionalChineseSystem) {
+  SystemCodePage big5(950);
+  const AnsiString gb = DesignText("部门");
+  const Variant request = Request(gb);
+  const Variant wide = VarCodePageToWide(request, 936);
+  const WideString expected = Utf8ToUtf16("部门");
+  EXPECT_EQ(wide[0][0].AsWideString(), expected);
+  EXPECT_EQ(wide[1][0][0].AsWideString(), expected);
+  EXPECT_EQ(wide[1][1][0][0].AsWideString(), expected);  // three levels down
+  EXPECT_EQ(wide[2][0][1].AsWideString(), expected);
+  EXPECT_EQ(wide[2][0][0].AsWideString(), u"\x04");
+  EXPECT_EQ(VarType(wide[0][1]), varInteger);
+  EXPECT_EQ(VarType(wide[0][2]), varDate);
+  EXPECT_EQ(VarType(wide[0][3]), varBoolean);
+  EXPECT_EQ(VarType(wide[2][1]), varDouble);
+  EXPECT_TRUE(VarIsNull(wide[2][2]));
+  EXPECT_TRUE(VarIsEmpty(wide[2][3]));
+  EXPECT_EQ(request[0][0].AsString(), gb);  // the caller's request is not changed
+
+  const Variant back = VarWideToCodePage(wide, 936);
+  EXPECT_EQ(back[0][0].AsString(), gb);
+  EXPECT_EQ(back[1][1][0][0].AsString(), gb);
+  EXPECT_EQ(back[2][0][1].AsString(), gb);
+}
+
+TEST(LibStrsCodePage, TwoDimensionsDoNotEnterNestedArraysAndThreeAreLeftAlone) {
+  SystemCodePage big5(950);
+  const AnsiString gb = DesignText("科目");
+  Variant grid = VarArrayCreate({0, 1, 0, 1}, varVariant);
+  grid.PutElement({0, 0}, gb);
+  grid.PutElement({1, 1}, gb);
+  grid.PutElement({0, 1}, VarArrayOf({gb}));
+  grid.PutElement({1, 0}, 5);
+  const Variant wide = VarCodePageToWide(grid, 936);
+  EXPECT_EQ(Utf16ToUtf8(wide.GetElement({0, 0}).AsWideString()), "科目");
+  EXPECT_EQ(Utf16ToUtf8(wide.GetElement({1, 1}).AsWideString()), "科目");
+  EXPECT_EQ(wide.GetElement({0, 1})[0].AsString(), gb);  // inner array unconverted
+  EXPECT_EQ(wide.GetElement({1, 0}).AsInteger(), 5);
+
+  Variant cube = VarArrayCreate({0, 0, 0, 0, 0, 0}, varVariant);
+  cube.PutElement({0, 0, 0}, gb);
+  EXPECT_EQ(VarCodePageToWide(cube, 936).GetElement({0, 0, 0}).AsString(), gb);
+}
+
+TEST(LibStrsCodePage, SingleVariants) {
+  const AnsiString gb = DesignText("确定");
+  const Variant wide = VarCodePageToWide(Variant(gb), 936);
+  EXPECT_EQ(VarType(wide), varOleStr);
+  EXPECT_EQ(Utf16ToUtf8(wide.AsWideString()), "确定");
+  const Variant narrow = VarWideToCodePage(wide, 936);
+  EXPECT_EQ(VarType(narrow), varString);
+  EXPECT_EQ(narrow.AsString(), gb);
+  EXPECT_EQ(VarType(VarWideToCodePage(Variant(gb), 936)), varString);  // either text kind
+  EXPECT_TRUE(VarIsNull(VarWideToCodePage(Null, 936)));
+  EXPECT_TRUE(VarIsEmpty(VarCodePageToWide(Variant(), 936)));
+  EXPECT_EQ(VarType(VarWideToCodePage(Variant(12), 936)), varInteger);
+  EXPECT_EQ(VarWideToCodePage(Variant(12), 936).AsInteger(), 12);
+  EXPECT_EQ(VarCodePageToWide(Variant(""), 936).AsWideString(), u"");
+}
+
+}  // namespace
