@@ -3,6 +3,8 @@
 #include <cstring>
 #include <map>
 
+#include "platform/classes/filer.h"
+#include "platform/classes/resources.h"
 #include "platform/classes/streams.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/png.h"
@@ -607,4 +609,86 @@ void TPicture::LoadFromFile(const AnsiString& fileName) {
 
 void TPicture::SaveToFile(const AnsiString& fileName) {
   if (FGraphic) FGraphic->SaveToFile(fileName);
+}
+
+// ---------------------------------------------------------------------------------------
+// Stored data and resources
+// ---------------------------------------------------------------------------------------
+void TGraphic::DefineProperties(TFiler* filer) {
+  TPersistent::DefineProperties(filer);
+  filer->DefineBinaryProperty(
+      "Data", [this](TStream* s) { ReadData(s); }, [this](TStream* s) { WriteData(s); }, !Empty());
+}
+
+void TBitmap::ReadData(TStream* stream) {
+  Byte len[4];
+  stream->ReadBuffer(len, 4);
+  const Int64 size = len[0] | (len[1] << 8) | (len[2] << 16) | (static_cast<Int64>(len[3]) << 24);
+  if (size > stream->Size() - stream->Position()) InvalidBitmap();
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  if (size > 0) stream->ReadBuffer(bytes.data(), static_cast<Longint>(size));
+  LoadFromBmp(bytes);
+}
+
+void TBitmap::WriteData(TStream* stream) {
+  const std::string bytes = SaveToBmp();
+  const auto n = static_cast<std::uint32_t>(bytes.size());
+  const Byte len[4] = {static_cast<Byte>(n), static_cast<Byte>(n >> 8), static_cast<Byte>(n >> 16),
+                       static_cast<Byte>(n >> 24)};
+  stream->WriteBuffer(len, 4);
+  stream->WriteBuffer(bytes.data(), static_cast<Longint>(n));
+}
+
+void TBitmap::LoadFromResourceName(HINSTANCE instance, const AnsiString& name) {
+  HRSRC res = FindResource(instance, name.c_str(), RT_BITMAP);
+  if (!res) throw EResNotFound("Resource " + name + " not found");
+  const auto* data = static_cast<const char*>(LockResource(LoadResource(instance, res)));
+  std::string bytes(data, SizeofResource(instance, res));
+  if (bytes.size() >= 4 && bytes.compare(0, 2, "BM") != 0) {
+    // A bitmap resource of the system's own kind has no file header: make one.
+    const std::uint32_t hdr = U32(bytes, 0);
+    std::uint32_t colours = 0;
+    if (hdr >= 40 && bytes.size() >= 36) {
+      const std::uint32_t bpp = U16(bytes, 14);
+      colours = U32(bytes, 32);
+      if (colours == 0 && bpp <= 8) colours = 1u << bpp;
+      if (U32(bytes, 16) == 3 && hdr == 40) colours += 3;  // bit-field masks
+    } else if (hdr == 12 && bytes.size() >= 12) {
+      const std::uint32_t bpp = U16(bytes, 10);
+      colours = bpp <= 8 ? (1u << bpp) * 3 / 4 : 0;  // three-byte entries
+    }
+    std::string head = "BM";
+    Put32(head, static_cast<std::uint32_t>(14 + bytes.size()));
+    Put32(head, 0);
+    Put32(head, 14 + hdr + colours * 4);
+    bytes = head + bytes;
+  }
+  LoadFromBmp(bytes);
+}
+
+void TPicture::DefineProperties(TFiler* filer) {
+  TPersistent::DefineProperties(filer);
+  filer->DefineBinaryProperty(
+      "Data",
+      [this](TStream* s) {
+        Byte len = 0;
+        s->ReadBuffer(&len, 1);
+        std::string name(len, '\0');
+        if (len) s->ReadBuffer(name.data(), len);
+        std::unique_ptr<TGraphic> g;
+        if (SameText(name, "TBitmap")) g = std::make_unique<TBitmap>();
+        else if (SameText(name, "TIcon")) g = std::make_unique<TIcon>();
+        else throw EInvalidGraphic("Unknown picture class " + name);
+        g->ReadData(s);
+        FGraphic = std::move(g);
+        Changed();
+      },
+      [this](TStream* s) {
+        const AnsiString& name = FGraphic->ClassName();
+        const Byte len = static_cast<Byte>(name.size());
+        s->WriteBuffer(&len, 1);
+        s->WriteBuffer(name.data(), len);
+        FGraphic->WriteData(s);
+      },
+      FGraphic && !FGraphic->Empty());
 }

@@ -674,11 +674,18 @@ class KV_API TGraphic : public TPersistent {
   void SaveToFile(const AnsiString& fileName);
   bool Modified() const { return FModified; }
   void SetModified(bool value) { FModified = value; }
+  // In a form description the picture is the binary property "Data" (see ReadData).
+  void DefineProperties(TFiler* filer) override;
+  // The stored data of the picture: for a bitmap a 4-byte length and the BMP file, for
+  // other pictures their file.
+  virtual void ReadData(TStream* stream) { LoadFromStream(stream); }
+  virtual void WriteData(TStream* stream) { SaveToStream(stream); }
 
   TNotifyEvent OnChange;
 
  protected:
   friend class TCanvas;
+  friend class TPicture;
   virtual void DrawOn(TCanvas* canvas, const TRect& r) = 0;
   virtual void Changed();
   // The bytes of the file format (shared by the file and stream entries).
@@ -740,14 +747,16 @@ class KV_API TBitmap : public TGraphic {
   // A new monochrome mask of this bitmap, the bitmap unchanged.
   std::unique_ptr<TBitmap> CreateMask(TColor transparentColor) const;
 
-  // Loads a bitmap resource by name (case ignored) from a module's embedded resources;
-  // EResNotFound when there is none.
+  // Loads a bitmap resource by name (case ignored) from a module's embedded resources (a BMP
+  // file, or a bitmap without the file header); EResNotFound when there is none.
   void LoadFromResourceName(HINSTANCE instance, const AnsiString& name);
   // BMP format (1, 4, 8, 24 and 32 bits; uncompressed or RLE; bottom-up or top-down).
   void LoadFromStream(TStream* stream) override;
   void SaveToStream(TStream* stream) override;
   void LoadFromBmp(std::string_view bytes);
   std::string SaveToBmp() const;
+  void ReadData(TStream* stream) override;
+  void WriteData(TStream* stream) override;
 
   void FreeImage() {}
   void Dormant() {}
@@ -814,6 +823,9 @@ class KV_API TPicture : public TPersistent {
   // By extension: .bmp, .png (into a bitmap), .ico (an icon holding a BMP picture).
   void LoadFromFile(const AnsiString& fileName);
   void SaveToFile(const AnsiString& fileName);
+  // In a form description: the binary property "Data", the graphic's class name (a length
+  // byte and the name) followed by the graphic's stored data.
+  void DefineProperties(TFiler* filer) override;
 
   TNotifyEvent OnChange;
 

@@ -2,6 +2,7 @@
 // broken files that must be refused without harm.
 #include <gtest/gtest.h>
 
+#include "platform/classes/resources.h"
 #include "platform/classes/streams.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/png.h"
@@ -218,4 +219,36 @@ TEST(Picture, HoldsACopyOfTheGraphicAndConvertsOnDemand) {
   TBitmap fromIcon;
   fromIcon.Assign(&p);
   ExpectSamePixels(*b, fromIcon);
+}
+
+TEST(BmpFormat, StoredDataCarriesItsLength) {
+  auto b = Sample(6, pf24bit);
+  TMemoryStream s;
+  b->WriteData(&s);
+  EXPECT_EQ(s.Size(), static_cast<Int64>(b->SaveToBmp().size() + 4));
+  s.SetPosition(0);
+  TBitmap back;
+  back.ReadData(&s);
+  ExpectSamePixels(*b, back);
+  // A length beyond the stream is refused.
+  TStringStream bad(std::string("\xFF\xFF\x00\x00BM", 6));
+  EXPECT_THROW(back.ReadData(&bad), EInvalidGraphic);
+}
+
+TEST(BmpFormat, BitmapResourcesLoadByNameWithOrWithoutFileHeader) {
+  static const std::string file = FourBitBmp();
+  static const std::string dib = file.substr(14);  // the system's own resource form
+  static const KvResourceEntry entries[] = {
+      {"CHECKED", "BITMAP", reinterpret_cast<const unsigned char*>(file.data()), file.size()},
+      {"UNCHECKED", "BITMAP", reinterpret_cast<const unsigned char*>(dib.data()), dib.size()},
+  };
+  KvResourceModule module(entries, 2);
+  for (const char* name : {"checked", "UNCHECKED"}) {
+    TBitmap b;
+    b.LoadFromResourceName(nullptr, name);
+    EXPECT_EQ(b.Width(), 3) << name;
+    EXPECT_EQ(b.Pixel(1, 0), clBlue) << name;
+  }
+  TBitmap none;
+  EXPECT_THROW(none.LoadFromResourceName(nullptr, "GRAYED"), EResNotFound);
 }
