@@ -1,0 +1,3 @@
+#include "platform/os/dberrors.h"
+
+KV_DEFINE_EXCEPTION(EDBEngineError)
