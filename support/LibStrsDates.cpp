@@ -7,6 +7,7 @@
 #include "platform/rtl/dateutils.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/variant.h"
+#include "support/LibStrsFields.h"
 
 namespace {
 
@@ -30,19 +31,6 @@ bool SplitDate(TDateTime date, Ymd& ymd) {
 
 // The output separator: the first character of the separator text, none when it is empty.
 AnsiString OutputSeparator(const AnsiString& sepText) { return sepText.substr(0, 1); }
-
-// Cuts the text before the first Sep off S (multi-byte aware); without Sep all of S.
-AnsiString CutHead(AnsiString& s, const AnsiString& sep) {
-  const int at = AnsiPos(sep, s);
-  if (at == 0) {
-    AnsiString head = std::move(s);
-    s.clear();
-    return head;
-  }
-  AnsiString head = s.substr(0, static_cast<std::size_t>(at - 1));
-  s.erase(0, static_cast<std::size_t>(at - 1) + sep.size());
-  return head;
-}
 
 // The compact text of a date, "" when the date lies outside the years 1..9999.
 AnsiString CompactText(TDateTime date) {
@@ -94,7 +82,7 @@ TDateTime ParseDateByStyle(const AnsiString& Text, int Style, const AnsiString& 
   if (Trim(Text).empty()) return 0;
   AnsiString rest = Text;
   int piece[3];
-  for (int& n : piece) n = StrToIntDef(Trim(CutHead(rest, Sep)), -1);
+  for (int& n : piece) n = StrToIntDef(Trim(SplitHead(rest, Sep)), -1);
   if (piece[0] <= 0 || piece[1] <= 0 || piece[2] <= 0 || Style < 1 || Style > 5) return 0;
   Int64 year = 0, month = 0, day = 0;
   switch (Style) {
