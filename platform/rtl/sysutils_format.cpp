@@ -51,14 +51,15 @@ class Formatter {
     return args_[next_++];
   }
 
-  // A number of the specifier, or "*" taking the next argument (an integer); -1 when absent.
+  // A number of the specifier, or "*" taking the next argument (an integer, not negative);
+  // -1 when absent.
   int Number(std::size_t& i) {
     if (i < format_.size() && format_[i] == '*') {
       ++i;
       const TVarRec& a = NextArg();
-      if (a.VType() != TVarRec::vtInteger) Fail();
+      if (a.VType() != TVarRec::vtInteger && a.VType() != TVarRec::vtInt64) Fail();
       const Int64 v = a.AsInt64();
-      if (v > kMaxFormatNumber) Fail();
+      if (v < 0 || v > kMaxFormatNumber) Fail();
       return static_cast<int>(v);
     }
     if (i >= format_.size() || format_[i] < '0' || format_[i] > '9') return -1;
