@@ -34,6 +34,21 @@ void SetStringsFileAccess(TStringsFileReader reader, TStringsFileWriter writer) 
   gWriter = writer ? writer : NativeWrite;
 }
 
+namespace {
+// Runs f inside a BeginUpdate / EndUpdate bracket; EndUpdate also runs when f raises.
+template <class F>
+void InUpdate(TStrings& list, F&& f) {
+  list.BeginUpdate();
+  try {
+    f();
+  } catch (...) {
+    list.EndUpdate();
+    throw;
+  }
+  list.EndUpdate();
+}
+}  // namespace
+
 TStringsItemRef::operator AnsiString() const { return FList->Get(FIndex); }
 TStringsItemRef& TStringsItemRef::operator=(const AnsiString& s) {
   FList->Put(FIndex, s);
@@ -52,16 +67,11 @@ void TStrings::Error(const char* message, int index) const {
 }
 
 void TStrings::Put(int index, const AnsiString& s) {
-  BeginUpdate();
-  try {
+  InUpdate(*this, [&] {
     TObject* obj = GetObject(index);
     Delete(index);
     InsertObject(index, s, obj);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 TObject* TStrings::GetObject(int) const { return nullptr; }
@@ -86,29 +96,19 @@ void TStrings::InsertObject(int index, const AnsiString& s, TObject* obj) {
 
 void TStrings::AddStrings(const TStrings* strings) {
   if (!strings) return;
-  BeginUpdate();
-  try {
+  InUpdate(*this, [&] {
     for (int i = 0; i < strings->GetCount(); ++i) AddObject(strings->Get(i), strings->GetObject(i));
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 void TStrings::Assign(const TStrings& source) {
   if (&source == this) return;
-  BeginUpdate();
-  try {
+  InUpdate(*this, [&] {
     Clear();
     FDelimiter = source.FDelimiter;
     FQuoteChar = source.FQuoteChar;
     AddStrings(&source);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 void TStrings::Assign(TPersistent* source) {
@@ -151,8 +151,7 @@ int TStrings::IndexOfObject(const TObject* obj) const {
 }
 
 void TStrings::Exchange(int index1, int index2) {
-  BeginUpdate();
-  try {
+  InUpdate(*this, [&] {
     const AnsiString s1 = Get(index1), s2 = Get(index2);
     TObject* o1 = GetObject(index1);
     TObject* o2 = GetObject(index2);
@@ -160,26 +159,17 @@ void TStrings::Exchange(int index1, int index2) {
     Put(index2, s1);
     PutObject(index1, o2);
     PutObject(index2, o1);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 void TStrings::Move(int curIndex, int newIndex) {
   if (curIndex == newIndex) return;
-  BeginUpdate();
-  try {
+  InUpdate(*this, [&] {
     const AnsiString s = Get(curIndex);
     TObject* obj = GetObject(curIndex);
     Delete(curIndex);
     InsertObject(newIndex, s, obj);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 bool TStrings::Equals(const TStrings* strings) const {
@@ -222,8 +212,7 @@ AnsiString TStrings::Text() const {
 }
 
 void TStrings::SetText(std::string_view text) {
-  BeginUpdate();
-  try {
+  InUpdate(*this, [&] {
     Clear();
     size_t start = 0;
     while (start < text.size()) {
@@ -234,11 +223,7 @@ void TStrings::SetText(std::string_view text) {
       if (start < text.size() && text[start] == '\r') ++start;
       if (start < text.size() && text[start] == '\n') ++start;
     }
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 AnsiString TStrings::DelimitedTextWith(char delimiter, char quote) const {
@@ -261,8 +246,7 @@ AnsiString TStrings::DelimitedTextWith(char delimiter, char quote) const {
 }
 
 void TStrings::SetDelimitedTextWith(std::string_view text, char delimiter, char quote) {
-  BeginUpdate();
-  try {
+  InUpdate(*this, [&] {
     Clear();
     size_t p = 0;
     const size_t n = text.size();
@@ -301,11 +285,7 @@ void TStrings::SetDelimitedTextWith(std::string_view text, char delimiter, char 
         if (p >= n && at + 1 >= n) Add("");  // a trailing delimiter ends with an empty item
       }
     }
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 AnsiString TStrings::CommaText() const { return DelimitedTextWith(',', '"'); }
