@@ -100,8 +100,13 @@ void TComponent::Remove(TComponent* component) {
 void TComponent::InsertComponent(TComponent* component) {
   if (!component) return;
   component->ValidateContainer(this);
+  if (component->FOwner == this) return;
+  if (!component->FName.empty()) {
+    TComponent* other = FindComponent(component->FName);
+    if (other && other != component)
+      throw EComponentError("A component named " + component->FName + " already exists");
+  }
   if (component->FOwner) component->FOwner->RemoveComponent(component);
-  ValidateRename(component, AnsiString(), component->FName);
   Insert(component);
   if (FComponentState.Contains(csDesigning)) component->SetDesigning(true);
   Notification(component, opInsert);

@@ -38,8 +38,9 @@
 //   }
 //
 // Getters are data members, const member functions or callables taking T*; setters are data
-// members, member functions taking the value, callables taking (T*, value), or omitted for a
-// read-only property. The C++ type decides the kind: integers tkInteger (Int64 tkInt64), bool
+// members, member functions taking the value, callables taking (T*, value), or nullptr for a
+// read-only property. A data member given alone is both getter and setter; a getter
+// function given alone makes a read-only property. The C++ type decides the kind: integers tkInteger (Int64 tkInt64), bool
 // the enumeration Boolean, char tkChar, char16_t tkWChar, float/double/long double tkFloat,
 // AnsiString tkLString, WideString tkWString, registered enums tkEnumeration, TSet<E> tkSet,
 // pointers to TObject classes tkClass, TEvent<...> tkMethod, Variant tkVariant. TypeName
@@ -428,9 +429,11 @@ class TClassBuilder {
  public:
   explicit TClassBuilder(TMetaClass* meta) : FMeta(meta) {}
 
+  // A data member alone is read and written; a getter function alone is read-only.
   template <class G>
   TPropBuilder<T> Prop(const char* name, G getter) {
-    return Prop(name, getter, nullptr);
+    if constexpr (std::is_member_object_pointer_v<G>) return Prop(name, getter, getter);
+    else return Prop(name, getter, nullptr);
   }
 
   template <class G, class S>
