@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/classes/filer.h"
 #include "platform/classes/streams.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
@@ -314,6 +315,30 @@ void TStrings::LoadFromFile(const AnsiString& fileName) {
 
 void TStrings::SaveToFile(const AnsiString& fileName) const {
   if (!gWriter(fileName, Text())) throw EFCreateError("Cannot create file \"" + fileName + "\"");
+}
+
+void TStrings::DefineProperties(TFiler* filer) {
+  bool hasData = GetCount() > 0;
+  if (TPersistent* ancestor = filer->Ancestor()) {
+    const auto* strings = dynamic_cast<const TStrings*>(ancestor);
+    hasData = !strings || !Equals(strings);
+  }
+  filer->DefineProperty(
+      "Strings",
+      [this](TReader* reader) {
+        reader->ReadListBegin();
+        InUpdate(*this, [&] {
+          Clear();
+          while (!reader->EndOfList()) Add(reader->ReadString());
+        });
+        reader->ReadListEnd();
+      },
+      [this](TWriter* writer) {
+        writer->WriteListBegin();
+        for (int i = 0; i < GetCount(); ++i) writer->WriteString(Get(i));
+        writer->WriteListEnd();
+      },
+      hasData);
 }
 
 void TStrings::BeginUpdate() {

@@ -116,6 +116,10 @@ class KV_API TStrings : public TPersistent {
   void EndUpdate();
   int UpdateCount() const { return FUpdateCount; }
 
+  // Form files keep the lines as the property "Strings", a list of texts; written when
+  // there are lines (or when they differ from the ancestor's).
+  void DefineProperties(TFiler* filer) override;
+
  protected:
   // Called when the first BeginUpdate starts (true) and the last EndUpdate ends (false).
   virtual void SetUpdateState(bool updating) {}

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/classes/classes.h"
+#include "platform/classes/filer.h"
 #include "platform/classes/streams.h"
 #include "platform/rtl/exceptions.h"
 
@@ -213,6 +215,54 @@ TEST(StringList, StreamsAndFilesCarryTheBytes) {
   EXPECT_THROW(fromFile.LoadFromFile(path.string()), EFOpenError);
   EXPECT_EQ(fromFile.Count(), 2);  // a failed load keeps the lines
   EXPECT_THROW(list.SaveToFile("/nonexistent-dir/x.txt"), EFCreateError);
+}
+
+}  // namespace
+
+// Form files: a component whose lines are a published TStrings property.
+class TLinesHolder : public TComponent {
+  KV_CLASS(TLinesHolder, TComponent)
+ public:
+  explicit TLinesHolder(TComponent* AOwner) : TComponent(AOwner) {}
+  TStrings* GetLines() const { return FLines.get(); }
+  void SetLines(TStrings* v) { FLines->Assign(v); }
+
+ private:
+  std::unique_ptr<TStringList> FLines = std::make_unique<TStringList>();
+};
+
+KV_IMPLEMENT_CLASS(TLinesHolder) { r.Prop("Lines", &TLinesHolder::GetLines, &TLinesHolder::SetLines); }
+
+namespace {
+
+TEST(StringList, FormFilesKeepTheLinesAsStrings) {
+  TLinesHolder source(nullptr);
+  source.SetName("Holder");
+  source.GetLines()->SetText("first\nsecond line\n\xB1\xA8");
+  TMemoryStream ms;
+  {
+    TWriter writer(&ms);
+    writer.WriteRootComponent(&source);
+  }
+  const std::string bytes(static_cast<const char*>(ms.Memory()), static_cast<size_t>(ms.Size()));
+  EXPECT_NE(bytes.find("Lines.Strings"), std::string::npos);
+  ms.SetPosition(0);
+  TLinesHolder back(nullptr);
+  {
+    TReader reader(&ms);
+    reader.ReadRootComponent(&back);
+  }
+  EXPECT_EQ(back.GetLines()->Text(), source.GetLines()->Text());
+
+  TLinesHolder empty(nullptr);
+  empty.SetName("Empty");
+  TMemoryStream none;
+  {
+    TWriter writer(&none);
+    writer.WriteRootComponent(&empty);
+  }
+  const std::string noneBytes(static_cast<const char*>(none.Memory()), static_cast<size_t>(none.Size()));
+  EXPECT_EQ(noneBytes.find("Strings"), std::string::npos);  // no lines: nothing written
 }
 
 }  // namespace
