@@ -451,16 +451,16 @@ AnsiString FormatFloat(std::string_view format, Extended value) {
     d.Negative = false;
     number = FixedText(d, s.fracDigits, false, s.thousands);
     // Trailing optional places ("#") drop their zeros; at least FracZeros places stay.
-    if (s.fracDigits > 0) {
-      const std::size_t point = number.rfind(DecimalSeparator);
+    const std::size_t point = number.rfind(DecimalSeparator);
+    if (s.fracDigits > 0 && point != AnsiString::npos) {
       std::size_t keep = number.size();
       while (keep > point + 1 + static_cast<std::size_t>(s.fracZeros) && number[keep - 1] == '0') --keep;
       if (keep == point + 1) keep = point;
       number.resize(keep);
     }
     // Leading zeros to fill the "0" places; "#" alone drops a lone leading zero.
-    const std::size_t point = number.find(DecimalSeparator);
-    std::size_t intLen = point == AnsiString::npos ? number.size() : point;
+    const std::size_t intPoint = s.fracDigits > 0 ? number.rfind(DecimalSeparator) : AnsiString::npos;
+    std::size_t intLen = intPoint == AnsiString::npos ? number.size() : intPoint;
     if (s.intZeros == 0 && intLen == 1 && number[0] == '0') {
       number.erase(0, 1);
       intLen = 0;
