@@ -130,7 +130,9 @@ class KV_API Variant {
   Variant(const char* s);
   Variant(const AnsiString& s);
   Variant(AnsiString&& s);
+  Variant(std::string_view s) : Variant(AnsiString(s)) {}
   Variant(const char16_t* s);
+  Variant(std::u16string_view s) : Variant(WideString(s)) {}
   Variant(const WideString& s);
   Variant(WideString&& s);
   Variant(IDispatch* d) noexcept;
