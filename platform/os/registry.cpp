@@ -184,8 +184,8 @@ RegistryStore RegistryStore::Parse(std::string_view text) {
     std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    std::size_t lead = 0;
-    while (lead < line.size() && (line[lead] == ' ' || line[lead] == '\t')) ++lead;
+    std::size_t lead = 0;  // blanks and control characters before the line's text
+    while (lead < line.size() && static_cast<unsigned char>(line[lead]) <= 32) ++lead;
     line.remove_prefix(lead);
     if (line.empty() || line[0] == '#' || line[0] == ';') continue;
     if (line[0] == '[') {
@@ -291,11 +291,11 @@ const RegistryStore::Key* RegistryStore::Find(HKEY root, const std::string& path
 bool RegistryStore::KeyExists(HKEY root, const std::string& path) const {
   if (!RootToName(root)) return false;
   const std::string folded = Fold(CleanPath(path));
-  if (folded.empty()) return true;
-  const auto it = FKeys.lower_bound({root, folded});
-  if (it == FKeys.end() || it->first.first != root) return false;
-  const std::string& k = it->first.second;
-  return k == folded || (k.size() > folded.size() && k.compare(0, folded.size(), folded) == 0 && k[folded.size()] == '\\');
+  if (folded.empty() || FKeys.count({root, folded})) return true;
+  // A key below it: the keys starting with "path\" lie together from that text on.
+  const std::string below = folded + '\\';
+  const auto it = FKeys.lower_bound({root, below});
+  return it != FKeys.end() && it->first.first == root && it->first.second.compare(0, below.size(), below) == 0;
 }
 
 void RegistryStore::CreateKey(HKEY root, const std::string& path) {

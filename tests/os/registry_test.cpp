@@ -46,6 +46,15 @@ TEST(Registry, ReadsTheStoreFormat) {
   EXPECT_EQ(again.FindValue(HKEY_LOCAL_MACHINE, "Software\\KVT\\Trevalo", "Text")->Text, "  two\r\nlines 100% %zz");
 }
 
+TEST(Registry, AKeyExistsThroughAKeyBelowIt) {
+  // "A\B" sorts after "AF" ("\" is above "F"): the search must not stop at "AF".
+  const RegistryStore store = RegistryStore::Parse("[HKCU\\AF]\n[HKCU\\A\\B]\n");
+  EXPECT_TRUE(store.KeyExists(HKEY_CURRENT_USER, "a"));
+  EXPECT_TRUE(store.KeyExists(HKEY_CURRENT_USER, "A\\b"));
+  EXPECT_FALSE(store.KeyExists(HKEY_CURRENT_USER, "A\\C"));
+  EXPECT_FALSE(store.KeyExists(HKEY_CURRENT_USER, "AFX"));
+}
+
 TEST(Registry, GarbageLinesAreSkippedAndTheRestLoads) {
   const RegistryStore store = RegistryStore::Parse(
       "orphan = sz:before any key\n"
