@@ -37,8 +37,12 @@ Variant Request(const AnsiString& text) {
   return VarArrayOf({env, captions, values});
 }
 
-TEST(LibStrsCodePage, RequestRoundTripOnATraditionalChineseSystem) {
-  SystemCodePage big5(950);
+// The request goes to the server as Unicode and comes back as the same GB2312 bytes, on a
+// Simplified Chinese, a Traditional Chinese and an English system.
+class RequestRoundTrip : public testing::TestWithParam<int> {};
+
+TEST_P(RequestRoundTrip, ConvertsEveryTextAndKeepsTheRest) {
+  SystemCodePage system(GetParam());
   const AnsiString gb = DesignText("部门");
   const Variant request = Request(gb);
   const Variant wide = VarCodePageToWide(request, 936);
@@ -61,6 +65,8 @@ TEST(LibStrsCodePage, RequestRoundTripOnATraditionalChineseSystem) {
   EXPECT_EQ(back[1][1][0][0].AsString(), gb);
   EXPECT_EQ(back[2][0][1].AsString(), gb);
 }
+
+INSTANTIATE_TEST_SUITE_P(SystemCodePages, RequestRoundTrip, testing::Values(936, 950, 437));
 
 TEST(LibStrsCodePage, TwoDimensionsDoNotEnterNestedArraysAndThreeAreLeftAlone) {
   SystemCodePage big5(950);
