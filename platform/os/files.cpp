@@ -417,3 +417,14 @@ void TFileStream::SetSize(Int64 newSize) {
   if (pos > newSize) Seek(newSize, soBeginning);
 }
 #endif
+
+#if __has_include("platform/classes/stringlist.h")
+#include "platform/classes/stringlist.h"
+namespace {
+// String lists load and save their files by Windows names through this layer.
+const bool gStringsFileAccess = [] {
+  SetStringsFileAccess(&ReadFileBytes, &WriteFileBytes);
+  return true;
+}();
+}  // namespace
+#endif

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "os/TempInstall.h"
+#include "platform/classes/stringlist.h"
 #include "platform/os/winerror.h"
 #include "platform/rtl/exceptions.h"
 
@@ -71,6 +72,18 @@ TEST(Files, ReadsLinesAtEveryKindOfLineBreak) {
   ASSERT_TRUE(ReadTextFileLines("C:\\u.txt", lines));
   EXPECT_EQ(lines, std::vector<AnsiString>{"only"});
   EXPECT_FALSE(ReadTextFileLines("C:\\none.txt", lines));
+}
+
+TEST(Files, StringListsUseWindowsNames) {
+  TempInstall inst;
+  inst.Write("c/Suite/List.txt", "a\r\nb\r\n");
+  TStringList list;
+  list.LoadFromFile("C:\\SUITE\\list.TXT");
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list[1], "b");
+  list.Add("c");
+  list.SaveToFile("C:\\Suite\\Out.txt");
+  EXPECT_EQ(inst.Read("c/Suite/Out.txt"), "a\r\nb\r\nc\r\n");
 }
 
 TEST(Files, CopyRenameDelete) {

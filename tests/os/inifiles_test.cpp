@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "os/TempInstall.h"
+#include "platform/classes/stringlist.h"
 #include "platform/rtl/exceptions.h"
 
 namespace {
@@ -84,6 +85,13 @@ TEST(IniFile, FollowsTheWindowsProfileRules) {
   EXPECT_EQ(ini.ReadSection("WorkDLLPath"), (std::vector<AnsiString>{"P1", "P2", "p1"}));
   EXPECT_EQ(ini.ReadSectionValues("WorkDLLPath"),
             (std::vector<AnsiString>{"P1=\\PKG", "P2=D:\\X", "p1=\\PKG"}));
+  TStringList list;
+  list.Add("replaced");
+  ini.ReadSectionValues("WorkDLLPath", list);
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.Values("P2"), "D:\\X");
+  ini.ReadSections(list);
+  EXPECT_EQ(list.Count(), 4);
 }
 
 TEST(IniFile, ValuesAreCutAt2047Bytes) {
