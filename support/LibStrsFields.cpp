@@ -12,22 +12,22 @@
 
 AnsiString ExtractField(const AnsiString& S, const AnsiString& Sep, int N) {
   if (N < 1 || S.empty()) return {};
-  AnsiString rest = S;
-  AnsiString field;
+  std::string_view rest = S;
+  std::string_view field;
   bool found = true;
   int i = 1;
   for (; i <= N && found; ++i) {
     const int p = AnsiPos(Sep, rest);
     if (p > 0) {
       field = rest.substr(0, static_cast<size_t>(p - 1));
-      rest.erase(0, static_cast<size_t>(p - 1) + Sep.size());
+      rest.remove_prefix(static_cast<size_t>(p - 1) + Sep.size());
     } else {
       field = rest;
       found = false;
     }
   }
   // The walk reached field N only when it ran N times.
-  return i > N ? field : AnsiString();
+  return i > N ? AnsiString(field) : AnsiString();
 }
 
 int CountFields(const AnsiString& S, const AnsiString& Sep) {
