@@ -316,8 +316,10 @@ class TextParser {
     FToken.clear();
     if (FPos >= FText.size()) {
       FTok = Tok::Eof;
+      FTokenLine = FLastLine;  // report the end of the text on its last line
       return;
     }
+    FLastLine = FLine;
     char c = FText[FPos];
     if (IsAlpha(c)) {
       std::size_t start = FPos;
@@ -448,6 +450,7 @@ class TextParser {
   std::size_t FPos = 0;
   int FLine = 1;
   int FTokenLine = 1;
+  int FLastLine = 1;
   int FDepth = 0;
   Tok FTok = Tok::Eof;
   AnsiString FToken;
@@ -501,10 +504,36 @@ class TextWriter {
     Out += "\r\n";
   }
 
+  // The shortest text that reads back as the same value.
   static std::string FloatText(long double v) {
     if (!std::isfinite(v)) return "0";
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.19Lg", v);
+    for (int digits = 15; digits <= 21; ++digits) {
+      std::snprintf(buf, sizeof buf, "%.*Lg", digits, v);
+      if (std::strtold(buf, nullptr) == v) break;
+    }
+    std::string s(buf);
+    if (s.find_first_of(".eE") == std::string::npos) s += ".0";
+    return s;
+  }
+
+  static std::string FloatText(float v) {
+    char buf[64];
+    for (int digits = 6; digits <= 9; ++digits) {
+      std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+      if (std::strtof(buf, nullptr) == v) break;
+    }
+    std::string s(buf);
+    if (s.find_first_of(".eE") == std::string::npos) s += ".0";
+    return s;
+  }
+
+  static std::string FloatText(double v) {
+    char buf[64];
+    for (int digits = 15; digits <= 17; ++digits) {
+      std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+      if (std::strtod(buf, nullptr) == v) break;
+    }
     std::string s(buf);
     if (s.find_first_of(".eE") == std::string::npos) s += ".0";
     return s;
@@ -535,13 +564,13 @@ class TextWriter {
         Out += FloatText(R.ReadFloat());
         break;
       case vaSingle:
-        Out += FloatText(R.ReadSingle()) + "s";
+        Out += FloatText(R.ReadSingle()) + "s";  // read back through a float
         break;
       case vaCurrency:
-        Out += FloatText(static_cast<long double>(R.ReadCurrency().Value) / 10000) + "c";
+        Out += FloatText(static_cast<double>(R.ReadCurrency().Value) / 10000) + "c";
         break;
       case vaDate:
-        Out += FloatText(R.ReadDate()) + "d";
+        Out += FloatText(static_cast<double>(R.ReadDate())) + "d";
         break;
       case vaString:
       case vaLString: {
