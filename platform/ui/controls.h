@@ -209,6 +209,20 @@ constexpr int GWL_STYLE = -16;
 constexpr int GWL_EXSTYLE = -20;
 KV_API Integer GetWindowLong(HWND wnd, int index);
 
+// Size limits of a control (stored as Constraints.MinWidth ...; 0 means no limit).
+class KV_API TSizeConstraints : public TPersistent {
+  KV_CLASS(TSizeConstraints, TPersistent)
+
+ public:
+  TSizeConstraints() = default;
+  ~TSizeConstraints() override;
+  void Assign(TPersistent* source) override;
+  Integer MaxHeight = 0;
+  Integer MaxWidth = 0;
+  Integer MinHeight = 0;
+  Integer MinWidth = 0;
+};
+
 // ---- TControl ------------------------------------------------------------------------
 class KV_API TControl : public TComponent {
   KV_CLASS(TControl, TComponent)
@@ -295,8 +309,11 @@ class KV_API TControl : public TComponent {
   void SetShowHint(bool value);
   bool ParentShowHint() const { return FParentShowHint; }
   void SetParentShowHint(bool value);
-  TPopupMenu* PopupMenu() const { return FPopupMenu; }
-  void SetPopupMenu(TPopupMenu* value);
+  // The pop-up menu (menus.h); held as its component so this header needs no menu classes.
+  TPopupMenu* PopupMenu() const { return reinterpret_cast<TPopupMenu*>(FPopupMenu); }
+  void SetPopupMenu(TPopupMenu* value) { SetPopupMenuComponent(reinterpret_cast<TComponent*>(value)); }
+  TComponent* PopupMenuComponent() const { return FPopupMenu; }
+  void SetPopupMenuComponent(TComponent* value);
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor value);
   Integer HelpContext() const { return FHelpContext; }
@@ -310,6 +327,11 @@ class KV_API TControl : public TComponent {
 
   TAlign Align() const { return FAlign; }
   void SetAlign(TAlign value);
+  TSizeConstraints* Constraints() const { return FConstraints.get(); }
+  void SetConstraints(TSizeConstraints* value) { if (value) FConstraints->Assign(value); }
+  // The action link of the class library: kept as a reference only.
+  TComponent* Action() const { return FAction; }
+  void SetAction(TComponent* value);
   TAnchors Anchors() const { return FAnchors; }
   void SetAnchors(TAnchors v) { FAnchors = v; }
 
@@ -365,8 +387,8 @@ class KV_API TControl : public TComponent {
   TStartDockEvent OnStartDock;
   TCanResizeEvent OnCanResize;
 
-  // Applies the parent's font, colour, 3-D look and hint setting after a change there.
   void Loaded() override;
+  void Notification(TComponent* component, TOperation operation) override;
 
  protected:
   virtual void MouseDown(TMouseButton button, TShiftState shift, Integer x, Integer y);
@@ -430,7 +452,7 @@ class KV_API TControl : public TComponent {
   AnsiString FHint;
   bool FShowHint = false;
   bool FParentShowHint = true;
-  TPopupMenu* FPopupMenu = nullptr;
+  TComponent* FPopupMenu = nullptr;
   TCursor FCursor = crDefault;
   TCursor FDragCursor = crDrag;
   Integer FHelpContext = 0;
@@ -438,6 +460,8 @@ class KV_API TControl : public TComponent {
   TDragKind FDragKind = dkDrag;
   TAlign FAlign = alNone;
   TAnchors FAnchors{akLeft, akTop};
+  std::unique_ptr<TSizeConstraints> FConstraints;
+  TComponent* FAction = nullptr;
   TControlStyle FControlStyle;
   TControlState FControlState;
   Integer FInvalidateCount = 0;
@@ -604,6 +628,7 @@ class KV_API TWinControl : public TControl {
   DWORD FWindowExStyle = 0;
   AnsiString FWinClassName;
   bool FTabStop = false;
+  TTabOrder FLoadTabOrder = -1;
   Integer FAlignLevel = 0;
   bool FAligning = false;
   std::unique_ptr<TBrush> FBrush;
@@ -653,6 +678,8 @@ class KV_API TCustomControl : public TWinControl {
   explicit TCustomControl(TComponent* AOwner);
   ~TCustomControl() override;
   TCanvas* Canvas();
+  // Paints at once on the control's canvas (its drawing of the last paint stays readable).
+  void Repaint() override;
 
  protected:
   virtual void Paint() {}
