@@ -119,7 +119,7 @@ TEST(FormText, RoundTripsBetweenTextAndBinary) {
   a->SetParentComponent(&form);
   a->FCaption = DesignText("确定");
   a->FCaption.append("\t'x'");
-  a->FWide = u"\u4E2D";
+  a->FWide = WideString(1, u'\u4E2D');
   a->FRatio = 0.1;
   a->FScale = 2.5f;
   a->FStamp = 1.5;
