@@ -66,6 +66,28 @@ struct CommonProfile {
     }
   }
 
+  // Steps 1 to 4: the defaults, the installation key, the root (RootValue: "ClientPath" or
+  // "ServerPath", given a trailing "\\" into Root) and the profile file. False when the key is
+  // missing (ErrorCode "E;000015") or the root is empty (ErrorCode stays empty).
+  bool Start(const char* rootValue, const char* fileName, AnsiString& root, AnsiString& errorCode) {
+    errorCode.clear();
+    root.clear();
+    Reset();
+    TRegistry reg;
+    reg.RootKey = HKEY_LOCAL_MACHINE;
+    if (!reg.OpenKeyReadOnly(InstallKey)) {
+      errorCode = "E;000015";
+      return false;
+    }
+    const AnsiString path = reg.ReadString(rootValue);
+    const AnsiString profileType = reg.ReadString("ProfileType");
+    if (path.empty()) return false;
+    ProfileType = profileType;
+    root = IncludeTrailingBackslash(path);
+    FindProfile(root, fileName);
+    return true;
+  }
+
   void ReadCodePages(const TIniFile& ini) {
     UICodePage = ini.ReadString("CodePage", "UICodePage", SystemCodePage);
     DBCodePage = ini.ReadString("CodePage", "DBCodePage", "936");
@@ -75,12 +97,6 @@ struct CommonProfile {
 bool IsTrueText(const AnsiString& value) {
   const AnsiString v = UpperCase(value);
   return v == "1" || v == "Y" || v == "YES" || v == "TRUE";
-}
-
-// Opens the installation key; false when it is missing.
-bool OpenInstallKey(TRegistry& reg) {
-  reg.RootKey = HKEY_LOCAL_MACHINE;
-  return reg.OpenKeyReadOnly(InstallKey);
 }
 
 // The raw name=value lines of the work-folder section.
@@ -120,22 +136,7 @@ TTrevaloIniC::~TTrevaloIniC() = default;
 bool TTrevaloIniC::LoadProfile() {
   CommonProfile common{ProfilePath, ProfileType,   UserName,      UICodePage,      DBCodePage,
                        SystemCodePage, UIConvertMode, DBConvertMode, SupportCallBack, IniFileName};
-  ErrorCode.clear();
-  ClientPath.clear();
-  common.Reset();
-
-  TRegistry reg;
-  if (!OpenInstallKey(reg)) {
-    ErrorCode = "E;000015";
-    return false;
-  }
-  const AnsiString root = reg.ReadString("ClientPath");
-  const AnsiString profileType = reg.ReadString("ProfileType");
-  reg.CloseKey();
-  if (root.empty()) return false;
-  ProfileType = profileType;
-  ClientPath = IncludeTrailingBackslash(root);
-  common.FindProfile(ClientPath, "TrevaloC.ini");
+  if (!common.Start("ClientPath", "TrevaloC.ini", ClientPath, ErrorCode)) return false;
 
   const TIniFile ini(IniFileName);
   LangType = ini.ReadString("Client Components", "LangType", "ENG");
@@ -189,23 +190,8 @@ void TTrevaloIniS::GetWorkDLLPaths(TStrings* Strings) const {
 bool TTrevaloIniS::LoadProfile() {
   CommonProfile common{ProfilePath, ProfileType,   UserName,      UICodePage,      DBCodePage,
                        SystemCodePage, UIConvertMode, DBConvertMode, SupportCallBack, IniFileName};
-  ErrorCode.clear();
-  ServerPath.clear();
   PasswordError.clear();
-  common.Reset();
-
-  TRegistry reg;
-  if (!OpenInstallKey(reg)) {
-    ErrorCode = "E;000015";
-    return false;
-  }
-  const AnsiString root = reg.ReadString("ServerPath");
-  const AnsiString profileType = reg.ReadString("ProfileType");
-  reg.CloseKey();
-  if (root.empty()) return false;
-  ProfileType = profileType;
-  ServerPath = IncludeTrailingBackslash(root);
-  common.FindProfile(ServerPath, "TrevaloS.ini");
+  if (!common.Start("ServerPath", "TrevaloS.ini", ServerPath, ErrorCode)) return false;
 
   const TIniFile ini(IniFileName);
   const char* const dbe = "DBE Setting";

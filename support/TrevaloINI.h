@@ -2,7 +2,9 @@
 //
 // A caller creates a profile object, which loads the registry key HKEY_LOCAL_MACHINE
 // "Software\KVT\Trevalo" and the profile file (TrevaloC.ini or TrevaloS.ini) at once, reads the
-// fields it needs and frees it. Nothing is cached and nothing is written.
+// fields it needs and frees it. Nothing is cached and nothing is written. A registry value of
+// the wrong type (ClientPath stored as a number, say) raises ERegistryException from the
+// constructor; every other problem shows in ErrorCode and Loaded.
 #pragma once
 
 #include <memory>
@@ -45,7 +47,8 @@ class TTrevaloIniC {
   AnsiString PopupMsg;
   AnsiString LoginCheck;
 
-  // The loading run by the constructor; its result is kept here (not handed out by it).
+  // The loading run by the constructor. Its result is kept in Loaded, so that a caller can
+  // tell an empty installation root (False with an empty ErrorCode) from a loaded profile.
   bool LoadProfile();
   bool Loaded = false;
 };
