@@ -121,24 +121,6 @@ std::string JoinNative(std::string folder, const std::vector<AnsiString>& parts)
 
 }  // namespace
 
-bool IsDelimiter(const AnsiString& delimiters, const AnsiString& s, int index) {
-  if (index < 1 || index > static_cast<int>(s.size())) return false;
-  bool result = false;
-  const std::size_t want = static_cast<std::size_t>(index - 1);
-  ForEachCharStart(s, [&](std::size_t i) {
-    if (i == want) result = delimiters.find(s[i]) != AnsiString::npos;
-  });
-  return result;
-}
-
-int LastDelimiter(const AnsiString& delimiters, const AnsiString& s) {
-  int last = 0;
-  ForEachCharStart(s, [&](std::size_t i) {
-    if (delimiters.find(s[i]) != AnsiString::npos) last = static_cast<int>(i) + 1;
-  });
-  return last;
-}
-
 bool IsPathDelimiter(const AnsiString& s, int index) { return IsDelimiter("\\", s, index); }
 
 AnsiString ExtractFilePath(const AnsiString& fileName) {

@@ -18,18 +18,16 @@
 
 #include <string>
 
+#include "platform/rtl/sysutils.h"
 #include "platform/rtl/types.h"
 
 constexpr char PathDelim = '\\';
 constexpr char DriveDelim = ':';
 constexpr char PathSep = ';';
 
-// 1-based position of the last byte of S that is one of Delimiters and not a trail byte; 0 if none.
-KV_API int LastDelimiter(const AnsiString& delimiters, const AnsiString& s);
+// LastDelimiter and IsDelimiter, multi-byte aware, are the text routines' (sysutils.h).
 // True when byte Index (1-based) of S is "\" and not a trail byte.
 KV_API bool IsPathDelimiter(const AnsiString& s, int index);
-// True when byte Index (1-based) of S is one of Delimiters and not a trail byte.
-KV_API bool IsDelimiter(const AnsiString& delimiters, const AnsiString& s, int index);
 
 // Folder part, up to and including the last "\" or ":".
 KV_API AnsiString ExtractFilePath(const AnsiString& fileName);
