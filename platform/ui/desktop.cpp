@@ -1,0 +1,323 @@
+// The scriptable desktop: responders, the record of boxes, and the user's input.
+#include "platform/ui/desktop.h"
+
+#include <algorithm>
+
+#include "platform/rtl/codepage.h"
+#include "platform/ui/dialogs.h"
+
+// ---------------------------------------------------------------------------------------
+// Records and responders
+
+bool TResponderMatch::Matches(const TDesktopRecord& r) const {
+  if (!Kind.empty() && Kind != r.Kind) return false;
+  if (!FormClass.empty() && !KvSameIdent(FormClass, r.FormClass)) return false;
+  if (!Caption.empty() && Caption != r.Caption) return false;
+  if (!Text.empty() && r.Text.find(Text) == AnsiString::npos) return false;
+  return true;
+}
+
+TDesktop& Desktop() {
+  static TDesktop desktop;
+  return desktop;
+}
+
+int TDesktop::AddResponder(const TResponderMatch& match, TResponderAction action, int times) {
+  int id = FNextId++;
+  FResponders.push_back({id, match, std::move(action), times});
+  return id;
+}
+
+int TDesktop::Press(const TResponderMatch& match, const AnsiString& buttonName, int times) {
+  return AddResponder(match, [buttonName](TCustomForm& form, TDesktopRecord&) { PressButton(form, buttonName); },
+                      times);
+}
+
+int TDesktop::Answer(const TResponderMatch& match, TModalResult result, int times) {
+  return AddResponder(match, [result](TCustomForm& form, TDesktopRecord&) { form.SetModalResult(result); }, times);
+}
+
+void TDesktop::RemoveResponder(int id) {
+  std::erase_if(FResponders, [id](const Responder& r) { return r.Id == id; });
+}
+
+void TDesktop::ClearResponders() { FResponders.clear(); }
+
+const TDesktopRecord& TDesktop::LastRecord() const {
+  if (FRecords.empty()) throw EInvalidOperation("No box has been shown");
+  return FRecords.back();
+}
+
+void TDesktop::Reset() {
+  FResponders.clear();
+  FRecords.clear();
+  FBeeps.clear();
+  FMouseControl = nullptr;
+  ResetKeyboard();
+}
+
+int TDesktop::ModalStarted(TCustomForm* form) {
+  TDesktopRecord rec;
+  rec.FormClass = form->ClassName();
+  rec.FormName = form->Name();
+  rec.Caption = form->Caption();
+  if (auto* mf = dynamic_cast<TMessageForm*>(form)) {
+    rec.Kind = mf->Kind;
+    rec.Text = mf->MessageText;
+    for (TButton* b : mf->Buttons) rec.Buttons.push_back(b->Name());
+    if (TButton* d = mf->DefaultButton()) rec.DefaultButton = d->Name();
+  } else {
+    rec.Kind = "ModalForm";
+    for (int i = 0; i < form->ComponentCount(); ++i)
+      if (auto* b = dynamic_cast<TButton*>(form->Components(i))) {
+        rec.Buttons.push_back(b->Name());
+        if (b->Default()) rec.DefaultButton = b->Name();
+      }
+  }
+  FRecords.push_back(rec);
+  const int session = static_cast<int>(FSessions.size());
+  FSessions.push_back({FRecords.size() - 1});
+  for (std::size_t i = 0; i < FResponders.size(); ++i) {
+    if (FResponders[i].Times == 0 || !FResponders[i].Match.Matches(FRecords.back())) continue;
+    TResponderAction action = FResponders[i].Action;
+    if (FResponders[i].Times > 0 && --FResponders[i].Times == 0) FResponders.erase(FResponders.begin() + static_cast<std::ptrdiff_t>(i));
+    FRecords[FSessions[static_cast<std::size_t>(session)].Record].Responded = true;
+    TDesktopRecord copy = FRecords[FSessions[static_cast<std::size_t>(session)].Record];
+    action(*form, copy);
+    break;
+  }
+  return session;
+}
+
+bool TDesktop::ModalIdle(TCustomForm* form, int session) {
+  if (session < 0 || session >= static_cast<int>(FSessions.size())) return false;
+  Session& s = FSessions[static_cast<std::size_t>(session)];
+  if (s.DefaultTried) return false;
+  s.DefaultTried = true;
+  auto* mf = dynamic_cast<TMessageForm*>(form);
+  if (!mf) return false;
+  TButton* def = mf->DefaultButton();
+  if (!def) return false;
+  FRecords[s.Record].ByDefault = true;
+  FRecords[s.Record].Pressed = def->Name();
+  def->Click();
+  return true;
+}
+
+void TDesktop::ModalEnded(int session, TCustomForm* form, TModalResult result, bool failed) {
+  if (session < 0 || session >= static_cast<int>(FSessions.size())) return;
+  TDesktopRecord& rec = FRecords[FSessions[static_cast<std::size_t>(session)].Record];
+  rec.Result = result;
+  rec.Failed = failed;
+  if (auto* mf = dynamic_cast<TMessageForm*>(form)) {
+    AnsiString byResult = mf->ButtonNameFor(result);
+    if (!byResult.empty()) rec.Pressed = byResult;
+  } else if (rec.Pressed.empty() && !failed) {
+    for (int i = 0; i < form->ComponentCount(); ++i)
+      if (auto* b = dynamic_cast<TButton*>(form->Components(i)); b && b->ModalResult() == result && result != mrNone) {
+        rec.Pressed = b->Name();
+        break;
+      }
+  }
+  FSessions.resize(static_cast<std::size_t>(session));
+}
+
+int DesktopModalStarted(TCustomForm* form) { return Desktop().ModalStarted(form); }
+bool DesktopModalIdle(TCustomForm* form, int session) { return Desktop().ModalIdle(form, session); }
+void DesktopModalEnded(int session, TCustomForm* form, TModalResult result, bool failed) {
+  Desktop().ModalEnded(session, form, result, failed);
+}
+void DesktopShowExceptionBox(const AnsiString& text, const AnsiString& title) {
+  ShowMessageBox(text, title, MB_OK | MB_ICONSTOP, "Exception");
+}
+
+bool MessageBeep(UINT type) {
+  Desktop().Beep(type);
+  return true;
+}
+
+void PressButton(TCustomForm& form, const AnsiString& name) {
+  auto* c = dynamic_cast<TControl*>(form.FindComponent(name));
+  if (!c) throw EInvalidOperation("The form " + form.ClassName() + " has no button named " + name);
+  c->Click();
+}
+
+void SetControlValue(TCustomForm& form, const AnsiString& path, const Variant& value) {
+  auto dot = path.find('.');
+  TObject* target = &form;
+  AnsiString prop = path;
+  if (dot != AnsiString::npos) {
+    target = form.FindComponent(path.substr(0, dot));
+    prop = path.substr(dot + 1);
+    if (!target) throw EInvalidOperation("The form " + form.ClassName() + " has no component named " + path.substr(0, dot));
+  }
+  SetPropValue(target, prop, value);
+}
+
+// ---------------------------------------------------------------------------------------
+// Keyboard
+
+namespace {
+
+struct TModifiers {
+  TShiftState Shift;
+  explicit TModifiers(TShiftState s) : Shift(s) {
+    if (s.Contains(ssShift)) SetKeyDown(VK_SHIFT, true);
+    if (s.Contains(ssCtrl)) SetKeyDown(VK_CONTROL, true);
+    if (s.Contains(ssAlt)) SetKeyDown(VK_MENU, true);
+  }
+  ~TModifiers() {
+    if (Shift.Contains(ssShift)) SetKeyDown(VK_SHIFT, false);
+    if (Shift.Contains(ssCtrl)) SetKeyDown(VK_CONTROL, false);
+    if (Shift.Contains(ssAlt)) SetKeyDown(VK_MENU, false);
+  }
+};
+
+HWND KeyTarget() {
+  HWND h = GetFocus();
+  if (!h && Screen && Screen->ActiveForm()) h = Screen->ActiveForm()->Handle();
+  return h;
+}
+
+}  // namespace
+
+void PressKey(Word key, TShiftState shift) {
+  TModifiers mods(shift);
+  const bool alt = shift.Contains(ssAlt);
+  // Alt without Ctrl makes system keys (Ctrl+Alt is an ordinary key with the Alt bit).
+  const bool sys = alt && !shift.Contains(ssCtrl);
+  SetKeyDown(key, true);
+  if (HWND h = KeyTarget()) {
+    PostMessage(h, sys ? WM_SYSKEYDOWN : WM_KEYDOWN, key, MakeKeyData(alt, false));
+    Application->ProcessMessages();
+  }
+  SetKeyDown(key, false);
+  if (HWND h = KeyTarget()) {
+    PostMessage(h, sys ? WM_SYSKEYUP : WM_KEYUP, key, MakeKeyData(alt, true));
+    Application->ProcessMessages();
+  }
+}
+
+void TypeText(const AnsiString& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    HWND h = KeyTarget();
+    if (!h) return;
+    PostMessage(h, WM_CHAR, static_cast<unsigned char>(text[i]), 1);
+    // A double-byte character arrives as its two bytes, one after the other.
+    if (IsDBCSLeadByte(static_cast<Byte>(text[i])) && i + 1 < text.size()) {
+      PostMessage(h, WM_CHAR, static_cast<unsigned char>(text[i + 1]), 1);
+      ++i;
+    }
+    Application->ProcessMessages();
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Mouse
+
+namespace {
+
+// The deepest visible windowed control under a screen point, starting at root.
+TWinControl* WindowAt(TWinControl* root, TPoint screen) {
+  TWinControl* w = root;
+  for (;;) {
+    TPoint p = w->ScreenToClient(screen);
+    TWinControl* next = nullptr;
+    const auto& kids = w->WinControls();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+      if ((*it)->Visible() && (*it)->BoundsRect().Contains(p)) {
+        next = *it;
+        break;
+      }
+    if (!next) return w;
+    w = next;
+  }
+}
+
+TWinControl* TopOf(TControl* c) {
+  TControl* t = c;
+  while (t->Parent()) t = t->Parent();
+  return dynamic_cast<TWinControl*>(t);
+}
+
+WPARAM MouseKeys(TShiftState shift, TMouseButton held, bool down) {
+  WPARAM k = 0;
+  if (shift.Contains(ssShift)) k |= MK_SHIFT;
+  if (shift.Contains(ssCtrl)) k |= MK_CONTROL;
+  if (down) k |= held == mbLeft ? MK_LBUTTON : held == mbRight ? MK_RBUTTON : MK_MBUTTON;
+  return k;
+}
+
+TPoint ScreenPoint(TControl* c, Integer x, Integer y) {
+  if (x < 0) x = c->ClientWidth() / 2;
+  if (y < 0) y = c->ClientHeight() / 2;
+  return c->ClientToScreen({x, y});
+}
+
+void TrackMouse(TWinControl* target, TPoint client) {
+  TControl* over = target->ControlAtPos(client, false);
+  if (!over) over = target;
+  TControl* old = Desktop().MouseControl();
+  if (old == over) return;
+  // The old control may be gone: it is only told when it still sits on a live window.
+  bool oldAlive = false;
+  if (old) {
+    if (Screen)
+      for (Integer i = 0; i < Screen->FormCount() && !oldAlive; ++i)
+        oldAlive = Screen->Forms(i) == old || Screen->Forms(i)->ContainsControl(old);
+  }
+  if (old && oldAlive) old->Perform(CM_MOUSELEAVE, 0, 0);
+  Desktop().SetMouseControl(over);
+  over->Perform(CM_MOUSEENTER, 0, 0);
+}
+
+void SendMouse(TControl* control, Integer x, Integer y, UINT msg, WPARAM keys) {
+  TWinControl* top = TopOf(control);
+  if (!top) return;
+  TPoint screen = ScreenPoint(control, x, y);
+  TWinControl* target = FindControl(GetCapture());
+  if (!target) target = WindowAt(top, screen);
+  if (!target || !target->Enabled()) return;
+  TPoint p = target->ScreenToClient(screen);
+  TrackMouse(target, p);
+  PostMessage(target->Handle(), msg, keys, MAKELPARAM(p.X, p.Y));
+  Application->ProcessMessages();
+}
+
+UINT DownMsg(TMouseButton b) { return b == mbLeft ? WM_LBUTTONDOWN : b == mbRight ? WM_RBUTTONDOWN : WM_MBUTTONDOWN; }
+UINT UpMsg(TMouseButton b) { return b == mbLeft ? WM_LBUTTONUP : b == mbRight ? WM_RBUTTONUP : WM_MBUTTONUP; }
+int ButtonKey(TMouseButton b) { return b == mbLeft ? VK_LBUTTON : b == mbRight ? VK_RBUTTON : VK_MBUTTON; }
+
+}  // namespace
+
+void MouseDownOn(TControl* control, Integer x, Integer y, TMouseButton button, TShiftState shift) {
+  TModifiers mods(shift);
+  SetKeyDown(ButtonKey(button), true);
+  SendMouse(control, x, y, DownMsg(button), MouseKeys(shift, button, true));
+}
+
+void MouseUpOn(TControl* control, Integer x, Integer y, TMouseButton button, TShiftState shift) {
+  TModifiers mods(shift);
+  SetKeyDown(ButtonKey(button), false);
+  SendMouse(control, x, y, UpMsg(button), MouseKeys(shift, button, false));
+}
+
+void MouseMoveOn(TControl* control, Integer x, Integer y, TShiftState shift) {
+  TModifiers mods(shift);
+  WPARAM keys = MouseKeys(shift, mbLeft, false);
+  if (GetKeyState(VK_LBUTTON) < 0) keys |= MK_LBUTTON;
+  SendMouse(control, x, y, WM_MOUSEMOVE, keys);
+}
+
+void ClickControl(TControl* control, Integer x, Integer y, TMouseButton button, TShiftState shift) {
+  MouseDownOn(control, x, y, button, shift);
+  MouseUpOn(control, x, y, button, shift);
+}
+
+void DoubleClickControl(TControl* control, Integer x, Integer y) {
+  MouseDownOn(control, x, y);
+  MouseUpOn(control, x, y);
+  SetKeyDown(VK_LBUTTON, true);
+  SendMouse(control, x, y, WM_LBUTTONDBLCLK, MK_LBUTTON);
+  MouseUpOn(control, x, y);
+}
