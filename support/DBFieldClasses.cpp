@@ -1,0 +1,54 @@
+// DBFieldClasses: registration of the field classes at module load, removal at unload.
+#include "support/DBFieldClasses.h"
+
+#if KV_BUILD != 70
+
+#include <vector>
+
+#include "platform/classes/db_fields.h"
+
+namespace {
+
+int InitCount = 0;
+
+std::vector<TClass> FieldClasses() {
+  return {TADTField::StaticClass(),      TAggregateField::StaticClass(),
+          TArrayField::StaticClass(),    TAutoIncField::StaticClass(),
+          TBCDField::StaticClass(),      TBinaryField::StaticClass(),
+          TBlobField::StaticClass(),     TBooleanField::StaticClass(),
+          TBytesField::StaticClass(),    TCurrencyField::StaticClass(),
+          TDateField::StaticClass(),     TDataSetField::StaticClass(),
+          TDateTimeField::StaticClass(), TFloatField::StaticClass(),
+          TGraphicField::StaticClass(),  TIntegerField::StaticClass(),
+          TLargeintField::StaticClass(), TMemoField::StaticClass(),
+          TNumericField::StaticClass(),  TObjectField::StaticClass(),
+          TReferenceField::StaticClass(), TSmallintField::StaticClass(),
+          TStringField::StaticClass(),   TTimeField::StaticClass(),
+          TVarBytesField::StaticClass(), TWordField::StaticClass()};
+}
+
+// The unit's initialisation and finalisation, run when the module is loaded and unloaded.
+struct UnitLifetime {
+  UnitLifetime() { DBFieldClassesInitialization(); }
+  ~UnitLifetime() { DBFieldClassesFinalization(); }
+};
+const UnitLifetime Unit;
+
+}  // namespace
+
+void RegisterFieldClasses() { RegisterClasses(FieldClasses()); }
+
+void UnregisterFieldClasses() { UnRegisterClasses(FieldClasses()); }
+
+void DBFieldClassesInitialization() {
+  if (InitCount++ == 0) RegisterFieldClasses();
+}
+
+void DBFieldClassesFinalization() {
+  if (InitCount == 0) return;
+  if (--InitCount == 0) UnregisterFieldClasses();
+}
+
+int DBFieldClassesInitCount() { return InitCount; }
+
+#endif
