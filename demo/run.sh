@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The demo installation: lays out a machine of the suite under <build>/demo and runs the host
+# shell on the report module, printing the transcript.
+#
+#   bash demo/run.sh <build folder> [scenario]
+#
+# Layout (all below <build>/demo; the platform maps drive C: to <build>/demo/c):
+#   platform.conf                    the platform's configuration (drive C:, the registry
+#                                    store, the library folders, the temporary folder)
+#   registry.txt                     the registry store: HKEY_LOCAL_MACHINE
+#                                    Software\KVT\Trevalo with ClientPath and ServerPath
+#   c/Trevalo/Client/TrevaloC.ini    the client profile (code pages, application server)
+#   c/Trevalo/Client/C_PKG/          the client's work folder
+#   c/Trevalo/Server/TrevaloS.ini    the server profile (databases, work folders)
+#   c/Trevalo/Server/S_PKG/          the server's work folder (companion server modules)
+#   c/Trevalo/Lang/                  language files
+#   c/Temp/                          the temporary folder
+#   scenario.txt                     the scenario the host shell runs (demo/scenario.txt
+#                                    unless another is given)
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="$(cd "${1:-build}" && pwd)"
+scenario_src="${2:-$here/scenario.txt}"
+
+root="$build/demo"
+c="$root/c"
+rm -rf "$root"
+mkdir -p "$c/Trevalo/Client/C_PKG" "$c/Trevalo/Server/S_PKG" "$c/Trevalo/Lang" "$c/Temp"
+
+cat >"$root/platform.conf" <<EOF
+# The demo machine: drive C: is the demo folder; the module's own build is a library folder.
+drive.C = $c
+registry = $root/registry.txt
+library = $build/out/90
+temp = $c/Temp
+computer-name = DEMOPC
+code-page = 936
+EOF
+
+cat >"$root/registry.txt" <<'EOF'
+# The suite's installation key.
+[HKEY_LOCAL_MACHINE\Software\KVT\Trevalo]
+ClientPath = sz:C:\Trevalo\Client\
+ServerPath = sz:C:\Trevalo\Server\
+ProfileType = sz:0
+EOF
+
+cat >"$c/Trevalo/Client/TrevaloC.ini" <<'EOF'
+[Client Components]
+LangType=CHS
+[CodePage]
+UICodePage=936
+DBCodePage=936
+[Server Information]
+ComputerName=127.0.0.1
+ServerPort=211
+SupportCallBack=0
+[WorkDLLPath]
+Path1=C_PKG\
+EOF
+
+cat >"$c/Trevalo/Server/TrevaloS.ini" <<'EOF'
+[CodePage]
+UICodePage=936
+DBCodePage=936
+[DBE Setting]
+MainAlias=Prowen
+MainDBType=MSSQL
+MainDBName=DEMO
+MainServerName=127.0.0.1
+[WorkDLLPath]
+Path1=S_PKG\
+EOF
+
+cp "$scenario_src" "$root/scenario.txt"
+
+export KV_PLATFORM_CONFIG="$root/platform.conf"
+export KV_REGISTRY="$root/registry.txt"
+exec "$build/out/bin/kvhost" --user U01 --company C01 --db DEMO --extra "" \
+  "$build/out/90/GLDP41C.Dll" "$root/scenario.txt"

@@ -1,0 +1,4 @@
+inherited frmBaseOpt: TfrmBaseOpt
+  Width = 587
+  Height = 456
+end

@@ -1,0 +1,2 @@
+inherited frmBaseRpt: TfrmBaseRpt
+end

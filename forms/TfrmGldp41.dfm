@@ -1,0 +1,3 @@
+inherited frmGldp41: TfrmGldp41
+  OnCreate = FormCreate
+end

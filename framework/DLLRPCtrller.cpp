@@ -1,0 +1,144 @@
+// DLLRPCtrller: the report module's controller.
+#include "framework/DLLRPCtrller.h"
+
+#include "platform/os/dynlib.h"
+#include "platform/rtl/codepage.h"
+#include "platform/rtl/exceptions.h"
+
+TfrmBaseGeneClass frmBaseGeneClass = nullptr;
+
+KV_IMPLEMENT_CLASS_UNREGISTERED(TDLLRPCtrller) {}
+
+namespace {
+bool gInitialized = false;
+
+// The full path of this library's file, as the platform names it.
+AnsiString OwnModuleFileName() {
+  char buffer[261] = {};
+  HMODULE self = GetModuleHandleOfAddress(reinterpret_cast<const void*>(&OwnModuleFileName));
+  GetModuleFileName(self, buffer, sizeof buffer);
+  return buffer;
+}
+}  // namespace
+
+void DLLRPCtrllerInitialization() {
+  if (gInitialized) return;
+  gInitialized = true;
+  DLLControllerClass = TDLLRPCtrller::StaticClass();
+}
+
+void DLLRPCtrllerFinalization() {
+  if (!gInitialized) return;
+  gInitialized = false;
+}
+
+TDLLRPCtrller::~TDLLRPCtrller() {
+  if (Form) CloseForm();
+}
+
+WideString TDLLRPCtrller::GetVersion() {
+  return Form ? AnsiToWide(Form->VersionStamp) : WideString();
+}
+
+bool TDLLRPCtrller::GetFormVisible() { return Form && Form->Visible(); }
+
+void TDLLRPCtrller::SetFormVisible(bool Value) {
+  if (!Form) return;
+  Form->SetVisible(Value);
+  if (!Value) return;
+  if (Form->WindowState() == wsMinimized) Form->SetWindowState(wsNormal);
+  // The foreground window of the headless desktop is the topmost one.
+  Form->HandleNeeded();
+  Form->BringToFront();
+}
+
+HWND TDLLRPCtrller::GetFormHandle() { return Form ? Form->Handle() : 0; }
+
+Integer TDLLRPCtrller::Initialize(Variant Params) {
+  Integer result = -1;
+  if (!Form) {
+    if (!frmBaseGeneClass)
+      throw Exception("KVT DLL Internal Error :\rNot Assign \"frmBaseGeneClass\" varible");
+    auto* form = dynamic_cast<TfrmBaseGene*>(CreateFormOfClass(frmBaseGeneClass, nullptr));
+    if (!form)
+      throw Exception("KVT DLL Internal Error :\rNot Assign \"frmBaseGeneClass\" varible");
+    Form = form;
+    Form->SetModuleFileName(OwnModuleFileName());
+    Form->SystemObject = SystemObject;
+    DoFormCreated(this);
+  }
+  // The hooks go on once per form, so that no hook ever calls itself.
+  if (Form && FHookedForm != Form) {
+    FHookedForm = Form;
+    SavedOnShow = Form->OnShow;
+    SavedOnHide = Form->OnHide;
+    SavedOnDestroy = Form->OnDestroy;
+    Form->OnShow = TNotifyEvent(this, &TDLLRPCtrller::DoFormShow);
+    Form->OnHide = TNotifyEvent(this, &TDLLRPCtrller::DoFormHide);
+    Form->OnDestroy = TNotifyEvent(this, &TDLLRPCtrller::DoFormDestroy);
+  }
+  if (Form && Form->Initialize(Params)) result = 0;
+  return result;
+}
+
+Integer TDLLRPCtrller::ApplyParams(const Variant& Params) {
+  if (!Form || VarIsNull(Params) || !VarIsArray(Params)) return -1;
+  try {
+    Form->ApplyHostParams(VarArrayOf({true, Params.GetElement({1})}));
+    return 0;
+  } catch (...) {
+    return -1;
+  }
+}
+
+Integer TDLLRPCtrller::HandleHostEvent(Integer EventType, Integer /*Reserved*/,
+                                       const Variant& Param) {
+  if (!Form || (EventType != 5 && EventType != 9)) return -1;
+  try {
+    Form->ApplyHostParams(VarArrayOf({false, Param}));
+    return 0;
+  } catch (...) {
+    return -1;
+  }
+}
+
+Variant TDLLRPCtrller::ShowFormModal() {
+  if (!Form) return Variant(static_cast<int>(mrCancel));
+  return Variant(static_cast<int>(Form->ShowModal()));
+}
+
+void TDLLRPCtrller::CloseForm() {
+  if (!Form || Form->ComponentState().Contains(csDestroying)) return;
+  TKVForm::FreeWindow(Form);
+}
+
+Integer TDLLRPCtrller::GetFormInfo(Variant& Info) {
+  if (!Form) return -1;
+  Info = VarArrayOf({Form->UserId, Form->CompanyId, Form->ProgramId, Form->ProgramTitle});
+  return 0;
+}
+
+bool TDLLRPCtrller::IsFormClosed() { return Form == nullptr; }
+
+void TDLLRPCtrller::DoFormShow(TObject* Sender) {
+  if (SavedOnShow) SavedOnShow(Sender);
+  TDLLBaseController::DoFormShow(Sender);
+}
+
+void TDLLRPCtrller::DoFormHide(TObject* Sender) {
+  if (SavedOnHide) SavedOnHide(Sender);
+  TDLLBaseController::DoFormHide(Sender);
+}
+
+// The results are copied first, so that the host can read them when it hears of the
+// destruction; the form's own handler then releases what the form holds.
+void TDLLRPCtrller::DoFormDestroy(TObject* Sender) {
+  if (Form) {
+    ResultCode = Form->ResultCode;
+    ResultValue = Form->ResultValue;
+    if (SavedOnDestroy) SavedOnDestroy(Sender);
+    TDLLBaseController::DoFormDestroy(Sender);
+  }
+  Form = nullptr;
+  FHookedForm = nullptr;
+}

@@ -1,0 +1,117 @@
+// kvhost: the host shell program.
+//
+//   kvhost [options] LIBRARY [SCENARIO]
+//
+// Loads the module library LIBRARY, runs the scenario file SCENARIO ("-" for standard input;
+// without one, the default scenario: start the window, show it, let the messages run, close
+// it) and prints the transcript on standard output. The scenario format is described in
+// Scenario.h and README.md.
+//
+// Options (the start parameters of "init" when the scenario gives none):
+//   --user U --company C --db D   InitParams [0], [1], [2] (default U01, C01, DB01)
+//   --window N                    InitParams [3], the host window handle (default 0)
+//   --extra X                     InitParams [4] (default the empty text)
+//   --params LITERAL              the whole InitParams array as a scenario literal
+//
+// Exit codes: 0 the scenario passed; 1 an expectation failed or an action raised unexpectedly;
+// 2 a usage or scenario error; 3 the library could not be loaded.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "peers/host/HostShell.h"
+#include "platform/os/environment.h"
+
+namespace {
+
+const char* const kDefaultScenario =
+    "controller\n"
+    "init\n"
+    "show\n"
+    "pump\n"
+    "closeform\n"
+    "destroy\n";
+
+int Usage(const std::string& why) {
+  std::cerr << "kvhost: " << why << "\n"
+            << "usage: kvhost [--user U] [--company C] [--db D] [--window N] [--extra X]\n"
+            << "              [--params LITERAL] LIBRARY [SCENARIO|-]\n";
+  return kvhost::kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SetCommandLine(argc, argv);
+  std::string user = "U01", company = "C01", db = "DB01", window = "0", extra;
+  std::string params, library, scenarioFile;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc) return false;
+      into = argv[++i];
+      return true;
+    };
+    bool ok = true;
+    if (arg == "--user") ok = value(user);
+    else if (arg == "--company") ok = value(company);
+    else if (arg == "--db") ok = value(db);
+    else if (arg == "--window") ok = value(window);
+    else if (arg == "--extra") ok = value(extra);
+    else if (arg == "--params") ok = value(params);
+    else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) return Usage("unknown option " + arg);
+    else if (library.empty()) library = arg;
+    else if (scenarioFile.empty()) scenarioFile = arg;
+    else return Usage("too many arguments");
+    if (!ok) return Usage("missing value after " + arg);
+  }
+  if (library.empty()) return Usage("no library given");
+
+  std::string text = kDefaultScenario;
+  if (scenarioFile == "-") {
+    std::ostringstream s;
+    s << std::cin.rdbuf();
+    text = s.str();
+  } else if (!scenarioFile.empty()) {
+    std::ifstream in(scenarioFile, std::ios::binary);
+    if (!in) return Usage("cannot read " + scenarioFile);
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+  }
+
+  std::vector<kvhost::Action> actions;
+  kvhost::ScenarioValue initParams;
+  try {
+    actions = kvhost::ParseScenario(text);
+    if (!params.empty()) {
+      initParams = kvhost::ParseValue(params);
+    } else {
+      char* end = nullptr;
+      const long long hwnd = std::strtoll(window.c_str(), &end, 0);
+      if (window.empty() || *end) return Usage("--window needs an integer");
+      auto text = [](const std::string& t) {
+        kvhost::ScenarioValue v;
+        v.kind = kvhost::ScenarioValue::Kind::Text;
+        v.text = t;
+        return v;
+      };
+      kvhost::ScenarioValue handle;
+      handle.kind = kvhost::ScenarioValue::Kind::Integer;
+      handle.integer = hwnd;
+      initParams.kind = kvhost::ScenarioValue::Kind::Array;
+      initParams.items = {text(user), text(company), text(db), handle, text(extra)};
+    }
+  } catch (const kvhost::ScenarioError& e) {
+    std::cerr << "kvhost: " << (scenarioFile.empty() ? "--params" : scenarioFile) << ": "
+              << e.what() << "\n";
+    return kvhost::kExitUsage;
+  }
+
+  kvhost::THostShell shell(std::cout);
+  shell.SetDefaultInitParams(kvhost::ToVariant(initParams));
+  if (!shell.Load(library)) return kvhost::kExitLoad;
+  const int code = shell.Run(actions);
+  shell.Unload();
+  return code;
+}

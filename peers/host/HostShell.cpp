@@ -1,0 +1,487 @@
+// The host shell: runs a scenario against a module library (see HostShell.h, Scenario.h).
+#include "peers/host/HostShell.h"
+
+#include <cstdio>
+
+#include "peers/sysobj/SysObject.h"
+#include "platform/os/dynlib.h"
+#include "platform/rtl/codepage.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/ui/forms.h"
+
+namespace kvhost {
+
+namespace {
+
+std::string Utf8(const AnsiString& s) { return CodePageToUtf8(s, GetACP()); }
+
+std::string Hex(Integer code) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%X", static_cast<unsigned>(code));
+  return buf;
+}
+
+// The message of whatever a call raised.
+std::string CurrentExceptionText() {
+  try {
+    throw;
+  } catch (const Exception& e) {
+    return std::string(e.ClassName()) + ": " + Utf8(e.Message());
+  } catch (const std::exception& e) {
+    return std::string("std::exception: ") + e.what();
+  } catch (...) {
+    return "unknown exception";
+  }
+}
+
+std::int64_t ToInteger(const std::string& s) { return std::strtoll(s.c_str(), nullptr, 0); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Values
+
+std::string Quote(const std::string& utf8) {
+  ScenarioValue v;
+  v.kind = ScenarioValue::Kind::Text;
+  v.text = utf8;
+  return v.ToString();
+}
+
+Variant ToVariant(const ScenarioValue& value) {
+  using K = ScenarioValue::Kind;
+  switch (value.kind) {
+    case K::Empty: return Unassigned;
+    case K::Null: return Null;
+    case K::Boolean: return Variant(value.boolean);
+    case K::Integer:
+      if (value.integer >= INT32_MIN && value.integer <= INT32_MAX)
+        return Variant(static_cast<int>(value.integer));
+      return Variant(static_cast<long long>(value.integer));
+    case K::Float: return Variant(value.number);
+    case K::Text: return Variant(Utf8ToCodePage(value.text, GetACP()));
+    case K::Array: {
+      std::vector<Variant> items;
+      for (const ScenarioValue& item : value.items) items.push_back(ToVariant(item));
+      return VarArrayOf(items);
+    }
+  }
+  return Unassigned;
+}
+
+namespace {
+void AppendVariant(std::string& out, const Variant& value, int dim, std::vector<int>& index) {
+  const int low = value.LowBound(dim);
+  const int high = value.HighBound(dim);
+  out += '[';
+  for (int i = low; i <= high; ++i) {
+    if (i > low) out += ", ";
+    index.push_back(i);
+    if (dim < value.DimCount())
+      AppendVariant(out, value, dim + 1, index);
+    else
+      out += VariantText(value.GetElement(index));
+    index.pop_back();
+  }
+  out += ']';
+}
+}  // namespace
+
+std::string VariantText(const Variant& v0) {
+  const Variant& v = v0.Deref();
+  if (v.IsArray()) {
+    std::string out;
+    std::vector<int> index;
+    AppendVariant(out, v, 1, index);
+    return out;
+  }
+  switch (v.VType() & varTypeMask) {
+    case varEmpty: return "empty";
+    case varNull: return "null";
+    case varBoolean: return v.AsBoolean() ? "true" : "false";
+    case varSmallint:
+    case varInteger:
+    case varByte:
+    case varInt64: return std::to_string(v.AsInt64());
+    case varSingle:
+    case varDouble:
+    case varCurrency:
+    case varDate: {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%.15g", v.AsDouble());
+      return buf;
+    }
+    case varOleStr: return Quote(Utf16ToUtf8(v.AsWideString()));
+    case varString: return Quote(Utf8(v.AsString()));
+    case varDispatch: return "(dispatch)";
+    default: return "(variant of type " + std::to_string(v.VType()) + ")";
+  }
+}
+
+const char* EventName(Integer code) {
+  switch (code) {
+    case ceFormCreated: return "ceFormCreated";
+    case ceFormShown: return "ceFormShown";
+    case ceFormHidden: return "ceFormHidden";
+    case ceFormDestroyed: return "ceFormDestroyed";
+    case ceReserved: return "ceReserved";
+    default: return "";
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// The shell
+
+THostShell::THostShell(std::ostream& out) : FOut(out) {
+  FSystemObject = kvsys::TSysObject::Create();
+}
+
+THostShell::~THostShell() { Unload(); }
+
+void THostShell::Print(const std::string& line) { FOut << line << '\n' << std::flush; }
+
+bool THostShell::Load(const std::string& libraryPath) {
+  FLibraryPath = libraryPath;
+  FLibrary = LoadLibrary(libraryPath);
+  if (!FLibrary) {
+    Print("load " + libraryPath + " failed: " + Utf8(SysErrorMessage(GetLastError())));
+    return false;
+  }
+  FGetController = reinterpret_cast<TGetControllerProc>(GetProcAddress(FLibrary, "GetController"));
+  if (!FGetController) {
+    Print("load " + libraryPath + " failed: no export GetController");
+    FreeLibrary(FLibrary);
+    FLibrary = nullptr;
+    return false;
+  }
+  Print("load " + libraryPath);
+  return true;
+}
+
+void THostShell::Unload() {
+  while (!FSlots.empty()) {
+    FCurrent = FSlots.back().get();
+    if (FCurrent->Controller) DestroyCurrent();
+    FSlots.pop_back();
+  }
+  FCurrent = nullptr;
+  RemoveDesktop();
+  if (FLibrary) {
+    FreeLibrary(FLibrary);
+    FLibrary = nullptr;
+    Print("unload " + FLibraryPath);
+  }
+}
+
+THostShell::Slot& THostShell::Current() {
+  if (!FCurrent || !FCurrent->Controller) throw Failure("no controller (use \"controller\" first)");
+  return *FCurrent;
+}
+
+THostShell::Slot* THostShell::FindSlot(const TObject* controller) {
+  for (auto& s : FSlots)
+    if (s->Controller == controller) return s.get();
+  return nullptr;
+}
+
+void THostShell::HostEvent(Integer EventCode, TObject* Sender) {
+  Slot* slot = FindSlot(Sender);
+  EventRecord r;
+  r.Code = EventCode;
+  r.Action = FActionIndex;
+  std::string who = "?";
+  if (slot) {
+    r.ResultCode = slot->Controller->ResultCode;
+    r.ResultValue = VariantText(slot->Controller->ResultValue);
+    who = slot->Name;
+  }
+  Print("event " + Hex(EventCode) + " " + EventName(EventCode) + " " + who +
+        " ResultCode=" + std::to_string(r.ResultCode) + " ResultValue=" + r.ResultValue);
+  if (slot) slot->Events.push_back(std::move(r));
+}
+
+void THostShell::NewController(const std::string& name0) {
+  const std::string name = name0.empty() ? "c" + std::to_string(FNextNumber) : name0;
+  ++FNextNumber;
+  for (auto& s : FSlots)
+    if (s->Name == name) throw Failure("controller " + name + " exists already");
+  TDLLBaseController* c = FGetController();
+  auto slot = std::make_unique<Slot>();
+  slot->Name = name;
+  slot->Controller = c;
+  c->SystemObject = FSystemObject;
+  c->OnHostEvent = TControllerEvent(this, &THostShell::HostEvent);
+  FCurrent = slot.get();
+  FSlots.push_back(std::move(slot));
+  Print("controller " + name);
+}
+
+void THostShell::DestroyCurrent() {
+  Slot& s = Current();
+  const std::string name = s.Name;
+  // The events of the destruction still reach the slot; forget the controller afterwards.
+  delete s.Controller;
+  s.Controller = nullptr;
+  Print("destroyed " + name);
+}
+
+TCustomForm* THostShell::CurrentForm() {
+  const HWND h = Current().Controller->GetFormHandle();
+  auto* form = dynamic_cast<TCustomForm*>(FindControl(h));
+  if (!form) throw Failure("the controller holds no form");
+  return form;
+}
+
+TComponent* THostShell::NamedControl(const std::string& name) {
+  TCustomForm* form = CurrentForm();
+  TComponent* c = form->FindComponent(Utf8ToCodePage(name, GetACP()));
+  if (!c) throw Failure("no component named " + name + " on " + Utf8(form->Name()));
+  return c;
+}
+
+void THostShell::Pump() {
+  if (Application) Application->PumpUntilIdle();
+}
+
+void THostShell::SetRc(Integer rc) {
+  FHaveRc = true;
+  FRc = rc;
+}
+
+void THostShell::SetValue(const Variant& v) {
+  FHaveValue = true;
+  FValue = VariantText(v);
+}
+
+int THostShell::Run(const std::vector<Action>& actions) {
+  InstallDesktop();
+  const bool ok = RunRange(actions, 0, actions.size());
+  if (ok && FPendingError) {
+    Print("FAIL: unexpected error: " + FErrorText);
+    return kExitFailed;
+  }
+  if (ok) Print("passed");
+  return ok ? kExitOk : kExitFailed;
+}
+
+bool THostShell::RunRange(const std::vector<Action>& actions, std::size_t first,
+                          std::size_t last) {
+  for (std::size_t i = first; i < last; ++i) {
+    const Action& a = actions[i];
+    if (FPendingError && !(a.verb == "expect" && a.args[0] == "error")) {
+      Print("FAIL line " + std::to_string(a.line) + ": unexpected error: " + FErrorText);
+      return false;
+    }
+    try {
+      const bool go_on = RunAction(actions, i);
+      PrintNewBoxes();
+      if (!go_on) return false;
+    } catch (const Failure& f) {
+      PrintNewBoxes();
+      Print("FAIL line " + std::to_string(a.line) + ": " + f.what());
+      return false;
+    }
+  }
+  return true;
+}
+
+bool THostShell::RunAction(const std::vector<Action>& actions, std::size_t& index) {
+  const Action& a = actions[index];
+  FActionIndex = index;
+  std::string echo = "> " + a.verb;
+  for (const std::string& arg : a.args) echo += " " + arg;
+  Print(echo);
+  if (a.verb == "expect") {
+    Expect(a);
+    return true;
+  }
+  if (a.verb == "echo") return true;
+  try {
+    if (a.verb == "controller") {
+      NewController(a.args.empty() ? std::string() : a.args[0]);
+    } else if (a.verb == "use") {
+      FCurrent = nullptr;
+      for (auto& s : FSlots)
+        if (s->Name == a.args[0]) FCurrent = s.get();
+      if (!FCurrent) throw Failure("no controller named " + a.args[0]);
+    } else if (a.verb == "destroy") {
+      DestroyCurrent();
+    } else if (a.verb == "init") {
+      const Variant params = a.value ? ToVariant(*a.value) : FDefaultInitParams;
+      Print("Initialize(" + VariantText(params) + ")");
+      const Integer rc = Current().Controller->Initialize(params);
+      SetRc(rc);
+      Print("Initialize -> " + std::to_string(rc));
+    } else if (a.verb == "show" || a.verb == "hide") {
+      Current().Controller->SetFormVisible(a.verb == "show");
+    } else if (a.verb == "modal") {
+      // The actions up to the matching "end" run while the window is modal.
+      std::size_t end = index + 1;
+      for (int depth = 1; end < actions.size(); ++end) {
+        if (actions[end].verb == "modal") ++depth;
+        if (actions[end].verb == "end" && --depth == 0) break;
+      }
+      ModalBody body{&actions, index + 1, end};
+      FModalBodies.push_back(body);
+      Variant result;
+      try {
+        result = Current().Controller->ShowFormModal();
+      } catch (...) {
+        FModalBodies.pop_back();
+        throw;
+      }
+      const bool ran = FModalBodies.back().Ran;
+      const bool ok = FModalBodies.back().Ok;
+      FModalBodies.pop_back();
+      index = end;  // continue after "end"
+      if (!ran && !RunRange(actions, body.First, body.Last)) return false;
+      if (ran && !ok) return false;
+      SetValue(result);
+      Print("ShowFormModal -> " + VariantText(result));
+    } else if (a.verb == "end") {
+      // reached only inside a modal body: nothing to do
+    } else if (a.verb == "apply") {
+      const Integer rc = Current().Controller->ApplyParams(ToVariant(*a.value));
+      SetRc(rc);
+      Print("ApplyParams -> " + std::to_string(rc));
+    } else if (a.verb == "hostevent") {
+      const Integer rc = Current().Controller->HandleHostEvent(
+          static_cast<Integer>(ToInteger(a.args[0])), 0, ToVariant(*a.value));
+      SetRc(rc);
+      Print("HandleHostEvent -> " + std::to_string(rc));
+    } else if (a.verb == "info") {
+      Variant info = Variant(AnsiString("(unset)"));
+      const Integer rc = Current().Controller->GetFormInfo(info);
+      SetRc(rc);
+      SetValue(info);
+      Print("GetFormInfo -> " + std::to_string(rc) + " " + FValue);
+    } else if (a.verb == "version") {
+      SetValue(Variant(Current().Controller->GetVersion()));
+      Print("GetVersion -> " + FValue);
+    } else if (a.verb == "visible") {
+      SetValue(Variant(Current().Controller->GetFormVisible()));
+      Print("GetFormVisible -> " + FValue);
+    } else if (a.verb == "handle") {
+      const HWND h = Current().Controller->GetFormHandle();
+      SetValue(Variant(AnsiString(h ? "nonzero" : "0")));
+      Print("GetFormHandle -> " + FValue);
+    } else if (a.verb == "closed") {
+      SetValue(Variant(Current().Controller->IsFormClosed()));
+      Print("IsFormClosed -> " + FValue);
+    } else if (a.verb == "closeform") {
+      Current().Controller->CloseForm();
+    } else if (a.verb == "pump") {
+      Pump();
+    } else if (a.verb == "wait-closed") {
+      Pump();
+      if (!Current().Controller->IsFormClosed()) throw Failure("the form is still open");
+    } else if (a.verb == "type") {
+      auto* target = dynamic_cast<TWinControl*>(NamedControl(a.args[0]));
+      if (!target) throw Failure(a.args[0] + " is not a windowed control");
+      TypeText(target, Utf8ToCodePage(a.args[1], GetACP()));
+    } else if (a.verb == "key") {
+      for (const std::string& k : a.args) PressKey(k);
+    } else if (a.verb == "focus") {
+      auto* target = dynamic_cast<TWinControl*>(NamedControl(a.args[0]));
+      if (!target) throw Failure(a.args[0] + " is not a windowed control");
+      CurrentForm()->FocusControl(target);
+    } else if (a.verb == "click") {
+      ClickControl(NamedControl(a.args[0]));
+    } else if (a.verb == "answer") {
+      FAnswers.push_back({a.args[0], a.args[1]});
+    }
+  } catch (const Failure&) {
+    throw;
+  } catch (...) {
+    FPendingError = true;
+    FErrorText = CurrentExceptionText();
+    Print("error: " + FErrorText);
+  }
+  return true;
+}
+
+void THostShell::Expect(const Action& a) {
+  const std::string& what = a.args[0];
+  auto fail = [&](const std::string& why) { throw Failure("expect " + what + ": " + why); };
+  if (what == "error") {
+    if (!FPendingError) fail("the previous action raised nothing");
+    if (a.args.size() > 1 && FErrorText.find(a.args[1]) == std::string::npos)
+      fail("the error was " + Quote(FErrorText));
+    FPendingError = false;
+    return;
+  }
+  if (what == "rc") {
+    if (!FHaveRc) fail("no call gave a result yet");
+    if (FRc != ToInteger(a.args[1])) fail("rc is " + std::to_string(FRc));
+    return;
+  }
+  if (what == "value") {
+    if (!FHaveValue) fail("no call gave a value yet");
+    const std::string want = VariantText(ToVariant(*a.value));
+    if (FValue != want) fail("the value is " + FValue + ", not " + want);
+    return;
+  }
+  if (what == "box") {
+    for (BoxRecord& b : FBoxes) {
+      if (b.Expected) continue;
+      if (a.args.size() > 1 && b.Text.find(a.args[1]) == std::string::npos)
+        fail("the next box says " + Quote(b.Text));
+      b.Expected = true;
+      return;
+    }
+    fail("no message box was shown");
+  }
+  if (what == "no-box") {
+    for (const BoxRecord& b : FBoxes)
+      if (!b.Expected) fail("a box was shown: " + Quote(b.Text));
+    return;
+  }
+  Slot& s = Current();
+  if (what == "event") {
+    const Integer code = static_cast<Integer>(ToInteger(a.args[1]));
+    std::size_t n = 0;
+    for (const EventRecord& e : s.Events) n += e.Code == code;
+    if (a.args.size() > 2 ? n != static_cast<std::size_t>(ToInteger(a.args[2])) : n == 0)
+      fail(Hex(code) + " arrived " + std::to_string(n) + " times");
+    return;
+  }
+  if (what == "last-events") {
+    std::vector<Integer> got, want;
+    for (const EventRecord& e : s.Events)
+      if (e.Action + 1 == FActionIndex) got.push_back(e.Code);
+    for (std::size_t i = 1; i < a.args.size(); ++i)
+      want.push_back(static_cast<Integer>(ToInteger(a.args[i])));
+    if (got != want) {
+      std::string list;
+      for (Integer c : got) list += " " + Hex(c);
+      fail("the action before raised [" + list + " ]");
+    }
+    return;
+  }
+  if (what == "event-result") {
+    const Integer code = static_cast<Integer>(ToInteger(a.args[1]));
+    const EventRecord* last = nullptr;
+    for (const EventRecord& e : s.Events)
+      if (e.Code == code) last = &e;
+    if (!last) fail(Hex(code) + " never arrived");
+    if (last->ResultCode != ToInteger(a.args[2]))
+      fail("ResultCode was " + std::to_string(last->ResultCode));
+    if (a.value && last->ResultValue != VariantText(ToVariant(*a.value)))
+      fail("ResultValue was " + last->ResultValue);
+    return;
+  }
+  if (what == "result") {
+    if (s.Controller->ResultCode != ToInteger(a.args[1]))
+      fail("ResultCode is " + std::to_string(s.Controller->ResultCode));
+    if (a.value && VariantText(s.Controller->ResultValue) != VariantText(ToVariant(*a.value)))
+      fail("ResultValue is " + VariantText(s.Controller->ResultValue));
+    return;
+  }
+  if (what == "closed" || what == "open") {
+    const bool closed = s.Controller->IsFormClosed();
+    if (closed != (what == "closed")) fail(closed ? "the form is closed" : "the form is open");
+    return;
+  }
+}
+
+}  // namespace kvhost

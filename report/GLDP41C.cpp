@@ -1,0 +1,37 @@
+// GLDP41C: the library's main block.
+//
+// Loading the library runs the units' initialisations in dependency order, then binds this
+// module's report form: the one assignment that ties the generic framework to TfrmGldp41.
+// Unloading runs the finalisations in reverse order. An exception here cannot reach any
+// caller (the loader runs this code), so a failed start-up leaves the class references
+// unset, and GetController and Initialize then report it.
+#include "framework/DLLRPCtrller.h"
+#include "framework/LibStartup.h"
+#include "report/Gldp41.h"
+
+namespace {
+const std::vector<TUnitInit>& Units() {
+  static const std::vector<TUnitInit> units = {
+      {"DLLRPCtrller", &DLLRPCtrllerInitialization, &DLLRPCtrllerFinalization},
+  };
+  return units;
+}
+
+bool gStarted = false;
+
+__attribute__((constructor)) void LibraryStartup() {
+  try {
+    RunUnitInitializations(Units());
+    gStarted = true;
+  } catch (...) {
+    return;
+  }
+  frmBaseGeneClass = TfrmGldp41::StaticClass();
+}
+
+__attribute__((destructor)) void LibraryShutdown() {
+  if (!gStarted) return;
+  frmBaseGeneClass = nullptr;
+  RunUnitFinalizations(Units());
+}
+}  // namespace

@@ -1,0 +1,281 @@
+// End to end: the host shell kvhost loads the built module library GLDP41C.Dll and drives
+// its controller through scenarios, as the suite's host does.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string BinaryDir() {
+  const char* b = std::getenv("KV_BINARY_DIR");
+  return b ? b : ".";
+}
+
+std::string ModuleLibrary() { return BinaryDir() + "/out/90/GLDP41C.Dll"; }
+
+struct HostRun {
+  int exitCode = -1;
+  std::string transcript;
+  bool Has(const std::string& s) const { return transcript.find(s) != std::string::npos; }
+  // The position of a line in the transcript (npos when absent).
+  std::size_t Where(const std::string& s) const { return transcript.find(s); }
+};
+
+// A machine of its own for every test: an empty registry and platform configuration, so
+// that nothing of the developer's own installation leaks in.
+class HostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kvhost-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    std::ofstream(dir_ / "platform.conf") << "registry = " << (dir_ / "registry.txt").string()
+                                          << "\ntemp = " << dir_.string() << "\n";
+    std::ofstream(dir_ / "registry.txt") << "# empty\n";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  HostRun Run(const std::string& scenario, const std::string& library = ModuleLibrary(),
+              const std::string& options = "") {
+    const fs::path file = dir_ / "scenario.txt";
+    std::ofstream(file) << scenario;
+    const std::string cmd = "KV_PLATFORM_CONFIG='" + (dir_ / "platform.conf").string() +
+                            "' KV_REGISTRY='" + (dir_ / "registry.txt").string() + "' '" +
+                            BinaryDir() + "/out/bin/kvhost' " + options + " '" + library +
+                            "' '" + file.string() + "' 2>&1";
+    HostRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.transcript.append(buf, n);
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+  }
+
+  fs::path dir_;
+};
+
+#define EXPECT_PASSES(run) \
+  EXPECT_EQ((run).exitCode, 0) << (run).transcript
+
+}  // namespace
+
+TEST_F(HostTest, ALibraryWithoutARegisteredControllerClassRefusesGetController) {
+  const HostRun r = Run(
+      "controller\n"
+      "expect error \"KVT DLL Internal Error :\\rNot Assign \\\"DLLControllerClass\\\" varible\"\n",
+      BinaryDir() + "/out/e2e/NOCTRLC.Dll");
+  EXPECT_PASSES(r);
+  // Without the expectation the refusal fails the run.
+  EXPECT_EQ(Run("controller\n", BinaryDir() + "/out/e2e/NOCTRLC.Dll").exitCode, 1);
+}
+
+TEST_F(HostTest, StartShowAndCloseByEscape) {
+  const HostRun r = Run(
+      "controller\n"
+      "version\n"
+      "expect value \"\"\n"
+      "init\n"
+      "expect rc 0\n"
+      "expect last-events 0x100\n"
+      "version\n"
+      "expect value \"900221\"\n"
+      "show\n"
+      "expect last-events 0x110\n"
+      "visible\n"
+      "expect value true\n"
+      "key Esc\n"
+      "wait-closed\n"
+      "expect event 0x130 1\n"
+      "expect event-result 0x130 0 empty\n"
+      "expect closed\n"
+      "expect no-box\n"
+      "destroy\n");
+  EXPECT_PASSES(r);
+  // The host hears of the form's creation while Initialize is still running.
+  EXPECT_LT(r.Where("event 0x100 ceFormCreated"), r.Where("Initialize -> 0"));
+}
+
+TEST_F(HostTest, TwoControllersAreIndependent) {
+  const HostRun r = Run(
+      "controller a\n"
+      "controller b\n"
+      "use a\n"
+      "init [\"UA\", \"CA\", \"DA\", 0, \"\"]\n"
+      "expect rc 0\n"
+      "use b\n"
+      "expect closed\n"
+      "expect event 0x100 0\n"
+      "init [\"UB\", \"CB\", \"DB\", 0, \"\"]\n"
+      "info\n"
+      "expect value [\"UB\", \"CB\", \"GLDP41\", \"\"]\n"
+      "use a\n"
+      "info\n"
+      "expect value [\"UA\", \"CA\", \"GLDP41\", \"\"]\n"
+      "closeform\n"
+      "expect closed\n"
+      "use b\n"
+      "expect open\n"
+      "expect event 0x130 0\n"
+      "destroy\n"
+      "expect event 0x130 1\n"
+      "use a\n"
+      "destroy\n");
+  EXPECT_PASSES(r);
+}
+
+TEST_F(HostTest, FourElementStartParametersFailTheStartAndTheFormClosesItself) {
+  const HostRun r = Run(
+      "controller\n"
+      "init [\"U01\", \"C01\", \"DB01\", 0]\n"
+      "expect rc -1\n"
+      "expect last-events 0x100\n"
+      "expect box 000038\n"
+      "expect open\n"
+      "pump\n"
+      "expect closed\n"
+      "expect event 0x130 1\n"
+      "destroy\n");
+  EXPECT_PASSES(r);
+}
+
+TEST_F(HostTest, AFormNameThatDoesNotMatchTheProgramFailsTheStart) {
+  // The module's program id comes from its file name: another name, another program.
+  const fs::path renamed = dir_ / "ABCDEFC.Dll";
+  fs::copy_file(ModuleLibrary(), renamed);
+  const HostRun r = Run(
+      "controller\n"
+      "init\n"
+      "expect rc -1\n"
+      "expect box 000036\n"
+      "info\n"
+      "expect value [\"U01\", \"C01\", \"ABCDEF\", \"\"]\n"
+      "pump\n"
+      "expect closed\n",
+      renamed.string());
+  EXPECT_PASSES(r);
+}
+
+TEST_F(HostTest, ASecondInitializeIsRefusedAndShowingStillRaisesOneEventPerShow) {
+  const char* scenario =
+      "controller\n"
+      "init %s\n"
+      "expect rc 0\n"
+      "init %s\n"
+      "expect rc -1\n"
+      "expect last-events\n"
+      "expect event 0x100 1\n"
+      "show\n"
+      "expect event 0x110 1\n"
+      "hide\n"
+      "expect event 0x120 1\n"
+      "show\n"
+      "expect event 0x110 2\n"
+      "closeform\n"
+      "expect event 0x130 1\n";
+  // An empty company code must not let the second call run the start again.
+  for (const char* params : {"[\"U01\", \"C01\", \"DB01\", 0, \"\"]",
+                             "[\"U01\", \"\", \"DB01\", 0, \"\"]"}) {
+    char text[1024];
+    std::snprintf(text, sizeof text, scenario, params, params);
+    const HostRun r = Run(text);
+    EXPECT_PASSES(r) << params;
+  }
+}
+
+TEST_F(HostTest, HostParameterPackagesAndHostEvents) {
+  const std::string named = "[0, [true, [[[\"Caption\", \"edPrintDate\"]], null]]]";
+  const HostRun r = Run(
+      "controller\n"
+      // Without a form nothing is accepted.
+      "apply [0, " + named + "]\n"
+      "expect rc -1\n"
+      "hostevent 5 " + named + "\n"
+      "expect rc -1\n"
+      "init\n"
+      "apply null\n"
+      "expect rc -1\n"
+      "apply 7\n"
+      "expect rc -1\n"
+      "apply \"text\"\n"
+      "expect rc -1\n"
+      "apply [0]\n"
+      "expect rc -1\n"
+      "apply [0, " + named + "]\n"
+      "expect rc 0\n"
+      "apply [0, [0, [true, [[[\"Caption\", \"NoSuchControl\"]], null]]]]\n"
+      "expect rc 0\n"
+      "expect box 000014\n"
+      "hostevent 4 " + named + "\n"
+      "expect rc -1\n"
+      "hostevent 5 " + named + "\n"
+      "expect rc 0\n"
+      "hostevent 9 " + named + "\n"
+      "expect rc 0\n"
+      "hostevent 9 null\n"
+      "expect rc 0\n"
+      "expect no-box\n"
+      "closeform\n");
+  EXPECT_PASSES(r);
+}
+
+TEST_F(HostTest, DestroyingTheControllerReportsTheResultsWithTheDestruction) {
+  // Cancel records ResultCode 2 and asks for the close; the host destroys the controller
+  // before its message loop has delivered it.
+  const HostRun r = Run(
+      "controller\n"
+      "init\n"
+      "show\n"
+      "click btnCancel\n"
+      "expect open\n"
+      "destroy\n"
+      "expect event 0x130 1\n"
+      "expect event-result 0x130 2 empty\n");
+  EXPECT_PASSES(r);
+}
+
+TEST_F(HostTest, GetFormInfoWithoutAFormLeavesTheHostsValue) {
+  const HostRun r = Run(
+      "controller\n"
+      "info\n"
+      "expect rc -1\n"
+      "expect value \"(unset)\"\n"
+      "handle\n"
+      "expect value \"0\"\n"
+      "visible\n"
+      "expect value false\n"
+      "closeform\n"
+      "modal\n"
+      "end\n"
+      "expect value 2\n"
+      "init\n"
+      "closeform\n"
+      "info\n"
+      "expect rc -1\n"
+      "expect value \"(unset)\"\n");
+  EXPECT_PASSES(r);
+}
+
+TEST_F(HostTest, AFailedExpectationEndsTheRunWithExitCodeOne) {
+  const HostRun r = Run(
+      "controller\n"
+      "init\n"
+      "expect rc 5\n"
+      "echo never\n");
+  EXPECT_EQ(r.exitCode, 1) << r.transcript;
+  EXPECT_TRUE(r.Has("FAIL line 3")) << r.transcript;
+  EXPECT_FALSE(r.Has("> echo never")) << r.transcript;
+  EXPECT_EQ(Run("fly\n").exitCode, 2);
+  EXPECT_EQ(Run("controller\n", (dir_ / "missing.Dll").string()).exitCode, 3);
+}

@@ -1,0 +1,124 @@
+// The controller of the host contract, inside one program: the class references, the
+// hooks on the form's events, and a form built into a program of its own (EXE mode).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "framework/DLLRPCtrller.h"
+#include "platform/com/comobj.h"
+
+namespace {
+
+class TSysStandIn : public TAutoObject {
+ public:
+  TSysStandIn() : TAutoObject("TSysStandIn") {
+    AddValueProperty("VersionType", 1);
+    AddValueProperty("ProductID", 1);
+    AddMethod("GetMessage", [](TDispArgs& a) { return Variant(VarToStr(a.Arg(1)) + "%s"); });
+  }
+};
+
+// A report form with handlers of its own on the events the controller hooks.
+class TfrmGldHooked : public TfrmBaseGene {
+  KV_CLASS(TfrmGldHooked, TfrmBaseGene)
+ public:
+  explicit TfrmGldHooked(TComponent* owner) : TfrmBaseGene(owner) {}
+  // After the stored descriptions of the bases, which bind their own handlers.
+  void AfterConstruction() override {
+    TfrmBaseGene::AfterConstruction();
+    SetName("frmGldHooked");
+    OnShow = TNotifyEvent(this, &TfrmGldHooked::OwnShow);
+    OnDestroy = TNotifyEvent(this, &TfrmGldHooked::OwnDestroy);
+  }
+  void OwnShow(TObject*) { Log().push_back("form OnShow"); }
+  void OwnDestroy(TObject*) { Log().push_back("form OnDestroy"); }
+  static std::vector<std::string>& Log() {
+    static std::vector<std::string> log;
+    return log;
+  }
+};
+
+// The host's side: records the events with the sender and the results at that moment.
+class THostSink : public TObject {
+ public:
+  void Event(Integer code, TObject* sender) {
+    auto* c = static_cast<TDLLBaseController*>(sender);
+    TfrmGldHooked::Log().push_back("event " + std::to_string(code) + " rc " +
+                                   std::to_string(c->ResultCode));
+    Senders.push_back(sender);
+  }
+  std::vector<TObject*> Senders;
+};
+
+class ControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TfrmGldHooked::Log().clear();
+    savedController = DLLControllerClass;
+    savedForm = frmBaseGeneClass;
+  }
+  void TearDown() override {
+    DLLControllerClass = savedController;
+    frmBaseGeneClass = savedForm;
+  }
+  std::unique_ptr<TDLLBaseController> NewController() {
+    std::unique_ptr<TDLLBaseController> c(GetController());
+    c->SystemObject = Variant(static_cast<IDispatch*>(new TSysStandIn));
+    c->OnHostEvent = TControllerEvent(&sink, &THostSink::Event);
+    return c;
+  }
+  TClass savedController = nullptr;
+  TClass savedForm = nullptr;
+  THostSink sink;
+};
+
+}  // namespace
+
+KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmGldHooked) {}
+
+TEST_F(ControllerTest, ClassReferencesMustBeSet) {
+  DLLControllerClass = nullptr;
+  try {
+    delete GetController();
+    ADD_FAILURE() << "GetController created a controller without a class";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "KVT DLL Internal Error :\rNot Assign \"DLLControllerClass\" varible");
+  }
+  DLLRPCtrllerInitialization();
+  DLLRPCtrllerInitialization();  // once, however often it is reached
+  EXPECT_EQ(DLLControllerClass, TDLLRPCtrller::StaticClass());
+  frmBaseGeneClass = nullptr;
+  auto c = NewController();
+  try {
+    c->Initialize(VarArrayOf({"U01", "C01", "DB01", 0, ""}));
+    ADD_FAILURE() << "Initialize created a form without a class";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "KVT DLL Internal Error :\rNot Assign \"frmBaseGeneClass\" varible");
+  }
+  EXPECT_TRUE(c->IsFormClosed());
+}
+
+TEST_F(ControllerTest, HooksChainTheFormsOwnHandlersAndTheSenderIsTheController) {
+  DLLRPCtrllerInitialization();
+  frmBaseGeneClass = TfrmGldHooked::StaticClass();
+  auto c = NewController();
+  // This program is no library: the form starts itself at once with the built-in test
+  // parameters (three of them, so the start reports the missing fifth and fails), and the
+  // host's own start is refused.
+  EXPECT_EQ(c->Initialize(VarArrayOf({"U01", "C01", "DB01", 0, ""})), -1);
+  Variant info;
+  EXPECT_EQ(c->GetFormInfo(info), 0);
+  EXPECT_EQ(VarToStr(info[0]), "796");
+  EXPECT_EQ(VarToStr(info[1]), "QaTest60");
+  c->SetFormVisible(true);
+  EXPECT_TRUE(c->GetFormVisible());
+  auto* ctrl = static_cast<TDLLRPCtrller*>(c.get());
+  ctrl->Form->ResultCode = 1;
+  ctrl->Form->ResultValue = Variant(AnsiString("JOB1"));
+  c.reset();  // the host destroys the controller while the form is open
+  const std::vector<std::string> want = {"event 256 rc 0", "form OnShow", "event 272 rc 0",
+                                         "form OnDestroy", "event 304 rc 1"};
+  EXPECT_EQ(TfrmGldHooked::Log(), want);
+  for (TObject* s : sink.Senders) EXPECT_EQ(s, sink.Senders.front());
+}
