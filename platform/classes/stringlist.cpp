@@ -239,7 +239,16 @@ AnsiString TStrings::DelimitedTextWith(char delimiter, char quote) const {
         needsQuote = true;
         break;
       }
-    if (needsQuote) s = AnsiQuotedStr(s, quote);
+    if (needsQuote) {
+      // Byte by byte, as the reader takes it back (a quote is never the trail byte of a
+      // valid double-byte character).
+      AnsiString q(1, quote);
+      for (char c : s) {
+        q += c;
+        if (c == quote) q += quote;
+      }
+      s = q + quote;
+    }
     if (i) r += delimiter;
     r += s;
   }
@@ -251,11 +260,13 @@ void TStrings::SetDelimitedTextWith(std::string_view text, char delimiter, char 
     Clear();
     size_t p = 0;
     const size_t n = text.size();
+    // Blanks, control characters and zero bytes separate items as a blank does.
     auto skipBlanks = [&] {
-      while (p < n && text[p] >= 1 && static_cast<unsigned char>(text[p]) <= ' ') ++p;
+      while (p < n && static_cast<unsigned char>(text[p]) <= ' ') ++p;
     };
     skipBlanks();
     while (p < n) {
+      const size_t itemStart = p;
       AnsiString item;
       if (text[p] == quote) {
         // A quoted item: a doubled quote stands for one; an unclosed quote takes the rest.
@@ -285,6 +296,7 @@ void TStrings::SetDelimitedTextWith(std::string_view text, char delimiter, char 
         skipBlanks();
         if (p >= n && at + 1 >= n) Add("");  // a trailing delimiter ends with an empty item
       }
+      if (p == itemStart) ++p;  // never stay on a byte nothing consumed
     }
   });
 }

@@ -138,6 +138,12 @@ TEST(StringList, CommaTextQuotesWhatNeedsIt) {
   EXPECT_EQ(Lines(back), Lines(list));
   back.SetCommaText("a b, c ,,\"x");
   EXPECT_EQ(Lines(back), "[a][b][c][][x]");
+  back.SetCommaText(std::string_view("a\0b", 3));  // a zero byte separates as a blank does
+  EXPECT_EQ(Lines(back), "[a][b]");
+  TStringList odd;
+  odd.Add("\xDA\"b");  // a lead byte before the quote: still read back the same
+  back.SetCommaText(odd.CommaText());
+  EXPECT_EQ(Lines(back), Lines(odd));
   TStringList one;
   one.Add("");
   EXPECT_EQ(one.CommaText(), "\"\"");
