@@ -248,16 +248,22 @@ class TextParser {
       AnsiString s;
       for (const auto& p : pieces) {
         if (p.IsCode) s += static_cast<char>(p.Code);
+        else if (IsAscii(p.Literal)) s += p.Literal;
         else s += Utf8ToCodePage(p.Literal, DesignCodePage);
       }
       W.WriteString(s);
     }
   }
 
-  static bool Representable(const std::string& utf8) {
-    for (unsigned char c : utf8)
-      if (c >= 0x80) return CodePageToUtf8(Utf8ToCodePage(utf8, DesignCodePage), DesignCodePage) == utf8;
+  static bool IsAscii(const std::string& s) {
+    for (unsigned char c : s)
+      if (c >= 0x80) return false;
     return true;
+  }
+
+  static bool Representable(const std::string& utf8) {
+    if (IsAscii(utf8)) return true;
+    return CodePageToUtf8(Utf8ToCodePage(utf8, DesignCodePage), DesignCodePage) == utf8;
   }
 
   void ConvertBinary() {
