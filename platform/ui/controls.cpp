@@ -427,7 +427,8 @@ void TControl::WndProc(TMessage& m) {
     if (m.Msg == WM_RBUTTONDBLCLK && !FControlStyle.Contains(csDoubleClicks)) m.Msg = WM_RBUTTONDOWN;
     if (m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) {
       if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
-      if (FControlStyle.Contains(csClickEvents)) FControlState.Include(csClicked);
+      // Only a press starts a click: the release after a double click is no second click.
+      if (m.Msg == WM_LBUTTONDOWN && FControlStyle.Contains(csClickEvents)) FControlState.Include(csClicked);
     }
   }
   Dispatch(m);
@@ -673,6 +674,7 @@ TWinControl::~TWinControl() {
   if (TCustomForm* form = GetParentForm(this)) {
     if (form != static_cast<TControl*>(this)) form->DefocusControl(this, true);
   }
+  if (Parent()) Parent()->RemoveControl(this);
   // A windowed control frees its child controls (they leave their owner's list as they go).
   while (ControlCount() > 0) {
     TControl* c = Controls(ControlCount() - 1);
@@ -715,12 +717,16 @@ void TWinControl::InsertControl(TControl* control) {
 
 void TWinControl::RemoveControl(TControl* control) {
   if (!control || control->FParent != this) return;
-  if (TCustomForm* form = GetParentForm(this)) {
-    if (auto* w = dynamic_cast<TWinControl*>(control)) form->DefocusControl(w, true);
+  // Found by its TControl address: a control being destroyed is no longer of its own class.
+  auto win = std::find_if(FWinControls.begin(), FWinControls.end(),
+                          [control](TWinControl* w) { return static_cast<TControl*>(w) == control; });
+  TWinControl* w = win == FWinControls.end() ? nullptr : *win;
+  if (w) {
+    if (TCustomForm* form = GetParentForm(this)) form->DefocusControl(w, true);
   }
   if (gCaptureControl == control) SetCaptureControl(nullptr);
-  if (auto* w = dynamic_cast<TWinControl*>(control)) {
-    std::erase(FWinControls, w);
+  if (w) {
+    FWinControls.erase(win);
     std::erase(FTabList, w);
     if (!w->FIsDestroying) w->DestroyHandle();
   } else {
@@ -1092,6 +1098,7 @@ void TWinControl::Dispatch(TMessage& m) {
     case CM_EXIT: CMExit(m); return;
     case CM_DIALOGKEY: CMDialogKey(m); return;
     case CM_DIALOGCHAR: CMDialogChar(m); return;
+    case CM_FOCUSCHANGED: Broadcast(m); return;
     case CM_FONTCHANGED: CMFontChangedWin(m); return;
     case CM_COLORCHANGED: CMColorChangedWin(m); return;
     case CM_SHOWHINTCHANGED: CMShowHintChanged(m); return;

@@ -82,8 +82,12 @@ TCustomForm::TCustomForm(TComponent* AOwner, int) : TWinControl(AOwner) {
 }
 
 TCustomForm::~TCustomForm() {
-  if (!FConstructed || !OnDestroy) {
-    // nothing
+  // The window system activates another form when the active one goes away.
+  if (FActive) {
+    try {
+      SetActive(false);
+    } catch (...) {
+    }
   }
   try {
     if (FConstructed) DoDestroy();
@@ -280,11 +284,13 @@ void TCustomForm::FocusControl(TWinControl* control) {
     else ::SetFocus(Handle());
     return;
   }
+  // Already the active control: only the window focus may have to follow.
+  const bool unchanged = FActiveControl == control;
   SetActiveControl(control);
   if (!wasActive) {
     if (!Visible() || !Enabled()) throw EInvalidOperation(SCannotFocus);
     SetActive(true);
-  } else if (control && GetFocus() != control->HandleOrZero()) {
+  } else if (unchanged && control && GetFocus() != control->HandleOrZero()) {
     ::SetFocus(control->Handle());
   }
 }
