@@ -32,6 +32,11 @@ class KV_API TKVForm : public TForm {
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
 
+  // Reads the stored descriptions of the class chain, then names the window as the
+  // description of its own class names it: each level of an inherited description renames
+  // the root, so the most derived description's name is the window's name.
+  void AfterConstruction() override;
+
   // Destruction: the window's OnDestroy runs while the whole window still exists, before
   // any destructor of its class chain (the C++ destructors of the derived classes run
   // first and would leave the handler a half-destroyed window). BeforeDestruction marks the

@@ -143,6 +143,11 @@ bool TfrmBaseGene::Initialize(Variant Params) {
   if (Started) return false;
   Started = true;
   bool result = true;
+  // A failed start asks for the form to be closed. The request is posted when the start
+  // is over, so that the message loop of a later message box of the same start cannot
+  // deliver it and free the form while it is still starting; the host's loop delivers it
+  // after Initialize has returned.
+  bool closeRequested = false;
   try {
     BaseOptionCount = 1;
     AddErrorText("");
@@ -155,10 +160,9 @@ bool TfrmBaseGene::Initialize(Variant Params) {
     if (high > 3) {
       InitExtra = Params.GetElement({4});
     } else {
-      // The start goes on, but it has failed: the host hears -1, and the form closes itself
-      // once the host's message loop delivers the close request.
+      // The start goes on, but it has failed: the host hears -1.
       ReportMessage("E;000038");
-      PostMessage(Handle(), WM_CLOSE, 0, 0);
+      closeRequested = true;
       result = false;
     }
     SetVisible(false);
@@ -168,13 +172,14 @@ bool TfrmBaseGene::Initialize(Variant Params) {
     // of the program id.
     if (!SameText(Copy(Name(), 4, 3), Copy(ProgramId, 1, 3))) {
       ReportMessage("E;000036");
-      PostMessage(Handle(), WM_CLOSE, 0, 0);
-      return false;
+      closeRequested = true;
+      result = false;
     }
   } catch (const Exception& e) {
     AddErrorText(e.Message());
     result = false;
   }
+  if (closeRequested) PostMessage(Handle(), WM_CLOSE, 0, 0);
   return result;
 }
 

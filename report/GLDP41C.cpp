@@ -8,11 +8,15 @@
 #include "framework/DLLRPCtrller.h"
 #include "framework/LibStartup.h"
 #include "report/Gldp41.h"
+#include "support/DBFieldClasses.h"
 
 namespace {
 const std::vector<TUnitInit>& Units() {
   static const std::vector<TUnitInit> units = {
       {"DLLRPCtrller", &DLLRPCtrllerInitialization, &DLLRPCtrllerFinalization},
+#if KV_BUILD != 70
+      {"DBFieldClasses", &DBFieldClassesInitialization, &DBFieldClassesFinalization},
+#endif
   };
   return units;
 }

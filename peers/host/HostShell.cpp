@@ -296,6 +296,7 @@ bool THostShell::RunAction(const std::vector<Action>& actions, std::size_t& inde
     return true;
   }
   if (a.verb == "echo") return true;
+  FLastCallIndex = index;
   try {
     if (a.verb == "controller") {
       NewController(a.args.empty() ? std::string() : a.args[0]);
@@ -436,7 +437,9 @@ void THostShell::Expect(const Action& a) {
       if (!b.Expected) fail("a box was shown: " + Quote(b.Text));
     return;
   }
-  Slot& s = Current();
+  // The events stay readable after the controller was destroyed.
+  if (!FCurrent) throw Failure("no controller (use \"controller\" first)");
+  Slot& s = *FCurrent;
   if (what == "event") {
     const Integer code = static_cast<Integer>(ToInteger(a.args[1]));
     std::size_t n = 0;
@@ -448,7 +451,7 @@ void THostShell::Expect(const Action& a) {
   if (what == "last-events") {
     std::vector<Integer> got, want;
     for (const EventRecord& e : s.Events)
-      if (e.Action + 1 == FActionIndex) got.push_back(e.Code);
+      if (e.Action == FLastCallIndex) got.push_back(e.Code);
     for (std::size_t i = 1; i < a.args.size(); ++i)
       want.push_back(static_cast<Integer>(ToInteger(a.args[i])));
     if (got != want) {
@@ -470,6 +473,7 @@ void THostShell::Expect(const Action& a) {
       fail("ResultValue was " + last->ResultValue);
     return;
   }
+  Current();  // the expectations below need a live controller
   if (what == "result") {
     if (s.Controller->ResultCode != ToInteger(a.args[1]))
       fail("ResultCode is " + std::to_string(s.Controller->ResultCode));

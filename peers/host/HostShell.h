@@ -132,6 +132,7 @@ class THostShell : public TObject {
   Slot* FCurrent = nullptr;
   int FNextNumber = 1;
   std::size_t FActionIndex = 0;
+  std::size_t FLastCallIndex = static_cast<std::size_t>(-1);  // the last action not an expect
   // The last results, for "expect rc" and "expect value".
   bool FHaveRc = false;
   Integer FRc = 0;

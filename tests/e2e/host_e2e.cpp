@@ -95,10 +95,11 @@ TEST_F(HostTest, StartShowAndCloseByEscape) {
       "expect last-events 0x110\n"
       "visible\n"
       "expect value true\n"
+      // Esc is a dialog key: the Cancel button takes it, so the host hears of a cancel.
       "key Esc\n"
       "wait-closed\n"
       "expect event 0x130 1\n"
-      "expect event-result 0x130 0 empty\n"
+      "expect event-result 0x130 2 empty\n"
       "expect closed\n"
       "expect no-box\n"
       "destroy\n");
@@ -230,18 +231,31 @@ TEST_F(HostTest, HostParameterPackagesAndHostEvents) {
   EXPECT_PASSES(r);
 }
 
-TEST_F(HostTest, DestroyingTheControllerReportsTheResultsWithTheDestruction) {
-  // Cancel records ResultCode 2 and asks for the close; the host destroys the controller
-  // before its message loop has delivered it.
-  const HostRun r = Run(
+TEST_F(HostTest, TheResultsAreCopiedBeforeTheHostHearsOfTheDestruction) {
+  // Cancel in the modal window ends the modal loop with ResultCode 2 recorded; the close
+  // is still queued when the host destroys the controller at once.
+  HostRun r = Run(
       "controller\n"
       "init\n"
-      "show\n"
+      "modal\n"
       "click btnCancel\n"
+      "end\n"
+      "expect value 2\n"
       "expect open\n"
       "destroy\n"
       "expect event 0x130 1\n"
       "expect event-result 0x130 2 empty\n");
+  EXPECT_PASSES(r);
+  // Modeless: the click closes the form through the message loop.
+  r = Run(
+      "controller\n"
+      "init\n"
+      "show\n"
+      "click btnCancel\n"
+      "pump\n"
+      "expect closed\n"
+      "expect event-result 0x130 2 empty\n"
+      "expect result 2 empty\n");
   EXPECT_PASSES(r);
 }
 

@@ -62,7 +62,7 @@ TEST(BaseGene, ProgramIdFromTheModuleFileName) {
   };
   const Case cases[] = {
       {"C:\\Suite\\ABCD12C.Dll", true, "ABCD12"},
-      {"/opt/suite/GLDP41C.Dll", true, "GLDP41"},
+      {"Z:\\opt\\suite\\GLDP41C.Dll", true, "GLDP41"},
       {"C:\\Suite\\abcd12c.DLL", true, "abcd12"},
       {"C:\\Suite\\ABCD12CE.exe", false, "ABCD12"},
       // Fewer than seven characters before the extension: the first six of the whole name.

@@ -100,7 +100,7 @@ TEST_F(ControllerTest, ClassReferencesMustBeSet) {
 }
 
 TEST_F(ControllerTest, HooksChainTheFormsOwnHandlersAndTheSenderIsTheController) {
-  DLLRPCtrllerInitialization();
+  DLLControllerClass = TDLLRPCtrller::StaticClass();
   frmBaseGeneClass = TfrmGldHooked::StaticClass();
   auto c = NewController();
   // This program is no library: the form starts itself at once with the built-in test
