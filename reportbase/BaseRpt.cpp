@@ -13,7 +13,7 @@ void TfrmBaseRpt::InitProgramSettings() {
   // The report options add the sign-in, the footer and the date type to the report date.
   BaseOptionCount = 4;
   SetOptionCount(0);
-  ReportKind = "R";
+  ReportKind = AnsiString("R");
 }
 
 bool TfrmBaseRpt::Initialize(Variant Params) { return TfrmBaseOpt::Initialize(Params); }

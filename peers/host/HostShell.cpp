@@ -257,7 +257,7 @@ int THostShell::Run(const std::vector<Action>& actions) {
   InstallDesktop();
   const bool ok = RunRange(actions, 0, actions.size());
   if (ok && FPendingError) {
-    Print("FAIL: unexpected error: " + FErrorText);
+    Print("FAIL: unexpected error: " + Quote(FErrorText));
     return kExitFailed;
   }
   if (ok) Print("passed");
@@ -269,7 +269,7 @@ bool THostShell::RunRange(const std::vector<Action>& actions, std::size_t first,
   for (std::size_t i = first; i < last; ++i) {
     const Action& a = actions[i];
     if (FPendingError && !(a.verb == "expect" && a.args[0] == "error")) {
-      Print("FAIL line " + std::to_string(a.line) + ": unexpected error: " + FErrorText);
+      Print("FAIL line " + std::to_string(a.line) + ": unexpected error: " + Quote(FErrorText));
       return false;
     }
     try {
@@ -396,7 +396,7 @@ bool THostShell::RunAction(const std::vector<Action>& actions, std::size_t& inde
   } catch (...) {
     FPendingError = true;
     FErrorText = CurrentExceptionText();
-    Print("error: " + FErrorText);
+    Print("error: " + Quote(FErrorText));
   }
   return true;
 }

@@ -139,6 +139,7 @@ TEST_F(HostTest, TwoControllersAreIndependent) {
 TEST_F(HostTest, FourElementStartParametersFailTheStartAndTheFormClosesItself) {
   const HostRun r = Run(
       "controller\n"
+      "answer 000038 OK\n"
       "init [\"U01\", \"C01\", \"DB01\", 0]\n"
       "expect rc -1\n"
       "expect last-events 0x100\n"
@@ -149,6 +150,26 @@ TEST_F(HostTest, FourElementStartParametersFailTheStartAndTheFormClosesItself) {
       "expect event 0x130 1\n"
       "destroy\n");
   EXPECT_PASSES(r);
+  // The scenario's answer took the box, not its default.
+  EXPECT_TRUE(r.Has("buttons=OK answer=OK\n")) << r.transcript;
+}
+
+TEST_F(HostTest, TheUsersKeysAndClicksReachTheWindow) {
+  const HostRun r = Run(
+      "controller\n"
+      "init\n"
+      "show\n"
+      "focus btnOk\n"
+      "key Tab Shift+Tab F1 a\n"
+      "click btnOk\n"
+      "expect open\n"
+      "expect no-box\n"
+      // The report date lies on a page that is not shown: the platform refuses the focus.
+      "type edPrintDate \"20240131\"\n"
+      "expect error \"Cannot focus\"\n"
+      "type NoSuchControl x\n");
+  EXPECT_EQ(r.exitCode, 1) << r.transcript;
+  EXPECT_TRUE(r.Has("FAIL line 11: no component named NoSuchControl")) << r.transcript;
 }
 
 TEST_F(HostTest, AFormNameThatDoesNotMatchTheProgramFailsTheStart) {
