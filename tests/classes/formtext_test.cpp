@@ -83,31 +83,7 @@ TEST(FormText, EveryValueSyntaxLoads) {
   std::unique_ptr<TComponent> root(ReadComponentFromText(text, nullptr));
   auto* form = dynamic_cast<TTestForm*>(root.get());
   ASSERT_NE(form, nullptr);
-  auto* a = dynamic_cast<TTestControl*>(form->FindComponent("Alpha"));
-  ASSERT_NE(a, nullptr);
-  EXPECT_EQ(a->FCaption, "It's");
-  EXPECT_EQ(a->FWidth, 70000);
-  EXPECT_EQ(a->FAlign, alxClient);
-  EXPECT_EQ(a->FOther, TOtherAlign::alxLeft);
-  EXPECT_EQ(a->FStyles, (TTestStyles{tsBold, tsStrikeOut}));
-  EXPECT_FALSE(a->FEnabled);
-  EXPECT_DOUBLE_EQ(a->FRatio, 0.125);
-  EXPECT_FLOAT_EQ(a->FScale, 1.5f);
-  EXPECT_DOUBLE_EQ(a->FStamp, 45000.5);
-  EXPECT_EQ(a->FBig, Int64{1} << 40);
-  EXPECT_EQ(a->FWide, u"\u4E2D\u6587");
-  EXPECT_EQ(a->FColor, 0x0000FF);
-  EXPECT_EQ(a->FCursor, -11);
-  EXPECT_EQ(a->FAccel, 'K');
-  EXPECT_EQ(a->FFont->FCharset, 134);
-  ASSERT_EQ(a->GetItems()->Count(), 2);
-  EXPECT_EQ(static_cast<TTestItem*>(a->GetItems()->Items(1))->FWidth, 7);
-  EXPECT_EQ(a->FExtra, "extra");
-  EXPECT_EQ(a->FBlob, std::string("\x00\x01\xFF", 3));
-  EXPECT_EQ(a->GetBuddy(), form->FindComponent("Beta"));
-  EXPECT_EQ(form->FindComponent("Plain")->DesignInfo(), (20 << 16) | 10);
-  a->OnClick(a);
-  EXPECT_EQ(form->Clicks.size(), 1u);
+  ExpectRichForm(form);
 }
 
 TEST(FormText, RoundTripsBetweenTextAndBinary) {

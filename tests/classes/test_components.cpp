@@ -1,6 +1,8 @@
 // The component classes of the object-model, filer and form-description tests.
 #include "classes/test_components.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 
 std::vector<std::string>& TestLog() {
@@ -172,3 +174,50 @@ std::string Hex(const std::string& bytes) {
   if (!out.empty()) out.pop_back();
   return out;
 }
+
+// Checks a form read back from the rich description (every property kind set).
+void ExpectRichForm(TTestForm* form) {
+  EXPECT_EQ(form->Name(), "Rich");
+  EXPECT_EQ(form->FTitle, "Title");
+  ASSERT_EQ(form->ComponentCount(), 3);
+  auto* a = dynamic_cast<TTestControl*>(form->FindComponent("Alpha"));
+  auto* b = dynamic_cast<TTestButton*>(form->FindComponent("Beta"));
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(a->FCaption, "It's");
+  EXPECT_EQ(a->FLeft, 300);
+  EXPECT_EQ(a->FWidth, 70000);
+  EXPECT_EQ(a->FAlign, alxClient);
+  EXPECT_EQ(a->FOther, TOtherAlign::alxLeft);
+  EXPECT_EQ(a->FStyles, (TTestStyles{tsBold, tsStrikeOut}));
+  EXPECT_FALSE(a->FEnabled);
+  EXPECT_DOUBLE_EQ(a->FRatio, 0.125);
+  EXPECT_FLOAT_EQ(a->FScale, 1.5f);
+  EXPECT_DOUBLE_EQ(a->FStamp, 45000.5);
+  EXPECT_EQ(a->FBig, Int64{1} << 40);
+  EXPECT_EQ(a->FWide, u"\u4E2D\u6587");
+  EXPECT_EQ(a->FData.AsString(), "v");
+  EXPECT_EQ(a->FColor, 0x0000FF);
+  EXPECT_EQ(a->FCursor, -11);
+  EXPECT_EQ(a->FAccel, 'K');
+  EXPECT_EQ(a->FFont->FName, "Tahoma");
+  EXPECT_EQ(a->FFont->FCharset, 134);
+  EXPECT_EQ(a->FFont->FStyle, TTestStyles{tsItalic});
+  ASSERT_EQ(a->GetItems()->Count(), 2);
+  EXPECT_EQ(static_cast<TTestItem*>(a->GetItems()->Items(0))->FCaption, "first");
+  EXPECT_EQ(static_cast<TTestItem*>(a->GetItems()->Items(1))->FWidth, 7);
+  EXPECT_EQ(a->FExtra, "extra");
+  EXPECT_EQ(a->FBlob, std::string("\x00\x01\xFF", 3));
+  EXPECT_EQ(a->GetParentComponent(), form);
+  EXPECT_EQ(b->GetParentComponent(), a);
+  EXPECT_TRUE(b->FDefault);
+  EXPECT_EQ(a->GetBuddy(), b);
+  EXPECT_EQ(form->FindComponent("Plain")->DesignInfo(), (20 << 16) | 10);
+  a->OnClick(a);
+  ASSERT_EQ(form->Clicks.size(), 1u);
+  EXPECT_EQ(form->Clicks[0], a);
+  char key = 'z';
+  a->OnKey(a, key);
+  EXPECT_EQ(key, 'Z');
+}
+

@@ -140,6 +140,10 @@ class TTestDerivedForm : public TTestBaseForm {
   explicit TTestDerivedForm(TComponent* AOwner) : TTestBaseForm(AOwner) {}
 };
 
+// Checks every property of the rich test form (the filer and text tests build and
+// describe the same form).
+void ExpectRichForm(TTestForm* form);
+
 // Bytes of a stream, for byte-exact comparisons.
 std::string StreamBytes(TMemoryStream& s);
 std::string Hex(const std::string& bytes);
