@@ -517,8 +517,8 @@ void TCustomListView::SortIfNeeded(bool text, bool data) {
     AlphaSort();
 }
 
-TListItem* TCustomListView::FindCaption(Integer startIndex, const AnsiString& value, bool partial,
-                                        bool inclusive, bool wrap) const {
+TListItem* TCustomListView::FindItem(Integer startIndex, bool inclusive, bool wrap,
+                                     const std::function<bool(TListItem*)>& match) const {
   const Integer n = FItems->Count();
   if (n == 0) return nullptr;
   Integer i = std::clamp(startIndex, 0, n - 1);
@@ -528,26 +528,21 @@ TListItem* TCustomListView::FindCaption(Integer startIndex, const AnsiString& va
       if (!wrap) break;
       i = 0;
     }
-    const AnsiString& c = FItems->Item(i)->Caption();
-    if (partial ? AnsiCompareText(c.substr(0, value.size()), value) == 0 : AnsiCompareText(c, value) == 0)
-      return FItems->Item(i);
+    if (match(FItems->Item(i))) return FItems->Item(i);
   }
   return nullptr;
 }
 
+TListItem* TCustomListView::FindCaption(Integer startIndex, const AnsiString& value, bool partial,
+                                        bool inclusive, bool wrap) const {
+  return FindItem(startIndex, inclusive, wrap, [&](TListItem* item) {
+    const AnsiString& c = item->Caption();
+    return AnsiCompareText(partial ? c.substr(0, value.size()) : c, value) == 0;
+  });
+}
+
 TListItem* TCustomListView::FindData(Integer startIndex, void* value, bool inclusive, bool wrap) const {
-  const Integer n = FItems->Count();
-  if (n == 0) return nullptr;
-  Integer i = std::clamp(startIndex, 0, n - 1);
-  if (!inclusive) ++i;
-  for (Integer k = 0; k < n; ++k, ++i) {
-    if (i >= n) {
-      if (!wrap) break;
-      i = 0;
-    }
-    if (FItems->Item(i)->Data() == value) return FItems->Item(i);
-  }
-  return nullptr;
+  return FindItem(startIndex, inclusive, wrap, [&](TListItem* item) { return item->Data() == value; });
 }
 
 Integer TCustomListView::RowHeight() const { return Font()->PixelHeight() + 4; }

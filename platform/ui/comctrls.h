@@ -324,6 +324,9 @@ class KV_API TCustomListView : public TCustomControl {
   void ItemDeleting(TListItem* item);
   void SortIfNeeded(bool text, bool data);
   Integer ColumnTextWidthOf(Integer index) const;
+  // The first item from startIndex (after it unless inclusive, wrapping if asked) that matches.
+  TListItem* FindItem(Integer startIndex, bool inclusive, bool wrap,
+                      const std::function<bool(TListItem*)>& match) const;
 
   std::unique_ptr<TListColumns> FColumns;
   std::unique_ptr<TListItems> FItems;
