@@ -365,11 +365,8 @@ void TStrings::EndUpdate() {
 // ---------------------------------------------------------------------------------------
 // TStringList
 
-KV_IMPLEMENT_CLASS(TStringList) {
-  r.Prop("Duplicates", &TStringList::FDuplicates);
-  r.Prop("Sorted", &TStringList::FSorted);
-  r.Prop("CaseSensitive", &TStringList::FCaseSensitive);
-}
+// No published properties: a list is stored only through its Strings.
+KV_IMPLEMENT_CLASS(TStringList) {}
 
 TStringList::~TStringList() {
   OnChange = nullptr;

@@ -252,6 +252,7 @@ TEST(StringList, FormFilesKeepTheLinesAsStrings) {
   }
   const std::string bytes(static_cast<const char*>(ms.Memory()), static_cast<size_t>(ms.Size()));
   EXPECT_NE(bytes.find("Lines.Strings"), std::string::npos);
+  EXPECT_EQ(bytes.find("Sorted"), std::string::npos);  // nothing but the lines
   ms.SetPosition(0);
   TLinesHolder back(nullptr);
   {
