@@ -193,7 +193,6 @@ class KV_API TReader : public TFiler {
   Int64 FPosition = 0;
   Int64 FStart = 0;
   AnsiString FPropName;  // set while DefineProperties is asked for one property
-  bool FCanHandleExcepts = false;
   std::vector<TComponent*> FLoaded;
   std::vector<TComponent*> FCreated;  // freed again if the read fails
   std::vector<Fixup> FFixups;

@@ -118,7 +118,7 @@ constexpr TMetaClass::Factory KvFactoryFor() {
 #define KV_CLASS(Class, Parent)                                  \
  public:                                                         \
   using inherited = Parent;                                      \
-  static constexpr const char* KvClassName = #Class;             \
+  [[maybe_unused]] static constexpr const char* KvClassName = #Class; \
   static TClass StaticClass();                                   \
   TClass ClassType() const override { return StaticClass(); }    \
   static void KvRegisterMembers(TClassBuilder<Class>& r);        \
