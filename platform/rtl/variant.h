@@ -127,6 +127,8 @@ class KV_API Variant {
   Variant(T v) noexcept : FType(varBoolean) {
     FData.bo = v;
   }
+  // A character is a one-character text, as the class library makes it ('\x04' is #4).
+  Variant(char c) : Variant(AnsiString(1, c)) {}
   Variant(const char* s);
   Variant(const AnsiString& s);
   Variant(AnsiString&& s);

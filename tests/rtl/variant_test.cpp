@@ -36,6 +36,7 @@ TEST(Variant, ConstructorsGiveTheClassLibraryTypeCodes) {
       {VarFromDateTime(45352.0), varDate},
       {Variant(true), varBoolean},
       {Variant("abc"), varString},
+      {Variant('\x04'), varString},  // a character is a one-character text
       {Variant(AnsiString("abc")), varString},
       {Variant(u"abc"), varOleStr},
       {Variant(static_cast<IDispatch*>(nullptr)), varDispatch},
