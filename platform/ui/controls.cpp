@@ -1038,6 +1038,13 @@ void TWinControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer
   }
 }
 
+void TWinControl::GetChildren(const TGetChildProc& proc, TComponent* root) {
+  for (TControl* c : std::vector<TControl*>(FControls))
+    if (c->Owner() == root) proc(c);
+  for (TWinControl* c : std::vector<TWinControl*>(FWinControls))
+    if (c->Owner() == root) proc(c);
+}
+
 void TWinControl::SetParent(TWinControl* AParent) {
   if (AParent == Parent()) return;
   TControl::SetParent(AParent);

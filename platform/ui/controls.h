@@ -540,6 +540,8 @@ class KV_API TWinControl : public TControl {
   void PaintTo(TCanvas* canvas, Integer x, Integer y) override;
   void Repaint() override;
   void Update() override;
+  // The child controls the root owns, in z-order (what a form description stores).
+  void GetChildren(const TGetChildProc& proc, TComponent* root) override;
   void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
   void SetParent(TWinControl* AParent) override;
   void Dispatch(TMessage& message) override;

@@ -160,6 +160,12 @@ void TCustomForm::Deactivate() {
 
 bool TCustomForm::IsShowing() const { return Visible(); }
 
+void TCustomForm::GetChildren(const TGetChildProc& proc, TComponent* root) {
+  TWinControl::GetChildren(proc, root);
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (!Components(i)->HasParent()) proc(Components(i));
+}
+
 TRect TCustomForm::GetClientRect() const {
   Integer b = FrameWidth(FBorderStyle), c = CaptionHeight(FBorderStyle);
   return Rect(0, 0, std::max(0, Width() - 2 * b), std::max(0, Height() - 2 * b - c));

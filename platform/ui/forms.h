@@ -141,6 +141,8 @@ class KV_API TCustomForm : public TWinControl {
   TNotifyEvent OnPaint;
 
   void Dispatch(TMessage& message) override;
+  // The child controls, then the components without a parent (menus, lists ...).
+  void GetChildren(const TGetChildProc& proc, TComponent* root) override;
   bool IsShowing() const override;
   TPoint ClientOrigin() const override;
   TRect GetClientRect() const override;

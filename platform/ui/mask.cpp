@@ -1,0 +1,293 @@
+// The masked edit.
+#include "platform/ui/mask.h"
+
+#include <cctype>
+
+#include "platform/ui/forms.h"
+#include "platform/ui/publish.h"
+
+KV_DEFINE_EXCEPTION(EDBEditError)
+
+namespace {
+bool IsEditChar(char c) {
+  switch (c) {
+    case 'L': case 'l': case 'A': case 'a': case 'C': case 'c': case '0': case '9': case '#': return true;
+    default: return false;
+  }
+}
+}  // namespace
+
+bool TMaskPosition::Accepts(char c) const {
+  if (Literal) return false;
+  const unsigned char u = static_cast<unsigned char>(c);
+  const bool optional = !Required();
+  if (c == ' ') return optional || Char == 'C';
+  switch (Char) {
+    case 'L': case 'l': return std::isalpha(u) != 0;
+    case 'A': case 'a': return std::isalnum(u) != 0;
+    case 'C': case 'c': return u >= 32;
+    case '0': case '9': return std::isdigit(u) != 0;
+    case '#': return std::isdigit(u) != 0 || c == '+' || c == '-';
+    default: return false;
+  }
+}
+
+TParsedMask TParsedMask::Parse(const AnsiString& editMask) {
+  TParsedMask m;
+  // The fields are separated by ";" (an escaped "\;" belongs to the mask).
+  std::vector<AnsiString> fields(1);
+  for (std::size_t i = 0; i < editMask.size(); ++i) {
+    char c = editMask[i];
+    if (c == '\\' && i + 1 < editMask.size() && fields.size() == 1) {
+      fields.back() += c;
+      fields.back() += editMask[++i];
+      continue;
+    }
+    if (c == ';' && fields.size() < 3) {
+      fields.emplace_back();
+      continue;
+    }
+    fields.back() += c;
+  }
+  if (fields.size() > 1) m.SaveLiterals = fields[1] != "0";
+  if (fields.size() > 2 && !fields[2].empty()) m.Blank = fields[2][0];
+  const AnsiString& mask = fields[0];
+  char caseMode = 0;
+  for (std::size_t i = 0; i < mask.size(); ++i) {
+    char c = mask[i];
+    if (c == '!') {
+      m.LeadingBlanks = true;
+      continue;
+    }
+    if (c == '>') {
+      if (i + 1 < mask.size() && mask[i + 1] == '<') {
+        caseMode = 0;
+        ++i;
+      } else {
+        caseMode = '>';
+      }
+      continue;
+    }
+    if (c == '<') {
+      caseMode = '<';
+      continue;
+    }
+    TMaskPosition p;
+    p.CaseMode = caseMode;
+    if (c == '\\' && i + 1 < mask.size()) {
+      p.Literal = true;
+      p.Char = mask[++i];
+    } else if (IsEditChar(c)) {
+      p.Char = c;
+    } else {
+      p.Literal = true;
+      p.Char = c == '_' ? ' ' : c;
+    }
+    m.Positions.push_back(p);
+  }
+  return m;
+}
+
+AnsiString TParsedMask::Format(const AnsiString& value, bool valueHasLiterals) const {
+  AnsiString out;
+  std::size_t vi = 0;
+  for (const TMaskPosition& p : Positions) {
+    if (p.Literal) {
+      out += p.Char;
+      if (valueHasLiterals && vi < value.size()) ++vi;
+      continue;
+    }
+    char c = Blank;
+    if (vi < value.size()) {
+      char v = value[vi++];
+      if (v != ' ' && v != Blank && p.Accepts(v)) {
+        c = v;
+        if (p.CaseMode == '>') c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (p.CaseMode == '<') c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      }
+    }
+    out += c;
+  }
+  return out;
+}
+
+AnsiString TParsedMask::Strip(const AnsiString& editText) const {
+  AnsiString out;
+  for (std::size_t i = 0; i < Positions.size(); ++i) {
+    const TMaskPosition& p = Positions[i];
+    char c = i < editText.size() ? editText[i] : (p.Literal ? p.Char : Blank);
+    if (p.Literal) {
+      if (SaveLiterals) out += c;
+      continue;
+    }
+    out += (c == Blank) ? ' ' : c;
+  }
+  return out;
+}
+
+AnsiString FormatMaskText(const AnsiString& editMask, const AnsiString& value) {
+  TParsedMask m = TParsedMask::Parse(editMask);
+  return m.Format(value, m.SaveLiterals);
+}
+
+KV_IMPLEMENT_CLASS(TCustomMaskEdit) {}
+
+TCustomMaskEdit::TCustomMaskEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
+TCustomMaskEdit::~TCustomMaskEdit() = default;
+
+AnsiString TCustomMaskEdit::GetText() const {
+  if (!IsMasked()) return TCustomEdit::GetText();
+  return FMask.Strip(FText);
+}
+
+void TCustomMaskEdit::SetText(const AnsiString& value) {
+  if (!IsMasked()) {
+    TCustomEdit::SetText(value);
+    return;
+  }
+  SetEditText(FMask.Format(value, FMask.SaveLiterals));
+}
+
+void TCustomMaskEdit::SetEditText(const AnsiString& v) {
+  if (v == FText) return;
+  Perform(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(v.c_str()));
+  Perform(CM_TEXTCHANGED, 0, 0);
+}
+
+void TCustomMaskEdit::SetEditMask(const TEditMask& v) {
+  if (v == FEditMask) return;
+  AnsiString old = GetText();
+  FEditMask = v;
+  FMask = TParsedMask::Parse(v);
+  FBuf.MaxLength = IsMasked() ? static_cast<Integer>(FMask.Positions.size()) : 0;
+  // The text is kept: formatted through the new mask (a change when its display differs).
+  SetText(old);
+}
+
+void TCustomMaskEdit::ValidateEdit() {
+  if (!IsMasked()) return;
+  for (std::size_t i = 0; i < FMask.Positions.size(); ++i) {
+    if (!FMask.Positions[i].Required()) continue;
+    char c = i < FText.size() ? FText[i] : FMask.Blank;
+    if (c == FMask.Blank || c == ' ') {
+      FBuf.SetSel(static_cast<Integer>(i), static_cast<Integer>(i));
+      throw EDBEditError("Invalid input value.  Use escape key to abandon changes");
+    }
+  }
+}
+
+void TCustomMaskEdit::Dispatch(TMessage& m) {
+  if (m.Msg == CM_EXIT && IsMasked()) {
+    try {
+      ValidateEdit();
+    } catch (...) {
+      if (CanFocus()) SetFocus();
+      throw;
+    }
+  }
+  TCustomEdit::Dispatch(m);
+}
+
+void TCustomMaskEdit::DoEnter() { TCustomEdit::DoEnter(); }
+
+Integer TCustomMaskEdit::NextEditable(Integer pos) const {
+  const Integer n = static_cast<Integer>(FMask.Positions.size());
+  while (pos < n && FMask.Positions[static_cast<std::size_t>(pos)].Literal) ++pos;
+  return pos;
+}
+
+Integer TCustomMaskEdit::PrevEditable(Integer pos) const {
+  while (pos >= 0 && FMask.Positions[static_cast<std::size_t>(pos)].Literal) --pos;
+  return pos;
+}
+
+void TCustomMaskEdit::Store(const AnsiString& editText) {
+  FBuf.Text = FText = editText;
+  SetModified(true);
+  NotifyChange();
+}
+
+bool TCustomMaskEdit::NativeKeyDown(Word key, TShiftState shift) {
+  if (!IsMasked()) return TCustomEdit::NativeKeyDown(key, shift);
+  if (key == VK_DELETE) {
+    if (ReadOnly()) return true;
+    AnsiString t = FText;
+    Integer s = FBuf.SelStart(), len = std::max<Integer>(1, FBuf.SelLength());
+    for (Integer i = s; i < s + len && i < static_cast<Integer>(t.size()); ++i)
+      if (!FMask.Positions[static_cast<std::size_t>(i)].Literal) t[static_cast<std::size_t>(i)] = FMask.Blank;
+    FBuf.SetSel(s, s);
+    if (t != FText) Store(t);
+    return true;
+  }
+  return TCustomEdit::NativeKeyDown(key, shift);
+}
+
+void TCustomMaskEdit::NativeChar(char key) {
+  if (!IsMasked()) return TCustomEdit::NativeChar(key);
+  const unsigned char u = static_cast<unsigned char>(key);
+  if (u == 3) return CopyToClipboard();
+  if (ReadOnly()) return;
+  AnsiString t = FText;
+  const Integer n = static_cast<Integer>(FMask.Positions.size());
+  t.resize(static_cast<std::size_t>(n), FMask.Blank);
+  Integer s = FBuf.SelStart(), len = FBuf.SelLength();
+  if (u == 8) {
+    if (len > 0) {
+      for (Integer i = s; i < s + len && i < n; ++i)
+        if (!FMask.Positions[static_cast<std::size_t>(i)].Literal) t[static_cast<std::size_t>(i)] = FMask.Blank;
+      FBuf.SetSel(s, s);
+    } else {
+      Integer p = PrevEditable(s - 1);
+      if (p < 0) return;
+      t[static_cast<std::size_t>(p)] = FMask.Blank;
+      FBuf.SetSel(p, p);
+    }
+    if (t != FText) Store(t);
+    return;
+  }
+  if (u < 32) return;
+  Integer pos = NextEditable(s);
+  if (pos >= n || !FMask.Positions[static_cast<std::size_t>(pos)].Accepts(key)) {
+    MessageBeep(0);
+    return;
+  }
+  for (Integer i = s; i < s + len && i < n; ++i)
+    if (!FMask.Positions[static_cast<std::size_t>(i)].Literal) t[static_cast<std::size_t>(i)] = FMask.Blank;
+  char c = key == ' ' ? FMask.Blank : key;
+  const TMaskPosition& p = FMask.Positions[static_cast<std::size_t>(pos)];
+  if (p.CaseMode == '>') c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (p.CaseMode == '<') c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  t[static_cast<std::size_t>(pos)] = c;
+  Integer next = NextEditable(pos + 1);
+  FBuf.Text = t;
+  FBuf.SetSel(std::min(next, n), std::min(next, n));
+  if (t != FText) Store(t);
+}
+
+KV_IMPLEMENT_CLASS(TMaskEdit) {
+  PublishStd(r, {"Anchors"});
+  r.Prop("AutoSelect", &TMaskEdit::AutoSelect, &TMaskEdit::SetAutoSelect).Default(true);
+  r.Prop("AutoSize", &TMaskEdit::AutoSize, &TMaskEdit::SetAutoSize).Default(true);
+  PublishStd(r, {"BiDiMode"});
+  r.Prop("BorderStyle", &TMaskEdit::BorderStyle, &TMaskEdit::SetBorderStyle).TypeName("TBorderStyle").Default(bsSingle);
+  r.Prop("CharCase", &TMaskEdit::CharCase, &TMaskEdit::SetCharCase).Default(ecNormal);
+  r.Prop("Color", &TMaskEdit::Color, &TMaskEdit::SetColor).TypeName("TColor").Default(clWindow);
+  PublishStd(r, {"Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode"});
+  r.Prop("EditMask", &TMaskEdit::EditMask, &TMaskEdit::SetEditMask).TypeName("TEditMask");
+  PublishStd(r, {"Enabled", "Font", "ImeMode", "ImeName"});
+  r.Prop("MaxLength", &TMaskEdit::MaxLength, &TMaskEdit::SetMaxLength).Default(0);
+  PublishStd(r, {"ParentBiDiMode"});
+  r.Prop("ParentColor", &TMaskEdit::ParentColor, &TMaskEdit::SetParentColor).Default(false);
+  PublishStd(r, {"ParentCtl3D", "ParentFont", "ParentShowHint"});
+  r.Prop("PasswordChar", &TMaskEdit::PasswordChar, &TMaskEdit::SetPasswordChar).Default(0);
+  PublishStd(r, {"PopupMenu"});
+  r.Prop("ReadOnly", &TMaskEdit::ReadOnly, &TMaskEdit::SetReadOnly).Default(false);
+  PublishStd(r, {"ShowHint", "TabOrder", "TabStop"});
+  r.Prop("Text", &TMaskEdit::Text, &TMaskEdit::SetTextProp).TypeName("TCaption");
+  PublishStd(r, {"Visible"});
+  r.Prop("OnChange", &TMaskEdit::OnChange);
+  PublishStd(r, {"OnClick", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag", "OnEnter", "OnExit",
+                 "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnStartDock",
+                 "OnStartDrag"});
+}
+TMaskEdit::~TMaskEdit() = default;
