@@ -1101,6 +1101,12 @@ void TCanvas::Blit(const TRect& dest, const TBitmap* src, const TRect& source, D
   const std::uint32_t pattern = PixelOf(FBrush->Color());
   const Integer sw = source.Width(), sh = source.Height();
   if (src && (sw <= 0 || sh <= 0)) return;
+  // Copying within one bitmap reads the picture as it was before the copy.
+  TBitmap snapshot;
+  if (src == FTarget) {
+    snapshot.Assign(FTarget);
+    src = &snapshot;
+  }
   for (Integer y = clip.Top; y < clip.Bottom; ++y) {
     for (Integer x = clip.Left; x < clip.Right; ++x) {
       if (Clipped(x, y)) continue;

@@ -509,6 +509,12 @@ TEST(Bitmap, CopyRectUsesTheCopyMode) {
   dest->Canvas()->CopyRect({0, 0, 2, 2}, src.Canvas(), {0, 0, 2, 2});
   EXPECT_EQ(dest->Pixel(0, 0), clWhite);
   EXPECT_EQ(dest->Pixel(1, 0), clBlack);
+
+  // Scrolling a picture within itself copies the picture as it was.
+  TBitmap strip(4, 1);
+  for (int x = 0; x < 4; ++x) strip.SetPixel(x, 0, static_cast<TColor>(x + 1));
+  strip.Canvas()->CopyRect({1, 0, 4, 1}, strip.Canvas(), {0, 0, 3, 1});
+  for (int x = 1; x < 4; ++x) EXPECT_EQ(strip.Pixel(x, 0), static_cast<TColor>(x)) << x;
 }
 
 TEST(Bitmap, ResizeKeepsTheSharedPartAndPixelsOutsideAreNone) {
