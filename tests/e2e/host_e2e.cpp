@@ -15,9 +15,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The build folder: from the environment when the test runner sets it, else the one this
+// test was built in.
 std::string BinaryDir() {
   const char* b = std::getenv("KV_BINARY_DIR");
-  return b ? b : ".";
+  return b && *b ? b : KV_E2E_BINARY_DIR;
 }
 
 std::string ModuleLibrary() { return BinaryDir() + "/out/90/GLDP41C.Dll"; }
