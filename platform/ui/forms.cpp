@@ -4,15 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/classes/resources.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/publish.h"
 
 KV_DEFINE_EXCEPTION(EModalNotAnswered)
 
-// The reader's entry that applies the stored descriptions of a component's class chain
-// (ancestors first), from the class below rootAncestor down to the component's own class.
-// It lives with the filer; a build without it creates forms without descriptions.
-KV_API bool InitInheritedComponent(TComponent* instance, TClass rootAncestor) __attribute__((weak));
 
 namespace {
 
@@ -105,7 +102,8 @@ TCustomForm::~TCustomForm() {
 void TCustomForm::AfterConstruction() {
   if (FConstructed) return;
   FConstructed = true;
-  if (!FCreatedNew && InitInheritedComponent) InitInheritedComponent(this, TForm::StaticClass());
+  // The stored descriptions of the class chain, ancestors first.
+  if (!FCreatedNew) InitInheritedComponent(this, TForm::StaticClass());
   FFormState.Exclude(fsCreating);
   DoCreate();
 }

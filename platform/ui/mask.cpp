@@ -156,12 +156,23 @@ void TCustomMaskEdit::SetEditText(const AnsiString& v) {
 
 void TCustomMaskEdit::SetEditMask(const TEditMask& v) {
   if (v == FEditMask) return;
-  AnsiString old = GetText();
+  // The characters typed so far (without the old mask's literals) go into the new mask.
+  AnsiString chars;
+  if (IsMasked()) {
+    for (std::size_t i = 0; i < FMask.Positions.size(); ++i) {
+      if (FMask.Positions[i].Literal) continue;
+      char c = i < FText.size() ? FText[i] : FMask.Blank;
+      chars += c == FMask.Blank ? ' ' : c;
+    }
+  } else {
+    chars = FText;
+  }
   FEditMask = v;
   FMask = TParsedMask::Parse(v);
   FBuf.MaxLength = IsMasked() ? static_cast<Integer>(FMask.Positions.size()) : 0;
-  // The text is kept: formatted through the new mask (a change when its display differs).
-  SetText(old);
+  // A change when the shown text differs.
+  if (IsMasked()) SetEditText(FMask.Format(chars, false));
+  else TCustomEdit::SetText(chars);
 }
 
 void TCustomMaskEdit::ValidateEdit() {

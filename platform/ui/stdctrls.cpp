@@ -1321,6 +1321,8 @@ void TControlItems::Clear() {
 KV_IMPLEMENT_CLASS(TCustomListBox) {}
 
 TCustomListBox::TCustomListBox(TComponent* AOwner) : TWinControl(AOwner), FItems(std::make_unique<TControlItems>()) {
+  // Clicks come from the native list's selection notice, not from the mouse release.
+  SetControlStyle({csSetCaption, csDoubleClicks});
   FItems->OnItemsChanged = [this](int index, int delta) { ItemsChanged(index, delta); };
   SetBounds(0, 0, 121, 97);
   SetTabStop(true);
@@ -1651,6 +1653,7 @@ TListBox::~TListBox() = default;
 KV_IMPLEMENT_CLASS(TCustomComboBox) {}
 
 TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner), FItems(std::make_unique<TControlItems>()) {
+  SetControlStyle({csSetCaption, csDoubleClicks, csFixedHeight});
   FItems->OnItemsChanged = [this](int index, int delta) { ItemsChanged(index, delta); };
   SetBounds(0, 0, 145, 21);
   SetTabStop(true);
