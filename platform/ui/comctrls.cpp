@@ -332,8 +332,9 @@ TCustomListView::TCustomListView(TComponent* AOwner)
 TCustomListView::~TCustomListView() {
   FEditItem = nullptr;
   FFocused = nullptr;
-  // Items go before the control's events can no longer run.
+  // Items and columns are freed after this body: they must not call back.
   FItems->FOwner = nullptr;
+  FColumns->FOwner = nullptr;
 }
 
 void TCustomListView::SetColumns(TListColumns* value) {

@@ -122,6 +122,7 @@ class KV_API TListColumns : public TCollection {
  void Update(TCollectionItem* item) override;
 
  private:
+  friend class TCustomListView;
   TCustomListView* FOwner;
 };
 
@@ -751,6 +752,7 @@ class KV_API TStatusPanels : public TCollection {
   void Update(TCollectionItem* item) override;
 
  private:
+  friend class TStatusBar;
   TStatusBar* FOwner;
 };
 

@@ -84,7 +84,7 @@ TStatusBar::TStatusBar(TComponent* AOwner) : TCustomControl(AOwner), FPanels(std
   SetAlign(alBottom);
 }
 
-TStatusBar::~TStatusBar() = default;
+TStatusBar::~TStatusBar() { FPanels->FOwner = nullptr; }
 
 void TStatusBar::SetPanels(TStatusPanels* value) {
   if (value) FPanels->Assign(value);
@@ -231,7 +231,6 @@ KV_IMPLEMENT_CLASS(TToolButton) {
   r.Prop("DropdownMenu", &TToolButton::DropdownMenu, &TToolButton::SetDropdownMenu);
   PublishStd(r, {"Enabled"});
   r.Prop("Grouped", &TToolButton::Grouped, &TToolButton::SetGrouped).Default(false);
-  r.Prop("Height", &TToolButton::Height, &TToolButton::SetHeight).Stored(false);
   r.Prop("ImageIndex", &TToolButton::ImageIndex, &TToolButton::SetImageIndex).TypeName("TImageIndex").Default(-1);
   r.Prop("Indeterminate", &TToolButton::Indeterminate, &TToolButton::SetIndeterminate).Default(false);
   r.Prop("Marked", &TToolButton::Marked, &TToolButton::SetMarked).Default(false);
@@ -241,7 +240,6 @@ KV_IMPLEMENT_CLASS(TToolButton) {
   PublishStd(r, {"ShowHint"});
   r.Prop("Style", &TToolButton::Style, &TToolButton::SetStyle).Default(tbsButton);
   PublishStd(r, {"Visible"});
-  r.Prop("Width", &TToolButton::Width, &TToolButton::SetWidth).Stored(false);
   PublishStd(r, {"OnClick", "OnContextPopup", "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag",
                  "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnStartDock", "OnStartDrag"});
 }
