@@ -282,26 +282,12 @@ void TBitBtn::Click() {
 }
 
 void TBitBtn::PaintOn(TCanvas* c) {
-  // The button face of TButton without its caption, then glyph and caption by Layout.
-  AnsiString caption = Caption();
-  TRect r = ClientRect();
-  c->Brush()->SetStyle(bsSolid);
-  c->Brush()->SetColor(clBtnFace);
-  c->FillRect(r);
-  if (IsActive()) {
-    c->Brush()->SetColor(clBlack);
-    c->FrameRect(r);
-    InflateRect(r, -1, -1);
-  }
-  if (Pressed()) Frame3D(c, r, clBtnShadow, clBtnHighlight, 1);
-  else {
-    Frame3D(c, r, clBtnHighlight, cl3DDkShadow, 1);
-    Frame3D(c, r, cl3DLight, clBtnShadow, 1);
-  }
-  c->Font()->Assign(Font());
+  // The button face of TButton, then glyph and caption placed by Layout.
+  TRect r;
+  PaintFace(c, r);
   Integer index = !Enabled() ? 1 : (Pressed() ? 2 : 0);
   if (index >= FNumGlyphs) index = 0;
-  DrawButtonGlyphAndCaption(c, r, FGlyph.get(), FNumGlyphs, index, caption, FLayout, FMargin, FSpacing, Enabled());
+  DrawButtonGlyphAndCaption(c, r, FGlyph.get(), FNumGlyphs, index, Caption(), FLayout, FMargin, FSpacing, Enabled());
   if (Focused()) {
     TRect fr = r;
     InflateRect(fr, -3, -3);

@@ -1396,14 +1396,16 @@ KV_IMPLEMENT_CLASS(TGraphicControl) {}
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
 TGraphicControl::~TGraphicControl() = default;
 
-TCanvas* TGraphicControl::Canvas() {
-  if (FPaintTarget) return FPaintTarget;
-  if (!FCanvas) {
-    FCanvas = std::make_unique<TControlCanvas>();
-    FCanvas->SetControl(this);
+TCanvas* TPaintCanvas::Get(TControl* owner) {
+  if (FTarget) return FTarget;
+  if (!FOwn) {
+    FOwn = std::make_unique<TControlCanvas>();
+    FOwn->SetControl(owner);
   }
-  return FCanvas.get();
+  return FOwn.get();
 }
+
+TCanvas* TGraphicControl::Canvas() { return FCanvas.Get(this); }
 
 void TGraphicControl::Repaint() {
   TControl::Repaint();
@@ -1412,31 +1414,14 @@ void TGraphicControl::Repaint() {
   Paint();
 }
 
-void TGraphicControl::PaintOn(TCanvas* canvas) {
-  TCanvas* saved = FPaintTarget;
-  FPaintTarget = canvas;
-  try {
-    Paint();
-  } catch (...) {
-    FPaintTarget = saved;
-    throw;
-  }
-  FPaintTarget = saved;
-}
+void TGraphicControl::PaintOn(TCanvas* canvas) { FCanvas.PaintOn(canvas, [this] { Paint(); }); }
 
 KV_IMPLEMENT_CLASS(TCustomControl) {}
 
 TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
 TCustomControl::~TCustomControl() = default;
 
-TCanvas* TCustomControl::Canvas() {
-  if (FPaintTarget) return FPaintTarget;
-  if (!FCanvas) {
-    FCanvas = std::make_unique<TControlCanvas>();
-    FCanvas->SetControl(this);
-  }
-  return FCanvas.get();
-}
+TCanvas* TCustomControl::Canvas() { return FCanvas.Get(this); }
 
 void TCustomControl::Repaint() {
   TWinControl::Repaint();
@@ -1444,14 +1429,4 @@ void TCustomControl::Repaint() {
   Paint();
 }
 
-void TCustomControl::PaintWindow(TCanvas* canvas) {
-  TCanvas* saved = FPaintTarget;
-  FPaintTarget = canvas;
-  try {
-    Paint();
-  } catch (...) {
-    FPaintTarget = saved;
-    throw;
-  }
-  FPaintTarget = saved;
-}
+void TCustomControl::PaintWindow(TCanvas* canvas) { FCanvas.PaintOn(canvas, [this] { Paint(); }); }

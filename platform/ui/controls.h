@@ -653,6 +653,30 @@ class KV_API TControlCanvas : public TCanvas {
   TControl* FControl = nullptr;
 };
 
+// The canvas a control paints on: its own control canvas, or, while PaintTo draws it, the
+// canvas it is drawn on.
+class KV_API TPaintCanvas {
+ public:
+  TCanvas* Get(TControl* owner);
+  // Runs paint with target as the canvas.
+  template <class F>
+  void PaintOn(TCanvas* target, F&& paint) {
+    TCanvas* saved = FTarget;
+    FTarget = target;
+    try {
+      paint();
+    } catch (...) {
+      FTarget = saved;
+      throw;
+    }
+    FTarget = saved;
+  }
+
+ private:
+  std::unique_ptr<TControlCanvas> FOwn;
+  TCanvas* FTarget = nullptr;
+};
+
 // ---- TGraphicControl: a control without a window, painted by its parent -------------
 class KV_API TGraphicControl : public TControl {
   KV_CLASS(TGraphicControl, TControl)
@@ -668,8 +692,7 @@ class KV_API TGraphicControl : public TControl {
   void PaintOn(TCanvas* canvas) override;
 
  private:
-  std::unique_ptr<TControlCanvas> FCanvas;
-  TCanvas* FPaintTarget = nullptr;
+  TPaintCanvas FCanvas;
 };
 
 // ---- TCustomControl: a windowed control that paints itself -------------------------
@@ -688,8 +711,7 @@ class KV_API TCustomControl : public TWinControl {
   void PaintWindow(TCanvas* canvas) override;
 
  private:
-  std::unique_ptr<TControlCanvas> FCanvas;
-  TCanvas* FPaintTarget = nullptr;
+  TPaintCanvas FCanvas;
 };
 
 // The form that holds a control (nullptr when none).

@@ -49,6 +49,84 @@ void SunkenBox(TCanvas* c, TRect r, TColor fill) {
   c->FillRect(r);
 }
 
+// The item-list messages a list box and a combo box answer alike (LB_* and CB_* share
+// their meaning): add, insert, delete, reset, count, current item, item texts, searches.
+struct TItemListMsgs {
+  UINT Add, Insert, Delete, Reset, Count, SetCur, GetCur, TextLen, Text, Find, Select, FindExact;
+  LRESULT Err;
+};
+constexpr TItemListMsgs kListBoxMsgs{LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT, LB_GETCOUNT,
+                                     LB_SETCURSEL, LB_GETCURSEL, LB_GETTEXTLEN, LB_GETTEXT, LB_FINDSTRING,
+                                     LB_SELECTSTRING, LB_FINDSTRINGEXACT, LB_ERR};
+constexpr TItemListMsgs kComboBoxMsgs{CB_ADDSTRING, CB_INSERTSTRING, CB_DELETESTRING, CB_RESETCONTENT, CB_GETCOUNT,
+                                      CB_SETCURSEL, CB_GETCURSEL, CB_GETLBTEXTLEN, CB_GETLBTEXT, CB_FINDSTRING,
+                                      CB_SELECTSTRING, CB_FINDSTRINGEXACT, CB_ERR};
+
+template <class SetIndex>
+bool HandleItemListMessage(TMessage& m, const TItemListMsgs& ids, TStrings& items, Integer current,
+                           SetIndex setIndex) {
+  const auto str = [&m]() { return m.LParam ? AnsiString(reinterpret_cast<const char*>(m.LParam)) : AnsiString(); };
+  const int count = items.Count();
+  const UINT msg = m.Msg;
+  if (msg == ids.Add) {
+    m.Result = items.Add(str());
+  } else if (msg == ids.Insert) {
+    int at = static_cast<int>(static_cast<std::intptr_t>(m.WParam));
+    if (at < 0 || at > count) at = count;
+    items.Insert(at, str());
+    m.Result = at;
+  } else if (msg == ids.Delete) {
+    int at = static_cast<int>(m.WParam);
+    if (at < 0 || at >= count) {
+      m.Result = ids.Err;
+    } else {
+      items.Delete(at);
+      m.Result = items.Count();
+    }
+  } else if (msg == ids.Reset) {
+    items.Clear();
+  } else if (msg == ids.Count) {
+    m.Result = count;
+  } else if (msg == ids.SetCur) {
+    int at = static_cast<int>(static_cast<std::intptr_t>(m.WParam));
+    setIndex(at);
+    m.Result = (at < 0 || at >= count) ? ids.Err : at;
+  } else if (msg == ids.GetCur) {
+    m.Result = current;
+  } else if (msg == ids.TextLen) {
+    int at = static_cast<int>(m.WParam);
+    m.Result = (at < 0 || at >= count) ? ids.Err : static_cast<LRESULT>(items.Get(at).size());
+  } else if (msg == ids.Text) {
+    int at = static_cast<int>(m.WParam);
+    if (at < 0 || at >= count || !m.LParam) {
+      m.Result = ids.Err;
+    } else {
+      AnsiString s = items.Get(at);
+      std::memcpy(reinterpret_cast<char*>(m.LParam), s.c_str(), s.size() + 1);
+      m.Result = static_cast<LRESULT>(s.size());
+    }
+  } else if (msg == ids.Find || msg == ids.Select || msg == ids.FindExact) {
+    // From the item after WParam (-1: from the start), wrapping; a prefix or the whole
+    // text, ignoring case.
+    const AnsiString s = str();
+    int start = static_cast<int>(static_cast<std::intptr_t>(m.WParam));
+    m.Result = ids.Err;
+    for (int i = 1; i <= count; ++i) {
+      int idx = ((start < -1 ? -1 : start) + i) % count;
+      const AnsiString item = items.Get(idx);
+      bool hit = msg == ids.FindExact ? UpperAscii(item) == UpperAscii(s) : StartsWithNoCase(item, s);
+      if (hit) {
+        m.Result = idx;
+        if (msg == ids.Select) setIndex(idx);
+        break;
+      }
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -1035,8 +1113,8 @@ void TButton::Dispatch(TMessage& m) {
   }
 }
 
-void TButton::PaintOn(TCanvas* c) {
-  TRect r = ClientRect();
+void TButton::PaintFace(TCanvas* c, TRect& r) {
+  r = ClientRect();
   c->Brush()->SetStyle(bsSolid);
   c->Brush()->SetColor(clBtnFace);
   c->FillRect(r);
@@ -1045,12 +1123,18 @@ void TButton::PaintOn(TCanvas* c) {
     c->FrameRect(r);
     InflateRect(r, -1, -1);
   }
-  if (Pressed()) Frame3D(c, r, clBtnShadow, clBtnHighlight, 1);
-  else {
+  if (Pressed()) {
+    Frame3D(c, r, clBtnShadow, clBtnHighlight, 1);
+  } else {
     Frame3D(c, r, clBtnHighlight, cl3DDkShadow, 1);
     Frame3D(c, r, cl3DLight, clBtnShadow, 1);
   }
   c->Font()->Assign(Font());
+}
+
+void TButton::PaintOn(TCanvas* c) {
+  TRect r;
+  PaintFace(c, r);
   if (!Enabled()) c->Font()->SetColor(clGrayText);
   c->Brush()->SetStyle(bsClear);
   TRect tr = r;
@@ -1402,14 +1486,7 @@ Integer TCustomListBox::ItemAtPos(TPoint pos, bool existing) const {
   return index;
 }
 
-TCanvas* TCustomListBox::Canvas() {
-  if (FPaintTarget) return FPaintTarget;
-  if (!FCanvas) {
-    FCanvas = std::make_unique<TControlCanvas>();
-    FCanvas->SetControl(this);
-  }
-  return FCanvas.get();
-}
+TCanvas* TCustomListBox::Canvas() { return FCanvas.Get(this); }
 
 void TCustomListBox::UserSelect(Integer index, bool notify) {
   if (index < 0 || index >= FItems->Count()) return;
@@ -1479,7 +1556,7 @@ void TCustomListBox::Dispatch(TMessage& m) {
 }
 
 void TCustomListBox::DefaultHandler(TMessage& m) {
-  const auto str = [&m]() { return m.LParam ? AnsiString(reinterpret_cast<const char*>(m.LParam)) : AnsiString(); };
+  if (HandleItemListMessage(m, kListBoxMsgs, *FItems, FItemIndex, [this](int i) { SetItemIndex(i); })) return;
   const int count = FItems->Count();
   switch (m.Msg) {
     case WM_LBUTTONDOWN: {
@@ -1497,69 +1574,6 @@ void TCustomListBox::DefaultHandler(TMessage& m) {
           Parent()->Perform(WM_COMMAND, MAKEWPARAM(0, LBN_DBLCLK), static_cast<LPARAM>(HandleOrZero()));
         else
           Perform(CN_COMMAND, MAKEWPARAM(0, LBN_DBLCLK), 0);
-      }
-      return;
-    }
-    case LB_ADDSTRING: m.Result = FItems->Add(str()); return;
-    case LB_INSERTSTRING: {
-      int at = static_cast<int>(static_cast<std::intptr_t>(m.WParam));
-      if (at < 0 || at > count) at = count;
-      FItems->Insert(at, str());
-      m.Result = at;
-      return;
-    }
-    case LB_DELETESTRING: {
-      int at = static_cast<int>(m.WParam);
-      if (at < 0 || at >= count) {
-        m.Result = LB_ERR;
-        return;
-      }
-      FItems->Delete(at);
-      m.Result = FItems->Count();
-      return;
-    }
-    case LB_RESETCONTENT: FItems->Clear(); return;
-    case LB_GETCOUNT: m.Result = count; return;
-    case LB_SETCURSEL: {
-      int at = static_cast<int>(static_cast<std::intptr_t>(m.WParam));
-      SetItemIndex(at);
-      m.Result = (at < 0 || at >= count) ? LB_ERR : at;
-      return;
-    }
-    case LB_GETCURSEL: m.Result = FItemIndex; return;
-    case LB_GETTEXTLEN: {
-      int at = static_cast<int>(m.WParam);
-      m.Result = (at < 0 || at >= count) ? LB_ERR : static_cast<LRESULT>(FItems->Get(at).size());
-      return;
-    }
-    case LB_GETTEXT: {
-      int at = static_cast<int>(m.WParam);
-      if (at < 0 || at >= count || !m.LParam) {
-        m.Result = LB_ERR;
-        return;
-      }
-      AnsiString s = FItems->Get(at);
-      std::memcpy(reinterpret_cast<char*>(m.LParam), s.c_str(), s.size() + 1);
-      m.Result = static_cast<LRESULT>(s.size());
-      return;
-    }
-    case LB_FINDSTRING:
-    case LB_SELECTSTRING:
-    case LB_FINDSTRINGEXACT: {
-      // From the item after WParam (-1: from the start), wrapping; prefix or whole text,
-      // ignoring case.
-      const AnsiString s = str();
-      int start = static_cast<int>(static_cast<std::intptr_t>(m.WParam));
-      m.Result = LB_ERR;
-      for (int i = 1; i <= count; ++i) {
-        int idx = ((start < -1 ? -1 : start) + i) % count;
-        const AnsiString item = FItems->Get(idx);
-        bool hit = m.Msg == LB_FINDSTRINGEXACT ? UpperAscii(item) == UpperAscii(s) : StartsWithNoCase(item, s);
-        if (hit) {
-          m.Result = idx;
-          if (m.Msg == LB_SELECTSTRING) SetItemIndex(idx);
-          return;
-        }
       }
       return;
     }
@@ -1603,23 +1617,20 @@ void TCustomListBox::DrawItem(Integer index, const TRect& rect, TOwnerDrawState 
 }
 
 void TCustomListBox::PaintOn(TCanvas* canvas) {
-  TCanvas* saved = FPaintTarget;
-  FPaintTarget = canvas;
-  SunkenBox(canvas, ClientRect(), Color());
-  canvas->Font()->Assign(Font());
-  const Integer h = ItemHeight();
-  for (Integer i = FTopIndex; i < FItems->Count(); ++i) {
-    TRect r = ItemRect(i);
-    if (r.Top >= Height() - 2) break;
-    r.Bottom = std::min(r.Bottom, Height() - 2);
-    TOwnerDrawState st;
-    if (Selected(i)) st.Include(odSelected);
-    if (i == FItemIndex && Focused()) st.Include(odFocused);
-    if (!Enabled()) st.Include(odDisabled);
-    DrawItem(i, r, st);
-    (void)h;
-  }
-  FPaintTarget = saved;
+  FCanvas.PaintOn(canvas, [this, canvas] {
+    SunkenBox(canvas, ClientRect(), Color());
+    canvas->Font()->Assign(Font());
+    for (Integer i = FTopIndex; i < FItems->Count(); ++i) {
+      TRect r = ItemRect(i);
+      if (r.Top >= Height() - 2) break;
+      r.Bottom = std::min(r.Bottom, Height() - 2);
+      TOwnerDrawState st;
+      if (Selected(i)) st.Include(odSelected);
+      if (i == FItemIndex && Focused()) st.Include(odFocused);
+      if (!Enabled()) st.Include(odDisabled);
+      DrawItem(i, r, st);
+    }
+  });
 }
 
 KV_IMPLEMENT_CLASS(TListBox) {
@@ -1868,8 +1879,8 @@ void TCustomComboBox::Dispatch(TMessage& m) {
 }
 
 void TCustomComboBox::DefaultHandler(TMessage& m) {
+  if (HandleItemListMessage(m, kComboBoxMsgs, *FItems, FItemIndex, [this](int i) { SetItemIndex(i); })) return;
   const auto str = [&m]() { return m.LParam ? AnsiString(reinterpret_cast<const char*>(m.LParam)) : AnsiString(); };
-  const int count = FItems->Count();
   switch (m.Msg) {
     case WM_SETTEXT:
       FBuf.Text = FBuf.Cased(str());
@@ -1887,70 +1898,9 @@ void TCustomComboBox::DefaultHandler(TMessage& m) {
       TWinControl::DefaultHandler(m);
       if (!HasEdit() || GET_X_LPARAM(m.LParam) >= Width() - 18) SetDroppedDown(!FDroppedDown);
       return;
-    case CB_ADDSTRING: m.Result = FItems->Add(str()); return;
-    case CB_INSERTSTRING: {
-      int at = static_cast<int>(static_cast<std::intptr_t>(m.WParam));
-      if (at < 0 || at > count) at = count;
-      FItems->Insert(at, str());
-      m.Result = at;
-      return;
-    }
-    case CB_DELETESTRING: {
-      int at = static_cast<int>(m.WParam);
-      if (at < 0 || at >= count) {
-        m.Result = CB_ERR;
-        return;
-      }
-      FItems->Delete(at);
-      m.Result = FItems->Count();
-      return;
-    }
-    case CB_RESETCONTENT: FItems->Clear(); return;
-    case CB_GETCOUNT: m.Result = count; return;
-    case CB_SETCURSEL: {
-      int at = static_cast<int>(static_cast<std::intptr_t>(m.WParam));
-      SetItemIndex(at);
-      m.Result = (at < 0 || at >= count) ? CB_ERR : at;
-      return;
-    }
-    case CB_GETCURSEL: m.Result = FItemIndex; return;
-    case CB_GETLBTEXTLEN: {
-      int at = static_cast<int>(m.WParam);
-      m.Result = (at < 0 || at >= count) ? CB_ERR : static_cast<LRESULT>(FItems->Get(at).size());
-      return;
-    }
-    case CB_GETLBTEXT: {
-      int at = static_cast<int>(m.WParam);
-      if (at < 0 || at >= count || !m.LParam) {
-        m.Result = CB_ERR;
-        return;
-      }
-      AnsiString s = FItems->Get(at);
-      std::memcpy(reinterpret_cast<char*>(m.LParam), s.c_str(), s.size() + 1);
-      m.Result = static_cast<LRESULT>(s.size());
-      return;
-    }
     case CB_SHOWDROPDOWN: SetDroppedDown(m.WParam != 0); return;
     case CB_GETDROPPEDSTATE: m.Result = FDroppedDown ? 1 : 0; return;
     case CB_LIMITTEXT: SetMaxLength(static_cast<Integer>(m.WParam)); return;
-    case CB_FINDSTRING:
-    case CB_SELECTSTRING:
-    case CB_FINDSTRINGEXACT: {
-      const AnsiString s = str();
-      int start = static_cast<int>(static_cast<std::intptr_t>(m.WParam));
-      m.Result = CB_ERR;
-      for (int i = 1; i <= count; ++i) {
-        int idx = ((start < -1 ? -1 : start) + i) % count;
-        const AnsiString item = FItems->Get(idx);
-        bool hit = m.Msg == CB_FINDSTRINGEXACT ? UpperAscii(item) == UpperAscii(s) : StartsWithNoCase(item, s);
-        if (hit) {
-          m.Result = idx;
-          if (m.Msg == CB_SELECTSTRING) SetItemIndex(idx);
-          return;
-        }
-      }
-      return;
-    }
     default: TWinControl::DefaultHandler(m); return;
   }
 }

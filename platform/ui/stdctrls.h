@@ -343,6 +343,8 @@ class KV_API TButton : public TButtonControl {
   void CNCommand(TMessage& m) override;
   LRESULT NativeDlgCode() const override;
   void PaintOn(TCanvas* canvas) override;
+  // The raised (or pressed) face with the default outline; r becomes the inner area.
+  void PaintFace(TCanvas* canvas, TRect& r);
 
  private:
   bool FDefault = false;
@@ -518,8 +520,7 @@ class KV_API TCustomListBox : public TWinControl {
   Integer FTopIndex = 0;
   bool FIntegralHeight = false;
   Integer FColumns = 0;
-  std::unique_ptr<TControlCanvas> FCanvas;
-  TCanvas* FPaintTarget = nullptr;
+  TPaintCanvas FCanvas;
 };
 
 class KV_API TListBox : public TCustomListBox {
