@@ -6,7 +6,9 @@
 // and calls the operations through the object's table of virtual operations, so the field
 // order and the operation order below are fixed: the operations take their slots in the
 // order they are declared here, after the slots of the root class TObject (its destructor
-// and ClassType). Never insert, remove or reorder a field or an operation.
+// and ClassType). Never insert, remove or reorder a field or an operation. The base class's
+// own operations are defined in this header, so that a host needs nothing of the module's
+// but the export: no symbol, no type information.
 //
 // Host's order of calls, as a rule: set SystemObject and OnHostEvent; Initialize(InitParams);
 // SetFormVisible(true) or ShowFormModal; optionally ApplyParams or HandleHostEvent;
@@ -39,9 +41,9 @@ class TDLLBaseController;
 // The class reference GetController instantiates.
 using TDLLControllerClass = TClass;
 
-class KV_API TDLLBaseController : public TObject {
-  KV_CLASS(TDLLBaseController, TObject)
-
+// The contract's base class has no metaclass of its own (a metaclass would tie the host to
+// the module's symbols); the controller classes derived from it in a module have theirs.
+class TDLLBaseController : public TObject {
  public:
   // Public fields, in the contract's order.
   Variant SystemObject;         // the host's system object (an automation object)
@@ -50,7 +52,7 @@ class KV_API TDLLBaseController : public TObject {
   TControllerEvent OnHostEvent; // set by the host
 
   TDLLBaseController() = default;
-  ~TDLLBaseController() override;
+  ~TDLLBaseController() override {}
 
   // Slots 0-10: implemented by the concrete controller.
   virtual WideString GetVersion() = 0;                                      // 0
@@ -75,6 +77,17 @@ class KV_API TDLLBaseController : public TObject {
   virtual void DoEvent(Integer EventCode, TObject* Sender);                 // 16
   virtual void ReservedHook();                                              // 17
 };
+
+inline void TDLLBaseController::DoFormCreated(TObject* Sender) { DoEvent(ceFormCreated, Sender); }
+inline void TDLLBaseController::DoFormShow(TObject* Sender) { DoEvent(ceFormShown, Sender); }
+inline void TDLLBaseController::DoFormHide(TObject* Sender) { DoEvent(ceFormHidden, Sender); }
+inline void TDLLBaseController::DoFormDestroy(TObject* Sender) { DoEvent(ceFormDestroyed, Sender); }
+inline void TDLLBaseController::DoReservedEvent(TObject* Sender) { DoEvent(ceReserved, Sender); }
+// The host always hears of the controller itself as the sender, whoever raised the event.
+inline void TDLLBaseController::DoEvent(Integer EventCode, TObject* /*Sender*/) {
+  if (OnHostEvent) OnHostEvent(EventCode, this);
+}
+inline void TDLLBaseController::ReservedHook() {}
 
 // The class GetController creates; unset until the controller unit's initialisation runs.
 KV_API extern TDLLControllerClass DLLControllerClass;

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -184,7 +185,7 @@ class ValueReader {
         return v;
       }
       double d = std::strtod(b, &end);
-      if (*end == '\0') {
+      if (*end == '\0' && std::isfinite(d)) {
         v.kind = ScenarioValue::Kind::Float;
         v.number = d;
         return v;
@@ -339,7 +340,10 @@ std::string ScenarioValue::ToString() const {
     case Kind::Float: {
       char buf[64];
       std::snprintf(buf, sizeof buf, "%.15g", number);
-      return buf;
+      std::string out = buf;
+      // A float keeps a point, so that it reads back as a float ("2.0", "-0.0").
+      if (out.find_first_of(".e") == std::string::npos) out += ".0";
+      return out;
     }
     case Kind::Text: {
       std::string out;
@@ -369,8 +373,9 @@ std::vector<Action> ParseScenario(const std::string& text) {
   while (std::getline(in, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') continue;
+    size_t first = 0;
+    while (first < line.size() && std::isspace(static_cast<unsigned char>(line[first]))) ++first;
+    if (first == line.size() || line[first] == '#') continue;
     std::vector<Token> tokens = Split(line, number);
     Action a = ReadAction(tokens, number);
     if (a.verb == "modal") ++modalDepth;

@@ -43,7 +43,7 @@ TEST(ScenarioValue, NestedArrayKeepsItsShape) {
 
 TEST(ScenarioValue, BrokenLiteralsAreRefused) {
   for (const char* text : {"[1, 2", "[1 2]", "\"open", "12abc", "[,]", "", "1 2", "\"\\q\"",
-                           "\"\\x4\""})
+                           "\"\\x4\"", "1e999"})
     EXPECT_THROW(ParseValue(text), ScenarioError) << text;
 }
 
@@ -51,6 +51,8 @@ TEST(Scenario, ReadsActionsWithTheirArgumentsAndValues) {
   const auto actions = ParseScenario(
       "# start and close\n"
       "\n"
+      " \v\f \n"
+      "\t# an indented comment\n"
       "controller first\r\n"
       "init [\"U01\", \"C01\", \"DB01\", 0, \"x\"]\n"
       "  expect rc 0\n"
@@ -63,7 +65,7 @@ TEST(Scenario, ReadsActionsWithTheirArgumentsAndValues) {
       "end\n");
   ASSERT_EQ(actions.size(), 10u);
   EXPECT_EQ(actions[0].verb, "controller");
-  EXPECT_EQ(actions[0].line, 3);
+  EXPECT_EQ(actions[0].line, 5);
   EXPECT_EQ(actions[0].args, std::vector<std::string>{"first"});
   ASSERT_TRUE(actions[1].value);
   EXPECT_EQ(actions[1].value->items.size(), 5u);
