@@ -6,7 +6,7 @@
 // of them. Each unit's initialisation runs once, however often it is reached.
 #pragma once
 
-#include <vector>
+#include <span>
 
 #include "platform/rtl/types.h"
 
@@ -18,7 +18,7 @@ struct TUnitInit {
 
 // Runs the initialisations of the units in order; stops at the first that raises, after
 // finalising the ones already run in reverse order, and passes the exception on.
-KV_API void RunUnitInitializations(const std::vector<TUnitInit>& units);
+KV_API void RunUnitInitializations(std::span<const TUnitInit> units);
 // Runs the finalisations of the units in reverse order; an exception in one is dropped so
 // that the others still run.
-KV_API void RunUnitFinalizations(const std::vector<TUnitInit>& units);
+KV_API void RunUnitFinalizations(std::span<const TUnitInit> units);

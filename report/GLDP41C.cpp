@@ -11,21 +11,20 @@
 #include "support/DBFieldClasses.h"
 
 namespace {
-const std::vector<TUnitInit>& Units() {
-  static const std::vector<TUnitInit> units = {
-      {"DLLRPCtrller", &DLLRPCtrllerInitialization, &DLLRPCtrllerFinalization},
+// The units with start-up work, lowest first. A constant table: it must outlive the
+// finalisations, which run after the library's other static objects are gone.
+constexpr TUnitInit kUnits[] = {
+    {"DLLRPCtrller", &DLLRPCtrllerInitialization, &DLLRPCtrllerFinalization},
 #if KV_BUILD != 70
-      {"DBFieldClasses", &DBFieldClassesInitialization, &DBFieldClassesFinalization},
+    {"DBFieldClasses", &DBFieldClassesInitialization, &DBFieldClassesFinalization},
 #endif
-  };
-  return units;
-}
+};
 
 bool gStarted = false;
 
 __attribute__((constructor)) void LibraryStartup() {
   try {
-    RunUnitInitializations(Units());
+    RunUnitInitializations(kUnits);
     gStarted = true;
   } catch (...) {
     return;
@@ -36,6 +35,6 @@ __attribute__((constructor)) void LibraryStartup() {
 __attribute__((destructor)) void LibraryShutdown() {
   if (!gStarted) return;
   frmBaseGeneClass = nullptr;
-  RunUnitFinalizations(Units());
+  RunUnitFinalizations(kUnits);
 }
 }  // namespace
