@@ -1,13 +1,15 @@
 // KVForm: the base form of every window.
 #include "controls/KVForm.h"
 
+#include "support/ModuleClass.h"
+
 #include <string_view>
 
 #include "platform/classes/filer.h"
 #include "platform/classes/formtext.h"
 #include "platform/classes/resources.h"
 
-KV_IMPLEMENT_CLASS_UNREGISTERED(TKVForm) {
+KV_IMPLEMENT_MODULE_CLASS(TKVForm) {
   r.Method("FormCreate", &TKVForm::FormCreate);
   r.Method("FormShow", &TKVForm::FormShow);
 }

@@ -1,13 +1,15 @@
 // DLLRPCtrller: the report module's controller.
 #include "framework/DLLRPCtrller.h"
 
+#include "support/ModuleClass.h"
+
 #include "platform/os/dynlib.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 
 TfrmBaseGeneClass frmBaseGeneClass = nullptr;
 
-KV_IMPLEMENT_CLASS_UNREGISTERED(TDLLRPCtrller) {}
+KV_IMPLEMENT_MODULE_CLASS(TDLLRPCtrller) {}
 
 namespace {
 bool gInitialized = false;

@@ -1,7 +1,9 @@
 // Gldp41: the accounting report form.
 #include "report/Gldp41.h"
 
-KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmGldp41) {
+#include "support/ModuleClass.h"
+
+KV_IMPLEMENT_MODULE_CLASS(TfrmGldp41) {
   r.Method("FormCreate", &TfrmGldp41::FormCreate);
 }
 

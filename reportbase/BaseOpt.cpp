@@ -1,7 +1,9 @@
 // BaseOpt: the options form.
 #include "reportbase/BaseOpt.h"
 
-KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmBaseOpt) {
+#include "support/ModuleClass.h"
+
+KV_IMPLEMENT_MODULE_CLASS(TfrmBaseOpt) {
   r.Method("btnCancelClick", &TfrmBaseOpt::btnCancelClick);
 }
 

@@ -1,7 +1,9 @@
 // BaseRpt: the report options form.
 #include "reportbase/BaseRpt.h"
 
-KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmBaseRpt) {}
+#include "support/ModuleClass.h"
+
+KV_IMPLEMENT_MODULE_CLASS(TfrmBaseRpt) {}
 
 TfrmBaseRpt::TfrmBaseRpt(TComponent* AOwner) : TfrmBaseOpt(AOwner) {}
 
