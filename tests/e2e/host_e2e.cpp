@@ -15,12 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The build folder: from the environment when the test runner sets it, else the one this
-// test was built in.
-std::string BinaryDir() {
-  const char* b = std::getenv("KV_BINARY_DIR");
-  return b && *b ? b : KV_E2E_BINARY_DIR;
-}
+// The build folder this test was built in.
+std::string BinaryDir() { return KV_TEST_BINARY_DIR; }
 
 std::string ModuleLibrary() { return BinaryDir() + "/out/90/GLDP41C.Dll"; }
 

@@ -183,8 +183,7 @@ TEST_F(FormDescriptionTest, AFormReadFromItsDescriptionIsShownDrivenAndPainted) 
   // Written out as a PNG a person can look at.
   TBitmap shot(f->Width(), f->Height());
   f->PaintTo(shot.Canvas(), 0, 0);
-  const char* dir = std::getenv("KV_BINARY_DIR");
-  std::string path = std::string(dir ? dir : ".") + "/ui_order_form.png";
+  std::string path = std::string(KV_TEST_BINARY_DIR) + "/ui_order_form.png";
   SavePngToFile(shot, path);
   std::ifstream in(path, std::ios::binary);
   ASSERT_TRUE(in.good());
