@@ -172,39 +172,19 @@ void TFont::SetName(const AnsiString& value) {
   Changed();
 }
 
-void TFont::SetHeight(Integer value) {
-  if (value == FHeight) return;
-  FHeight = value;
-  Changed();
-}
+void TFont::SetHeight(Integer value) { Update(FHeight, value); }
 
 Integer TFont::Size() const { return -MulDiv(FHeight, 72, FPixelsPerInch); }
 
 void TFont::SetSize(Integer value) { SetHeight(-MulDiv(value, FPixelsPerInch, 72)); }
 
-void TFont::SetCharset(TFontCharset value) {
-  if (value == FCharset) return;
-  FCharset = value;
-  Changed();
-}
+void TFont::SetCharset(TFontCharset value) { Update(FCharset, value); }
 
-void TFont::SetColor(TColor value) {
-  if (value == FColor) return;
-  FColor = value;
-  Changed();
-}
+void TFont::SetColor(TColor value) { Update(FColor, value); }
 
-void TFont::SetStyle(TFontStyles value) {
-  if (value == FStyle) return;
-  FStyle = value;
-  Changed();
-}
+void TFont::SetStyle(TFontStyles value) { Update(FStyle, value); }
 
-void TFont::SetPitch(TFontPitch value) {
-  if (value == FPitch) return;
-  FPitch = value;
-  Changed();
-}
+void TFont::SetPitch(TFontPitch value) { Update(FPitch, value); }
 
 void TFont::SetPixelsPerInch(Integer value) {
   if (value > 0) FPixelsPerInch = value;
@@ -238,11 +218,7 @@ void TPen::Assign(TPersistent* source) {
   TGraphicsObject::Assign(source);
 }
 
-void TPen::SetColor(TColor value) {
-  if (value == FColor) return;
-  FColor = value;
-  Changed();
-}
+void TPen::SetColor(TColor value) { Update(FColor, value); }
 
 void TPen::SetWidth(Integer value) {
   if (value < 0 || value == FWidth) return;
@@ -250,17 +226,9 @@ void TPen::SetWidth(Integer value) {
   Changed();
 }
 
-void TPen::SetStyle(TPenStyle value) {
-  if (value == FStyle) return;
-  FStyle = value;
-  Changed();
-}
+void TPen::SetStyle(TPenStyle value) { Update(FStyle, value); }
 
-void TPen::SetMode(TPenMode value) {
-  if (value == FMode) return;
-  FMode = value;
-  Changed();
-}
+void TPen::SetMode(TPenMode value) { Update(FMode, value); }
 
 KV_IMPLEMENT_CLASS(TBrush) {
   r.Prop("Color", &TBrush::Color, &TBrush::SetColor).TypeName("TColor").Default(clWhite);
@@ -288,11 +256,7 @@ void TBrush::SetColor(TColor value) {
   Changed();
 }
 
-void TBrush::SetStyle(TBrushStyle value) {
-  if (value == FStyle) return;
-  FStyle = value;
-  Changed();
-}
+void TBrush::SetStyle(TBrushStyle value) { Update(FStyle, value); }
 
 void TBrush::SetBitmap(TBitmap* value) {
   FBitmap = value;

@@ -249,6 +249,13 @@ class KV_API TGraphicsObject : public TPersistent {
 
  protected:
   virtual void Changed();
+  // Stores a new value of a field and raises the change, unless the value is the same.
+  template <class T>
+  void Update(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    Changed();
+  }
 };
 
 class KV_API TFont : public TGraphicsObject {

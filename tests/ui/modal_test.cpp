@@ -159,7 +159,7 @@ TEST_F(ModalTest, MessageBoxesAnswerIdResultsWithTheirDefaultButton) {
     EXPECT_EQ(Desktop().LastRecord().Buttons, c.Buttons) << c.Flags;
     EXPECT_EQ(Desktop().LastRecord().Kind, "MessageBox");
   }
-  Desktop().Press({"MessageBox"}, "No");
+  Desktop().Press({.Kind = "MessageBox", .FormClass = {}, .Caption = {}, .Text = {}}, "No");
   EXPECT_EQ(Application->MessageBox("Sure?", "", MB_YESNO), IDNO);
   EXPECT_EQ(Desktop().LastRecord().Caption, "Error");  // an empty caption shows "Error"
 }
