@@ -32,21 +32,6 @@ class KV_API TKVForm : public TForm {
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
 
-  // Reads the stored descriptions of the class chain, then names the window as the
-  // description of its own class names it: each level of an inherited description renames
-  // the root, so the most derived description's name is the window's name.
-  void AfterConstruction() override;
-
-  // Destruction: the window's OnDestroy runs while the whole window still exists, before
-  // any destructor of its class chain (the C++ destructors of the derived classes run
-  // first and would leave the handler a half-destroyed window). BeforeDestruction marks the
-  // window as being destroyed and runs OnDestroy once; the release of a closed window
-  // (CM_RELEASE) and FreeWindow go through it.
-  void BeforeDestruction() override;
-  void Dispatch(TMessage& message) override;
-  // Destroys a window of this family: BeforeDestruction, then delete.
-  static void FreeWindow(TKVForm* window);
-
   // LoadLanguage on the window itself, through the virtual slot.
   void LoadFormLanguage(bool WithAncestors);
   // The first time only: converts the window's texts between code pages.

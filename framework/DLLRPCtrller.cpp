@@ -111,7 +111,7 @@ Variant TDLLRPCtrller::ShowFormModal() {
 
 void TDLLRPCtrller::CloseForm() {
   if (!Form || Form->ComponentState().Contains(csDestroying)) return;
-  TKVForm::FreeWindow(Form);
+  delete Form;
 }
 
 Integer TDLLRPCtrller::GetFormInfo(Variant& Info) {

@@ -7,7 +7,9 @@
 // Notification(other, opRemove) override. The owner's own components are notified of each
 // other's removal without asking (as in the class library).
 //
-// Destruction runs the C++ way: the most derived destructor first, ~TComponent last, and
+// Freeing a component (any delete of it) first runs its BeforeDestruction on the whole
+// object (a form raises OnDestroy there). Then destruction runs the C++ way: the most
+// derived destructor first, ~TComponent last, and
 // ~TComponent frees the owned components. A class whose owned components point back at
 // derived parts of it (a form whose controls are parented to it) calls Destroying() and
 // DestroyComponents() at the start of its own destructor, while it is still whole.

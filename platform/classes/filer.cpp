@@ -799,7 +799,9 @@ TComponent* TReader::ReadRootComponent(TComponent* root) {
     } else {
       root->IncludeState(csLoading);
       root->IncludeState(csReading);
-      if (root->Name().empty()) root->SetName(name);
+      // Each description read into a root names it: of a chain of inherited descriptions,
+      // the most derived one's name stays.
+      if (!root->ComponentState().Contains(csDesigning)) root->SetName(name);
     }
     FRoot = root;
     FLookupRoot = root;

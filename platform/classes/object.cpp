@@ -83,6 +83,22 @@ void TMetaClass::AddMethod(AnsiString name, const TMethodRecord* code) {
 
 TObject::~TObject() = default;
 
+void* TObject::operator new(std::size_t size) { return ::operator new(size); }
+
+void TObject::operator delete(void* block) noexcept { ::operator delete(block); }
+
+void TObject::operator delete(TObject* obj, std::destroying_delete_t) noexcept {
+  if (!obj) return;  // a delete of nullptr may reach here
+  // A failure of the object's last work cannot stop it from being freed.
+  try {
+    obj->BeforeDestruction();
+  } catch (...) {
+  }
+  void* block = dynamic_cast<void*>(obj);  // the start of the most derived object
+  obj->~TObject();
+  ::operator delete(block);
+}
+
 TClass TObject::StaticClass() {
   static const TMetaClass meta("TObject", nullptr, nullptr, typeid(TObject));
   return &meta;

@@ -25,6 +25,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -146,10 +147,23 @@ class KV_API TObject {
   }
   AnsiString MethodName(const TMethodRecord* code) const { return ClassType()->MethodName(code); }
 
+  // Runs when the object is freed, while the whole object still exists: before the first
+  // destructor of its class chain. Every delete of an object created with new goes through
+  // it (Free, FreeAndNil, an owner freeing its components, a plain delete through any base
+  // pointer); an object that is not deleted (on the stack, a member) does not run it.
+  virtual void BeforeDestruction() {}
+
   // Deletes the object (the object must have been created with new). Free on nullptr is
   // allowed through the free function FreeAndNil or by checking first, as in the class
   // library; inside destructors and owners, ownership is plain C++ delete.
   void Free() { delete this; }
+
+  // The one way an object is freed: BeforeDestruction on the whole object, then the
+  // destructor chain, then the memory (which comes from the global allocator).
+  static void* operator new(std::size_t size);
+  void operator delete(TObject* obj, std::destroying_delete_t) noexcept;
+  // The memory of an object whose constructor failed.
+  static void operator delete(void* block) noexcept;
 };
 
 // Deletes the object and sets the pointer to nullptr (nothing happens for nullptr).

@@ -86,10 +86,6 @@ TCustomForm::~TCustomForm() {
     } catch (...) {
     }
   }
-  try {
-    if (FConstructed) DoDestroy();
-  } catch (...) {
-  }
   if (Screen) Screen->RemoveForm(this);
   if (Application && Application->MainForm() == this) Application->SetMainForm(nullptr);
   // The controls are owned by the form and parented to it: free them while it is whole.
@@ -108,7 +104,16 @@ void TCustomForm::AfterConstruction() {
   DoCreate();
 }
 
-void TCustomForm::BeforeDestruction() {}
+void TCustomForm::BeforeDestruction() {
+  TWinControl::BeforeDestruction();
+  if (FDestroyRaised) return;
+  FDestroyRaised = true;
+  Destroying();
+  try {
+    if (FConstructed) DoDestroy();
+  } catch (...) {
+  }
+}
 
 TCustomForm* CreateFormOfClass(TClass formClass, TComponent* owner) {
   if (!formClass || !formClass->InheritsFrom(TCustomForm::StaticClass()))

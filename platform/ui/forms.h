@@ -72,7 +72,9 @@ class KV_API TCustomForm : public TWinControl {
 
   // Reads the stored descriptions of the class chain (once) and raises OnCreate.
   virtual void AfterConstruction();
-  virtual void BeforeDestruction();
+  // Marks the form as being destroyed and raises OnDestroy, while the whole form still
+  // exists (every delete of a form runs it before the destructors).
+  void BeforeDestruction() override;
   bool CreatedNew() const { return FCreatedNew; }
 
   void Show();
@@ -182,6 +184,7 @@ class KV_API TCustomForm : public TWinControl {
   bool FCreatedNew = false;
   bool FConstructed = false;
   bool FReleased = false;
+  bool FDestroyRaised = false;
   TFormBorderStyle FBorderStyle = bsSizeable;
   TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
   TPosition FPosition = poDefaultPosOnly;

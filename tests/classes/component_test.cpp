@@ -1,5 +1,7 @@
 // TComponent ownership, names, free notification and states; TCollection.
 #include <gtest/gtest.h>
+#include <functional>
+#include <memory>
 
 #include "classes/test_components.h"
 
@@ -207,5 +209,82 @@ TEST(Persistent, AssignWithoutSupportRaises) {
     FAIL();
   } catch (const EConvertError& e) {
     EXPECT_EQ(e.Message(), "Cannot assign a TOwnedCollection to a TTestFont");
+  }
+}
+
+namespace {
+
+// Notes in BeforeDestruction what it can still see of its own most derived part.
+class TLastWords : public TComponent {
+ public:
+  TLastWords(TComponent* owner, std::vector<std::string>* log, bool fail = false)
+      : TComponent(owner), Log(log), Fail(fail) {}
+  ~TLastWords() override {
+    Words = "gone";
+    Log->push_back("destructor");
+  }
+  void BeforeDestruction() override {
+    TComponent::BeforeDestruction();
+    Log->push_back("before " + Words);
+    if (Fail) throw Exception("last words failed");
+  }
+  std::vector<std::string>* Log;
+  bool Fail;
+  std::string Words = "whole";
+};
+
+// A class whose TObject part does not start the object. The compiler takes the delete in
+// its deleting destructor for a free of an inner pointer; the object's memory is freed
+// from its start (the sanitizer build checks it).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wfree-nonheap-object"
+struct IAnswer {
+  virtual ~IAnswer() = default;
+  virtual int Answer() const = 0;
+  long Padding[3] = {};
+};
+class TAnswerer : public IAnswer, public TLastWords {
+ public:
+  using TLastWords::TLastWords;
+  int Answer() const override { return 42; }
+};
+#pragma GCC diagnostic pop
+
+}  // namespace
+
+TEST(Object, EveryFreeRunsBeforeDestructionOnTheWholeObjectFirst) {
+  const std::vector<std::string> expected{"before whole", "destructor"};
+  struct Way {
+    const char* Name;
+    std::function<void(std::vector<std::string>*)> Run;
+  };
+  const std::vector<Way> ways = {
+      {"delete through TObject", [](auto* log) {
+         TObject* o = new TLastWords(nullptr, log);
+         delete o;
+       }},
+      {"Free", [](auto* log) { (new TLastWords(nullptr, log))->Free(); }},
+      {"FreeAndNil", [](auto* log) {
+         auto* o = new TLastWords(nullptr, log);
+         FreeAndNil(o);
+         EXPECT_EQ(o, nullptr);
+       }},
+      {"owner freed", [](auto* log) {
+         auto* owner = new TComponent(nullptr);
+         new TLastWords(owner, log);
+         delete owner;
+       }},
+      {"unique_ptr", [](auto* log) { std::make_unique<TLastWords>(nullptr, log).reset(); }},
+      {"TObject part not first", [](auto* log) {
+         TObject* o = new TAnswerer(nullptr, log);
+         delete o;
+       }},
+      {"failing last words", [](auto* log) { delete new TLastWords(nullptr, log, true); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.Name);
+    std::vector<std::string> log;
+    way.Run(&log);
+    EXPECT_EQ(log, expected);
   }
 }

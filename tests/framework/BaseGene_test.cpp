@@ -36,10 +36,7 @@ class TfrmGldTest : public TfrmBaseGene {
   }
 };
 
-struct FormDeleter {
-  void operator()(TfrmBaseGene* f) const { TKVForm::FreeWindow(f); }
-};
-using FormPtr = std::unique_ptr<TfrmBaseGene, FormDeleter>;
+using FormPtr = std::unique_ptr<TfrmBaseGene>;
 
 FormPtr NewStartedForm(const AnsiString& moduleFile = "C:\\Suite\\GLDP41C.Dll") {
   FormPtr f(NewForm<TfrmGldTest>(nullptr));

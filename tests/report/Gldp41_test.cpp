@@ -30,5 +30,5 @@ TEST(Gldp41, TheChainSetsUpTheReportForm) {
   // Nine report conditions and four options of the bases.
   EXPECT_EQ(f->OptionCount, 13);
   EXPECT_EQ(f->Features, 4);
-  TKVForm::FreeWindow(f);
+  delete f;
 }
