@@ -1,9 +1,9 @@
 // KVForm: the base form of every window.
 #include "controls/KVForm.h"
 
-#include "support/ModuleClass.h"
+#include "platform/classes/typinfo.h"
 
-KV_IMPLEMENT_MODULE_CLASS(TKVForm) {
+KV_IMPLEMENT_CLASS_UNREGISTERED(TKVForm) {
   r.Method("FormCreate", &TKVForm::FormCreate);
   r.Method("FormShow", &TKVForm::FormShow);
 }

@@ -1,7 +1,7 @@
 // BaseGene: the base function form's start, life cycle, coded messages and host packages.
 #include "framework/BaseGene.h"
 
-#include "support/ModuleClass.h"
+#include "platform/classes/typinfo.h"
 
 #include <algorithm>
 #include <array>
@@ -16,7 +16,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/stdctrls.h"
 
-KV_IMPLEMENT_MODULE_CLASS(TfrmBaseGene) {
+KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmBaseGene) {
   r.Method("FormCreate", &TfrmBaseGene::FormCreate);
   r.Method("FormShow", &TfrmBaseGene::FormShow);
   r.Method("FormClose", &TfrmBaseGene::FormClose);

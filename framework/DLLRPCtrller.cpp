@@ -1,7 +1,7 @@
 // DLLRPCtrller: the report module's controller.
 #include "framework/DLLRPCtrller.h"
 
-#include "support/ModuleClass.h"
+#include "platform/classes/typinfo.h"
 
 #include "platform/os/dynlib.h"
 #include "platform/rtl/codepage.h"
@@ -9,7 +9,7 @@
 
 TfrmBaseGeneClass frmBaseGeneClass = nullptr;
 
-KV_IMPLEMENT_MODULE_CLASS(TDLLRPCtrller) {}
+KV_IMPLEMENT_CLASS_UNREGISTERED(TDLLRPCtrller) {}
 
 namespace {
 bool gInitialized = false;

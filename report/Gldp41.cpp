@@ -1,9 +1,9 @@
 // Gldp41: the accounting report form.
 #include "report/Gldp41.h"
 
-#include "support/ModuleClass.h"
+#include "platform/classes/typinfo.h"
 
-KV_IMPLEMENT_MODULE_CLASS(TfrmGldp41) {
+KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmGldp41) {
   r.Method("FormCreate", &TfrmGldp41::FormCreate);
 }
 

@@ -1,9 +1,9 @@
 // BaseOpt: the options form.
 #include "reportbase/BaseOpt.h"
 
-#include "support/ModuleClass.h"
+#include "platform/classes/typinfo.h"
 
-KV_IMPLEMENT_MODULE_CLASS(TfrmBaseOpt) {
+KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmBaseOpt) {
   r.Method("btnCancelClick", &TfrmBaseOpt::btnCancelClick);
 }
 

@@ -1,9 +1,9 @@
 // BaseRpt: the report options form.
 #include "reportbase/BaseRpt.h"
 
-#include "support/ModuleClass.h"
+#include "platform/classes/typinfo.h"
 
-KV_IMPLEMENT_MODULE_CLASS(TfrmBaseRpt) {}
+KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmBaseRpt) {}
 
 TfrmBaseRpt::TfrmBaseRpt(TComponent* AOwner) : TfrmBaseOpt(AOwner) {}
 

@@ -515,11 +515,13 @@ struct KV_API KvClassRegistration {
   bool Registered;
 };
 
-#define KV_IMPLEMENT_CLASS_EX(Class, Register)                                     \
-  TClass Class::StaticClass() {                                                    \
-    static const TMetaClass* const meta = KvBuildMetaClass<Class>(#Class);         \
-    return meta;                                                                   \
-  }                                                                                \
+// The metaclass is kept by the library that implements the class and freed when that library
+// is unloaded (or the program ends), after the class has left the registry.
+#define KV_IMPLEMENT_CLASS_EX(Class, Register)                                          \
+  TClass Class::StaticClass() {                                                         \
+    static const std::unique_ptr<const TMetaClass> meta(KvBuildMetaClass<Class>(#Class)); \
+    return meta.get();                                                                  \
+  }                                                                                     \
   static const KvClassRegistration kvClassRegistration_##Class(Class::StaticClass(), \
                                                                Register);          \
   void Class::KvRegisterMembers([[maybe_unused]] TClassBuilder<Class>& r)
