@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/classes/compref.h"
 #include "platform/classes/filer.h"
 
 namespace {
@@ -44,6 +45,10 @@ TComponent::TComponent(TComponent* AOwner) {
 
 TComponent::~TComponent() {
   Destroying();
+  // Guarded references let go first, so no holder's notification can reach this component
+  // through one of them.
+  for (KvComponentRefBase* guard : FGuards) guard->TargetFreed();
+  FGuards.clear();
   // Everyone holding a reference to this component lets go of it.
   while (!FFreeNotifies.empty()) {
     TComponent* other = FFreeNotifies.back();
@@ -387,3 +392,22 @@ void TCollection::MoveItem(TCollectionItem* item, int newIndex) {
 KV_IMPLEMENT_CLASS(TOwnedCollection) {}
 
 TOwnedCollection::~TOwnedCollection() = default;
+
+// ---------------------------------------------------------------------------------------
+
+void KvComponentRefBase::Reset(TComponent* target) {
+  if (target == FTarget) return;
+  if (TComponent* old = FTarget) {
+    std::erase(old->FGuards, this);
+    FTarget = nullptr;
+    // The holder's free notification goes with its last reference to the old target.
+    if (FHolder && std::none_of(old->FGuards.begin(), old->FGuards.end(),
+                                [&](KvComponentRefBase* g) { return g->FHolder == FHolder; }))
+      old->RemoveFreeNotification(FHolder);
+  }
+  if (target) {
+    target->FGuards.push_back(this);
+    FTarget = target;
+    if (FHolder) target->FreeNotification(FHolder);
+  }
+}

@@ -31,6 +31,7 @@
 class TReader;
 class TWriter;
 class TFiler;
+class KvComponentRefBase;
 
 using TNotifyEvent = TEvent<void(TObject* Sender)>;
 KV_EVENT_TYPE(TNotifyEvent)
@@ -139,6 +140,7 @@ class KV_API TComponent : public TPersistent {
   void SetAncestor(bool value);
 
  private:
+  friend class KvComponentRefBase;
   void Insert(TComponent* component);
   void Remove(TComponent* component);
 
@@ -147,6 +149,8 @@ class KV_API TComponent : public TPersistent {
   Integer FTag = 0;
   std::vector<TComponent*> FComponents;
   std::vector<TComponent*> FFreeNotifies;
+  // The guarded references pointing at this component (compref.h).
+  std::vector<KvComponentRefBase*> FGuards;
   TComponentState FComponentState;
   TComponentStyle FComponentStyle{csInheritable};
   Integer FDesignInfo = 0;
