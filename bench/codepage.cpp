@@ -1,34 +1,56 @@
-// Code-page conversion of 1 MB of GB2312 text through the platform, against ICU's converter
-// called directly, in the same run. Each benchmark times both for every iteration and
-// reports the platform's time, ICU's time and their ratio (platform / ICU; the platform
-// must stay within 1.25).
+// The module's code-page routines (CodePageToWide, WideToCodePage), against ICU's converter
+// opened once and called directly, in the same run: short fields (what the module converts:
+// captions, codes, names) and a 1 MB text, on the 936, 950 and 437 code pages. Each
+// iteration times the module's routine and ICU over the same input, one after the other; the
+// outputs are compared before timing and after the last iteration. The counter "ratio" is the
+// module's time over ICU's (goal: at most 1.25).
 #include <benchmark/benchmark.h>
 #include <unicode/ucnv.h>
 
 #include <chrono>
-#include <memory>
+#include <cstdlib>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/codepage.h"
+#include "support/LibStrsCodePage.h"
 
 namespace {
 
-// About 1 MB of GB2312: Chinese report texts with ASCII digits, blanks and line breaks.
-const AnsiString& Gb2312Text() {
-  static const AnsiString text = [] {
-    const AnsiString piece = DesignText("部门级别会计报表 科目余额 2024年03月01日 借方 12,345.67 贷方 89.00\r\n");
-    AnsiString s;
-    s.reserve(1 << 20);
-    while (s.size() + piece.size() <= (1u << 20)) s += piece;
-    return s;
-  }();
-  return text;
+// Texts every code page holds: Simplified Chinese for 936, Traditional for 950, English for 437.
+std::vector<AnsiString> Fields(int codePage) {
+  std::vector<const char*> utf8;
+  if (codePage == 936)
+    utf8 = {"部门级别会计报表", "科目余额", "2024年03月01日", "借方", "12,345.67", "管理部", "C01",
+            "包含未过账凭证", "打印科目别名", "末级科目", "万元", "报表结构编号"};
+  else if (codePage == 950)
+    utf8 = {"部門級別會計報表", "科目餘額", "2024年03月01日", "借方", "12,345.67", "管理部", "C01",
+            "包含未過賬憑證", "列印科目別名", "末級科目", "萬元", "報表結構編號"};
+  else
+    utf8 = {"Department level report", "Balance", "2024/03/01", "Debit", "12,345.67", "Admin", "C01",
+            "Include unposted vouchers", "Print alias", "Last level", "Thousand", "Report structure"};
+  std::vector<AnsiString> fields;
+  for (int i = 0; i < 40; ++i)
+    for (const char* u : utf8) fields.push_back(Utf8ToCodePage(u, codePage));
+  return fields;
+}
+
+std::vector<AnsiString> LongText(int codePage) {
+  AnsiString piece;
+  for (const AnsiString& f : Fields(codePage)) piece += f + " ";
+  piece += "\r\n";
+  AnsiString s;
+  s.reserve(1 << 20);
+  while (s.size() + piece.size() <= (1u << 20)) s += piece;
+  return {s};
 }
 
 struct IcuConverter {
-  IcuConverter() {
+  explicit IcuConverter(int codePage) {
+    const char* name = codePage == 936 ? "windows-936-2000" : codePage == 950 ? "windows-950-2000" : "ibm-437_P100-1995";
     UErrorCode status = U_ZERO_ERROR;
-    c = ucnv_open("windows-936-2000", &status);
+    c = ucnv_open(name, &status);
   }
   ~IcuConverter() { ucnv_close(c); }
   UConverter* c = nullptr;
@@ -54,44 +76,70 @@ AnsiString IcuFromUnicode(UConverter* c, const std::u16string& w) {
   return out;
 }
 
-template <class Platform, class Icu>
-void Compare(benchmark::State& state, Platform platform, Icu icu) {
-  using Clock = std::chrono::steady_clock;
-  double platformSeconds = 0, icuSeconds = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    benchmark::DoNotOptimize(platform());
-    auto t1 = Clock::now();
-    benchmark::DoNotOptimize(icu());
-    auto t2 = Clock::now();
-    const double p = std::chrono::duration<double>(t1 - t0).count();
-    platformSeconds += p;
-    icuSeconds += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(p);
+void Check(bool same, const char* what) {
+  if (!same) {
+    std::fprintf(stderr, "code-page benchmark: the module's %s differs from ICU's\n", what);
+    std::abort();
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["platform_ms"] = platformSeconds / n * 1e3;
-  state.counters["icu_ms"] = icuSeconds / n * 1e3;
-  state.counters["ratio"] = icuSeconds > 0 ? platformSeconds / icuSeconds : 0;
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Gb2312Text().size()));
 }
 
-void BM_NarrowToWide(benchmark::State& state) {
-  const AnsiString& gb = Gb2312Text();
-  IcuConverter icu;
-  Compare(
-      state, [&] { return CodePageToUtf16(gb, 936); }, [&] { return IcuToUnicode(icu.c, gb); });
+// Converts every input with the module's routine and with ICU, timing each side.
+template <class In, class Out, class Module, class Icu>
+void Compare(benchmark::State& state, const std::vector<In>& inputs, Module module, Icu icu, const char* what) {
+  using Clock = std::chrono::steady_clock;
+  std::vector<Out> mine(inputs.size()), theirs(inputs.size());
+  for (size_t i = 0; i < inputs.size(); ++i) Check(module(inputs[i]) == icu(inputs[i]), what);
+  double moduleSeconds = 0, icuSeconds = 0;
+  size_t bytes = 0;
+  for (const In& in : inputs) bytes += in.size() * sizeof(typename In::value_type);
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (size_t i = 0; i < inputs.size(); ++i) mine[i] = module(inputs[i]);
+    const auto t1 = Clock::now();
+    for (size_t i = 0; i < inputs.size(); ++i) theirs[i] = icu(inputs[i]);
+    const auto t2 = Clock::now();
+    benchmark::DoNotOptimize(mine.data());
+    benchmark::DoNotOptimize(theirs.data());
+    moduleSeconds += std::chrono::duration<double>(t1 - t0).count();
+    icuSeconds += std::chrono::duration<double>(t2 - t1).count();
+  }
+  Check(mine == theirs, what);
+  state.counters["ratio"] = icuSeconds > 0 ? moduleSeconds / icuSeconds : 0;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
-void BM_WideToNarrow(benchmark::State& state) {
-  const std::u16string wide = CodePageToUtf16(Gb2312Text(), 936);
-  IcuConverter icu;
-  Compare(
-      state, [&] { return Utf16ToCodePage(wide, 936); }, [&] { return IcuFromUnicode(icu.c, wide); });
+// Arguments: code page, 0 for short fields or 1 for the 1 MB text.
+std::vector<AnsiString> Inputs(const benchmark::State& state) {
+  const int codePage = static_cast<int>(state.range(0));
+  return state.range(1) ? LongText(codePage) : Fields(codePage);
+}
+
+void BM_CodePageToWide(benchmark::State& state) {
+  const int codePage = static_cast<int>(state.range(0));
+  IcuConverter icu(codePage);
+  Compare<AnsiString, WideString>(
+      state, Inputs(state), [&](const AnsiString& s) { return CodePageToWide(s, codePage); },
+      [&](const AnsiString& s) { return IcuToUnicode(icu.c, s); }, "CodePageToWide");
+}
+
+void BM_WideToCodePage(benchmark::State& state) {
+  const int codePage = static_cast<int>(state.range(0));
+  IcuConverter icu(codePage);
+  std::vector<WideString> wide;
+  for (const AnsiString& s : Inputs(state)) wide.push_back(IcuToUnicode(icu.c, s));
+  Compare<WideString, AnsiString>(
+      state, wide, [&](const WideString& w) { return WideToCodePage(w, codePage); },
+      [&](const WideString& w) { return IcuFromUnicode(icu.c, w); }, "WideToCodePage");
+}
+
+void Args(benchmark::internal::Benchmark* b) {
+  for (int cp : {936, 950, 437})
+    for (int longText : {0, 1}) b->Args({cp, longText});
+  b->ArgNames({"cp", "long"});
 }
 
 }  // namespace
 
-BENCHMARK(BM_NarrowToWide)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WideToNarrow)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CodePageToWide)->Apply(Args)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WideToCodePage)->Apply(Args)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

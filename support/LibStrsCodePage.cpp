@@ -1,26 +1,39 @@
 // LibStrs: code-page conversion of strings, Variants and Variant arrays.
 #include "support/LibStrsCodePage.h"
 
-#include <vector>
+#include <cstring>
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 #include "support/LibStrsLog.h"
 
+// Both directions convert once, through the platform's converter of the code page (the class
+// library's routines would ask for the size first and then convert again); an unknown code
+// page is the platform's EConvertError.
 AnsiString WideToCodePage(const WideString& WS, int CodePage) {
-  const int size = WideCharToMultiByte(CodePage, 0, WS.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  if (size == 0) return WideToAnsi(WS);
-  std::vector<char> buffer(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CodePage, 0, WS.c_str(), -1, buffer.data(), size, nullptr, nullptr);
-  return AnsiString(buffer.data());  // up to the terminating zero
+  try {
+    return Utf16ToCodePage(std::u16string_view(WS.c_str()), CodePage);  // up to the first zero
+  } catch (const EConvertError&) {
+    return WideToAnsi(WS);
+  }
 }
 
 WideString CodePageToWide(const AnsiString& S, int CodePage) {
-  const int count = MultiByteToWideChar(CodePage, 0, S.data(), static_cast<int>(S.size()), nullptr, 0);
-  if (count == 0 || count == -1) return AnsiToWide(S);
-  std::vector<char16_t> buffer(static_cast<size_t>(count) + 1, u'\0');
-  MultiByteToWideChar(CodePage, 0, S.data(), static_cast<int>(S.size()), buffer.data(), count);
-  return WideString(buffer.data());  // up to the first zero
+  if (S.empty()) return {};
+  try {
+    // Up to the first zero byte: in the byte code pages a zero is never part of a character,
+    // so the text is cut before converting; UTF-16 bytes are cut after.
+    if (CodePage != 1200) {
+      const void* zero = std::memchr(S.data(), 0, S.size());
+      const size_t length = zero ? static_cast<size_t>(static_cast<const char*>(zero) - S.data()) : S.size();
+      return CodePageToUtf16(std::string_view(S.data(), length), CodePage);
+    }
+    WideString wide = CodePageToUtf16(S, CodePage);
+    if (const auto zero = wide.find(u'\0'); zero != WideString::npos) wide.resize(zero);
+    return wide;
+  } catch (const EConvertError&) {
+    return AnsiToWide(S);
+  }
 }
 
 namespace {

@@ -3,9 +3,8 @@
 #include <unicode/ucnv.h>
 
 #include <atomic>
+#include <iterator>
 #include <memory>
-#include <mutex>
-#include <unordered_map>
 
 #include "platform/rtl/exceptions.h"
 
@@ -13,41 +12,103 @@ namespace {
 
 std::atomic<int> gSystemCodePage{936};
 
-const char* IcuName(int codePage) {
+// The code pages the platform knows, with their ICU converter names. A code page's position
+// in this table is its slot in each thread's converter cache.
+struct KnownCodePage {
+  int CodePage;
+  const char* IcuName;
+};
+constexpr KnownCodePage kCodePages[] = {
+    {936, "windows-936-2000"}, {950, "windows-950-2000"}, {437, "ibm-437_P100-1995"},
+    {1252, "windows-1252"},    {65001, "UTF-8"},          {1200, "UTF-16LE"},
+    {20127, "US-ASCII"},       {28591, "ISO-8859-1"},
+};
+constexpr int kCodePageCount = static_cast<int>(std::size(kCodePages));
+
+int SlotOf(int codePage) {
   switch (codePage) {
-    case 936: return "windows-936-2000";
-    case 950: return "windows-950-2000";
-    case 437: return "ibm-437_P100-1995";
-    case 1252: return "windows-1252";
-    case 65001: return "UTF-8";
-    case 1200: return "UTF-16LE";
-    case 20127: return "US-ASCII";
-    case 28591: return "ISO-8859-1";
-    default: return nullptr;
+    case 936: return 0;
+    case 950: return 1;
+    case 437: return 2;
+    case 1252: return 3;
+    case 65001: return 4;
+    case 1200: return 5;
+    case 20127: return 6;
+    case 28591: return 7;
+    default: return -1;
   }
 }
 
-int Resolve(int codePage) { return codePage == CP_ACP ? gSystemCodePage.load() : codePage; }
+const char* IcuName(int codePage) {
+  const int slot = SlotOf(codePage);
+  return slot < 0 ? nullptr : kCodePages[slot].IcuName;
+}
+
+int Resolve(int codePage) { return codePage == CP_ACP ? gSystemCodePage.load(std::memory_order_relaxed) : codePage; }
 
 struct ConverterDeleter {
   void operator()(UConverter* c) const { ucnv_close(c); }
 };
-using ConverterPtr = std::unique_ptr<UConverter, ConverterDeleter>;
 
-// One converter per code page and thread: ICU converters keep state and are not shared.
-UConverter* Converter(int codePage) {
-  thread_local std::unordered_map<int, ConverterPtr> cache;
-  auto it = cache.find(codePage);
-  if (it != cache.end()) return it->second.get();
-  const char* name = IcuName(codePage);
-  if (!name) throw EConvertError("Unknown code page " + std::to_string(codePage));
+[[noreturn]] void UnknownCodePage(int codePage) {
+  throw EConvertError("Unknown code page " + std::to_string(codePage));
+}
+
+// One converter per code page and thread, opened on first use: ICU converters keep state and
+// are not shared between threads. The table is plain data, so reaching it costs no
+// initialisation check; the thread's converters are closed when the thread ends.
+thread_local UConverter* tConverters[kCodePageCount] = {};
+
+struct ThreadConverters {
+  ~ThreadConverters() {
+    for (UConverter*& c : tConverters) {
+      ucnv_close(c);
+      c = nullptr;
+    }
+  }
+};
+
+UConverter* OpenConverter(int slot, int codePage) {
+  thread_local ThreadConverters closer;  // registered with the first converter of the thread
+  (void)closer;
   UErrorCode status = U_ZERO_ERROR;
-  UConverter* c = ucnv_open(name, &status);
-  if (U_FAILURE(status) || !c) throw EConvertError("Unknown code page " + std::to_string(codePage));
+  UConverter* c = ucnv_open(kCodePages[slot].IcuName, &status);
+  if (U_FAILURE(status) || !c) UnknownCodePage(codePage);
   status = U_ZERO_ERROR;
   static const UChar kQuestion[] = {u'?'};
   ucnv_setSubstString(c, kQuestion, 1, &status);
-  return cache.emplace(codePage, ConverterPtr(c)).first->second.get();
+  return tConverters[slot] = c;
+}
+
+inline UConverter* Converter(int codePage) {
+  const int slot = SlotOf(codePage);
+  if (slot < 0) UnknownCodePage(codePage);
+  if (UConverter* c = tConverters[slot]) return c;
+  return OpenConverter(slot, codePage);
+}
+
+// One conversion into dst (capacity units, 0 for a size query). Answers the units written,
+// or the units needed with overflow set when the capacity is too small.
+int32_t ToUnicode(UConverter* c, std::string_view bytes, char16_t* dst, int32_t capacity, bool& overflow) {
+  ucnv_resetToUnicode(c);
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t n = ucnv_toUChars(c, reinterpret_cast<UChar*>(dst), capacity, bytes.data(),
+                                  static_cast<int32_t>(bytes.size()), &status);
+  overflow = status == U_BUFFER_OVERFLOW_ERROR;
+  if (U_FAILURE(status) && status != U_BUFFER_OVERFLOW_ERROR)
+    throw EConvertError("Code page conversion failed");
+  return n;
+}
+
+int32_t FromUnicode(UConverter* c, std::u16string_view text, char* dst, int32_t capacity, bool& overflow) {
+  ucnv_resetFromUnicode(c);
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t n = ucnv_fromUChars(c, dst, capacity, reinterpret_cast<const UChar*>(text.data()),
+                                    static_cast<int32_t>(text.size()), &status);
+  overflow = status == U_BUFFER_OVERFLOW_ERROR;
+  if (U_FAILURE(status) && status != U_BUFFER_OVERFLOW_ERROR)
+    throw EConvertError("Code page conversion failed");
+  return n;
 }
 
 // The lead-byte ranges of the double-byte code pages.
@@ -76,21 +137,17 @@ bool IsValidCodePage(int codePage) { return IcuName(Resolve(codePage)) != nullpt
 WideString CodePageToUtf16(std::string_view bytes, int codePage) {
   if (bytes.empty()) return {};
   const int cp = Resolve(codePage);
-  if (cp == 65001) return Utf8ToUtf16(bytes);
+  if (cp == CP_UTF8) return Utf8ToUtf16(bytes);
   UConverter* c = Converter(cp);
-  ucnv_resetToUnicode(c);
+  // One byte never gives more than one UTF-16 unit in the double- and single-byte code pages,
+  // so one pass nearly always does; the size ICU answers covers the rest.
   WideString out(bytes.size() + 1, u'\0');
-  UErrorCode status = U_ZERO_ERROR;
-  int32_t n = ucnv_toUChars(c, reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                            bytes.data(), static_cast<int32_t>(bytes.size()), &status);
-  if (status == U_BUFFER_OVERFLOW_ERROR) {
+  bool overflow = false;
+  int32_t n = ToUnicode(c, bytes, out.data(), static_cast<int32_t>(out.size()), overflow);
+  if (overflow) {
     out.assign(static_cast<size_t>(n) + 1, u'\0');
-    status = U_ZERO_ERROR;
-    ucnv_resetToUnicode(c);
-    n = ucnv_toUChars(c, reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                      bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+    n = ToUnicode(c, bytes, out.data(), static_cast<int32_t>(out.size()), overflow);
   }
-  if (U_FAILURE(status)) throw EConvertError("Code page conversion failed");
   out.resize(static_cast<size_t>(n));
   return out;
 }
@@ -98,22 +155,16 @@ WideString CodePageToUtf16(std::string_view bytes, int codePage) {
 AnsiString Utf16ToCodePage(std::u16string_view text, int codePage) {
   if (text.empty()) return {};
   const int cp = Resolve(codePage);
-  if (cp == 65001) return Utf16ToUtf8(text);
+  if (cp == CP_UTF8) return Utf16ToUtf8(text);
   UConverter* c = Converter(cp);
-  ucnv_resetFromUnicode(c);
+  // Two bytes for each unit hold every double-byte code page.
   AnsiString out(text.size() * 2 + 1, '\0');
-  UErrorCode status = U_ZERO_ERROR;
-  int32_t n = ucnv_fromUChars(c, out.data(), static_cast<int32_t>(out.size()),
-                              reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
-                              &status);
-  if (status == U_BUFFER_OVERFLOW_ERROR) {
+  bool overflow = false;
+  int32_t n = FromUnicode(c, text, out.data(), static_cast<int32_t>(out.size()), overflow);
+  if (overflow) {
     out.assign(static_cast<size_t>(n) + 1, '\0');
-    status = U_ZERO_ERROR;
-    ucnv_resetFromUnicode(c);
-    n = ucnv_fromUChars(c, out.data(), static_cast<int32_t>(out.size()),
-                        reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()), &status);
+    n = FromUnicode(c, text, out.data(), static_cast<int32_t>(out.size()), overflow);
   }
-  if (U_FAILURE(status)) throw EConvertError("Code page conversion failed");
   out.resize(static_cast<size_t>(n));
   return out;
 }
@@ -245,8 +296,17 @@ int CopyOut(const std::basic_string<T>& result, T* dst, int dstLen) {
 int MultiByteToWideChar(int codePage, DWORD, const char* src, int srcLen, char16_t* dst, int dstLen) {
   if (!src || srcLen == 0 || srcLen < -1 || dstLen < 0 || !IsValidCodePage(codePage)) return 0;
   const size_t n = srcLen == -1 ? std::char_traits<char>::length(src) + 1 : static_cast<size_t>(srcLen);
+  const std::string_view bytes(src, n);
+  const int cp = Resolve(codePage);
   try {
-    return CopyOut(CodePageToUtf16(std::string_view(src, n), codePage), dst, dstLen);
+    if (cp == CP_UTF8) return CopyOut(Utf8ToUtf16(bytes), dst, dstLen);
+    if (dstLen > 0 && !dst) return 0;
+    // A size query (dstLen 0) counts without writing; otherwise the result goes straight
+    // into the caller's buffer.
+    bool overflow = false;
+    const int32_t units = ToUnicode(Converter(cp), bytes, dst, dstLen, overflow);
+    if (dstLen == 0) return units;
+    return overflow ? 0 : units;
   } catch (const EConvertError&) {
     return 0;
   }
