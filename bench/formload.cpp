@@ -1,194 +1,150 @@
-// Loading a form description of about 200 components: from its text (parse, convert to the
-// binary stream, read) and from the binary stream alone, against creating the same
-// components and setting the same properties by code, in the same run. Each benchmark
-// times both for every iteration and reports the load time per form, the time by code and
-// their ratio (load / by code).
+// Loading a window's components from their stored description, against creating the same
+// platform controls and setting the same properties by code, interleaved in one run, at 200,
+// 800 and 1,600 components. The controls are the platform's real ones (panels holding labels,
+// edits, check boxes and buttons) with Chinese captions, as a report window has. Each
+// iteration times the load and the construction by code one after the other; the counters
+// are their ratio (goal: at most 3 from the binary stream, flat as the size grows) and the
+// cost per component relative to construction by code.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <memory>
 #include <string>
 
-#include "platform/classes/classes.h"
 #include "platform/classes/filer.h"
 #include "platform/classes/formtext.h"
-#include "platform/classes/typinfo.h"
+#include "platform/classes/streams.h"
+#include "platform/rtl/codepage.h"
+#include "platform/ui/extctrls.h"
+#include "platform/ui/stdctrls.h"
 
 namespace {
 
-enum TBnAlign { baNone, baLeft, baClient };
-}  // namespace
-KV_ENUM(TBnAlign, baNone, baLeft, baClient)
+// A panel and its nine controls: ten components.
+constexpr int kPerPanel = 10;
 
-namespace {
+const char* const kKinds[] = {"TLabel", "TEdit", "TCheckBox", "TLabel", "TEdit", "TButton", "TLabel", "TEdit", "TCheckBox"};
 
-class TBnControl : public TComponent {
-  KV_CLASS(TBnControl, TComponent)
- public:
-  explicit TBnControl(TComponent* owner) : TComponent(owner) {}
-  bool HasParent() const override { return true; }
-  TComponent* GetParentComponent() const override { return FParent; }
-  void SetParentComponent(TComponent* p) override { FParent = p; }
-  AnsiString FCaption;
-  AnsiString FHint;
-  Integer FLeft = 0, FTop = 0, FWidth = 64, FHeight = 24, FColor = 0;
-  TBnAlign FAlign = baNone;
-  bool FVisible = true;
-  TNotifyEvent OnClick;
-  TComponent* FParent = nullptr;
-};
+AnsiString Caption(int n) { return DesignText("会计科目") + std::to_string(n); }
+AnsiString Hint(int n) { return DesignText("请输入部门级别") + std::to_string(n); }
 
-class TBnForm : public TComponent {
-  KV_CLASS(TBnForm, TComponent)
- public:
-  explicit TBnForm(TComponent* owner) : TComponent(owner) {}
-  ~TBnForm() override {
-    Destroying();
-    DestroyComponents();
-  }
-  void Click(TObject*) {}
-  AnsiString FCaption;
-};
-
-}  // namespace
-
-KV_IMPLEMENT_CLASS(TBnControl) {
-  r.Prop("Caption", &TBnControl::FCaption);
-  r.Prop("Hint", &TBnControl::FHint);
-  r.Prop("Left", &TBnControl::FLeft);
-  r.Prop("Top", &TBnControl::FTop);
-  r.Prop("Width", &TBnControl::FWidth).Default(64);
-  r.Prop("Height", &TBnControl::FHeight).Default(24);
-  r.Prop("Color", &TBnControl::FColor).TypeName("TColor");
-  r.Prop("Align", &TBnControl::FAlign).Default(baNone);
-  r.Prop("Visible", &TBnControl::FVisible).Default(true);
-  r.Prop("OnClick", &TBnControl::OnClick);
-}
-KV_IMPLEMENT_CLASS(TBnForm) {
-  r.Prop("Caption", &TBnForm::FCaption);
-  r.Method("Click", &TBnForm::Click);
-}
-
-namespace {
-
-constexpr int kComponents = 200;
-
-// 20 panels of 9 controls each (200 components with the panels), as a report window has.
-const std::string& FormText() {
-  static const std::string text = [] {
-    std::string t = "object frmBench: TBnForm\n  Caption = 'Bench'\n";
-    int n = 0;
-    for (int p = 0; p < 20; ++p) {
-      t += "  object pnl" + std::to_string(p) + ": TBnControl\n    Left = 8\n    Top = " +
-           std::to_string(p * 30) + "\n    Width = 600\n    Align = baLeft\n";
-      ++n;
-      for (int c = 0; c < 9; ++c, ++n) {
-        t += "    object ctl" + std::to_string(n) + ": TBnControl\n" +
-             "      Caption = 'Field " + std::to_string(n) + "'\n" +
-             "      Hint = 'Hint text " + std::to_string(n) + "'\n" +
-             "      Left = " + std::to_string(c * 60) + "\n" +
-             "      Top = 4\n      Width = 56\n      Color = clBtnFace\n" +
-             (c % 3 == 0 ? "      OnClick = Click\n" : "") + "    end\n";
-      }
-      t += "  end\n";
+// The description text in the class library's syntax, with the captions as #nnn escapes of
+// their GB2312 bytes (as the class library writes them).
+std::string Quoted(const AnsiString& s) {
+  std::string out;
+  bool open = false;
+  for (unsigned char ch : s) {
+    if (ch >= 0x20 && ch < 0x80 && ch != '\'') {
+      if (!open) out += '\'', open = true;
+      out += static_cast<char>(ch);
+    } else {
+      if (open) out += '\'', open = false;
+      out += '#' + std::to_string(ch);
     }
-    t += "end\n";
-    return t;
-  }();
-  return text;
+  }
+  if (open) out += '\'';
+  return out.empty() ? "''" : out;
 }
 
-const std::string& FormBinary() {
-  static const std::string binary = [] {
-    TMemoryStream s;
-    ObjectTextToBinary(FormText(), &s);
-    return std::string(static_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
-  }();
-  return binary;
-}
-
-void BuildByCode() {
-  TBnForm form(nullptr);
-  form.SetName("frmBench");
-  form.FCaption = "Bench";
+std::string DescriptionText(int components) {
+  std::string t = "object pnlRoot: TPanel\n  Width = 800\n  Height = 600\n";
   int n = 0;
-  for (int p = 0; p < 20; ++p) {
-    auto* panel = new TBnControl(&form);
-    panel->SetName("pnl" + std::to_string(p));
-    panel->FParent = &form;
-    panel->FLeft = 8;
-    panel->FTop = p * 30;
-    panel->FWidth = 600;
-    panel->FAlign = baLeft;
+  for (int p = 0; n < components; ++p) {
+    t += "  object pnl" + std::to_string(p) + ": TPanel\n    Left = 8\n    Top = " + std::to_string(p * 30) +
+         "\n    Width = 600\n    Height = 28\n    Caption = " + Quoted(Caption(n)) + "\n";
     ++n;
-    for (int c = 0; c < 9; ++c, ++n) {
-      auto* ctl = new TBnControl(&form);
-      ctl->SetName("ctl" + std::to_string(n));
-      ctl->FParent = panel;
-      ctl->FCaption = "Field " + std::to_string(n);
-      ctl->FHint = "Hint text " + std::to_string(n);
-      ctl->FLeft = c * 60;
-      ctl->FTop = 4;
-      ctl->FWidth = 56;
-      ctl->FColor = static_cast<Integer>(0x8000000F);
-      if (c % 3 == 0) ctl->OnClick = TNotifyEvent(&form, &TBnForm::Click);
-      ctl->Loaded();
+    for (int c = 0; c < kPerPanel - 1; ++c, ++n) {
+      const std::string kind = kKinds[c];
+      t += "    object ctl" + std::to_string(n) + ": " + kind + "\n      Left = " + std::to_string(c * 60) +
+           "\n      Top = 4\n      Width = 56\n      Height = 21\n      Hint = " + Quoted(Hint(n)) + "\n";
+      if (kind != "TEdit") t += "      Caption = " + Quoted(Caption(n)) + "\n";
+      else t += "      Text = " + Quoted(Caption(n)) + "\n";
+      t += "    end\n";
     }
-    panel->Loaded();
+    t += "  end\n";
   }
-  benchmark::DoNotOptimize(form.ComponentCount());
+  return t + "end\n";
+}
+
+std::string DescriptionBinary(int components) {
+  TMemoryStream s;
+  ObjectTextToBinary(DescriptionText(components), &s);
+  return std::string(static_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
+}
+
+template <class T>
+T* Make(TPanel* root, TWinControl* parent, int n, int c) {
+  auto* ctl = new T(root);
+  ctl->SetName("ctl" + std::to_string(n));
+  ctl->SetParent(parent);
+  ctl->SetBounds(c * 60, 4, 56, 21);
+  ctl->SetHint(Hint(n));
+  return ctl;
+}
+
+void BuildByCode(int components) {
+  TPanel root(nullptr);
+  root.SetName("pnlRoot");
+  root.SetBounds(root.Left(), root.Top(), 800, 600);
+  int n = 0;
+  for (int p = 0; n < components; ++p) {
+    auto* panel = new TPanel(&root);
+    panel->SetName("pnl" + std::to_string(p));
+    panel->SetParent(&root);
+    panel->SetBounds(8, p * 30, 600, 28);
+    panel->SetCaption(Caption(n));
+    ++n;
+    for (int c = 0; c < kPerPanel - 1; ++c, ++n) {
+      const std::string kind = kKinds[c];
+      if (kind == "TLabel") Make<TLabel>(&root, panel, n, c)->SetCaption(Caption(n));
+      else if (kind == "TEdit") Make<TEdit>(&root, panel, n, c)->SetText(Caption(n));
+      else if (kind == "TCheckBox") Make<TCheckBox>(&root, panel, n, c)->SetCaption(Caption(n));
+      else Make<TButton>(&root, panel, n, c)->SetCaption(Caption(n));
+    }
+  }
+  benchmark::DoNotOptimize(root.ComponentCount());
 }
 
 template <class Load>
 void Compare(benchmark::State& state, Load load) {
   using Clock = std::chrono::steady_clock;
+  const int components = static_cast<int>(state.range(0));
   double loadSeconds = 0, codeSeconds = 0;
   for (auto _ : state) {
-    auto t0 = Clock::now();
+    const auto t0 = Clock::now();
     load();
-    auto t1 = Clock::now();
-    BuildByCode();
-    auto t2 = Clock::now();
+    const auto t1 = Clock::now();
+    BuildByCode(components);
+    const auto t2 = Clock::now();
     loadSeconds += std::chrono::duration<double>(t1 - t0).count();
     codeSeconds += std::chrono::duration<double>(t2 - t1).count();
   }
-  double n = static_cast<double>(state.iterations());
-  state.counters["load_us"] = loadSeconds / n * 1e6;
-  state.counters["by_code_us"] = codeSeconds / n * 1e6;
-  state.counters["load/by_code"] = codeSeconds > 0 ? loadSeconds / codeSeconds : 0;
-  state.counters["components"] = kComponents;
-}
-
-void BM_LoadFromText(benchmark::State& state) {
-  Compare(state, [] {
-    TBnForm form(nullptr);
-    ReadComponentFromText(FormText(), &form);
-    benchmark::DoNotOptimize(form.ComponentCount());
-  });
+  state.counters["components"] = components;
+  state.counters["ratio"] = codeSeconds > 0 ? loadSeconds / codeSeconds : 0;
 }
 
 void BM_LoadFromBinary(benchmark::State& state) {
-  Compare(state, [] {
+  const std::string binary = DescriptionBinary(static_cast<int>(state.range(0)));
+  Compare(state, [&] {
     TMemoryStream s;
-    s.Write(FormBinary().data(), static_cast<Longint>(FormBinary().size()));
+    s.Write(binary.data(), static_cast<Longint>(binary.size()));
     s.SetPosition(0);
-    TBnForm form(nullptr);
-    ReadComponentFromStream(&s, &form);
-    benchmark::DoNotOptimize(form.ComponentCount());
+    TPanel root(nullptr);
+    ReadComponentFromStream(&s, &root);
+    benchmark::DoNotOptimize(root.ComponentCount());
   });
 }
 
-void BM_TextToBinaryOnly(benchmark::State& state) {
-  Compare(state, [] {
-    TMemoryStream s;
-    ObjectTextToBinary(FormText(), &s);
-    benchmark::DoNotOptimize(s.Size());
+void BM_LoadFromText(benchmark::State& state) {
+  const std::string text = DescriptionText(static_cast<int>(state.range(0)));
+  Compare(state, [&] {
+    TPanel root(nullptr);
+    ReadComponentFromText(text, &root);
+    benchmark::DoNotOptimize(root.ComponentCount());
   });
 }
 
 }  // namespace
 
-BENCHMARK(BM_LoadFromText)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LoadFromBinary)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TextToBinaryOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadFromBinary)->Arg(200)->Arg(800)->Arg(1600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadFromText)->Arg(200)->Arg(800)->Arg(1600)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -13,6 +13,14 @@ bool IsIdentStart(char c) {
 }
 bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
 
+// The name index's key: identifiers compare ignoring the case of ASCII letters.
+AnsiString IndexKey(const AnsiString& name) {
+  AnsiString key = name;
+  for (char& ch : key)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return key;
+}
+
 [[noreturn]] void IndexError(int index) {
   throw EListError("List index out of bounds (" + std::to_string(index) + ")");
 }
@@ -87,19 +95,46 @@ void TComponent::SetComponentIndex(int value) {
 
 TComponent* TComponent::FindComponent(const AnsiString& name) const {
   if (name.empty()) return nullptr;
+  const auto it = FNameIndex.find(IndexKey(name));
+  return it == FNameIndex.end() ? nullptr : it->second;
+}
+
+void TComponent::IndexName(TComponent* component) {
+  if (component->FName.empty()) return;
+  AnsiString key = IndexKey(component->FName);
+  // The first component of a name is the one found, as in a search in creation order.
+  if (!FNameIndex.try_emplace(key, component).second) {
+    FNameClashes = true;
+    return;
+  }
+  component->FIndexKey = std::move(key);
+}
+
+void TComponent::UnindexName(TComponent* component) {
+  if (component->FIndexKey.empty()) return;
+  const AnsiString key = std::move(component->FIndexKey);
+  component->FIndexKey.clear();
+  FNameIndex.erase(key);
+  if (!FNameClashes) return;
+  // Another component of that name, if one was let in, is found from now on.
   for (TComponent* c : FComponents)
-    if (KvSameIdent(c->FName, name)) return c;
-  return nullptr;
+    if (c != component && c->FIndexKey.empty() && !c->FName.empty() && IndexKey(c->FName) == key) {
+      IndexName(c);
+      break;
+    }
 }
 
 void TComponent::Insert(TComponent* component) {
   FComponents.push_back(component);
   component->FOwner = this;
+  IndexName(component);
 }
 
 void TComponent::Remove(TComponent* component) {
+  UnindexName(component);
   component->FOwner = nullptr;
-  std::erase(FComponents, component);
+  if (!FComponents.empty() && FComponents.back() == component) FComponents.pop_back();
+  else std::erase(FComponents, component);
 }
 
 void TComponent::InsertComponent(TComponent* component) {
@@ -166,7 +201,9 @@ void TComponent::SetName(const AnsiString& newName) {
     throw EComponentError("'" + newName + "' is not a valid component name");
   if (FOwner) FOwner->ValidateRename(this, FName, newName);
   else ValidateRename(nullptr, FName, newName);
+  if (FOwner) FOwner->UnindexName(this);
   ChangeName(newName);
+  if (FOwner) FOwner->IndexName(this);
 }
 
 void TComponent::ValidateRename(TComponent* component, const AnsiString& curName,

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/classes/object.h"
@@ -143,11 +144,18 @@ class KV_API TComponent : public TPersistent {
   friend class KvComponentRefBase;
   void Insert(TComponent* component);
   void Remove(TComponent* component);
+  // The index of the owned components by name (upper case), so that finding and validating
+  // a name costs the same however many components the owner has.
+  void IndexName(TComponent* component);
+  void UnindexName(TComponent* component);
 
   TComponent* FOwner = nullptr;
   AnsiString FName;
   Integer FTag = 0;
   std::vector<TComponent*> FComponents;
+  std::unordered_map<AnsiString, TComponent*> FNameIndex;
+  AnsiString FIndexKey;          // the key under which the owner indexed this component
+  bool FNameClashes = false;     // two owned components were ever given one name
   std::vector<TComponent*> FFreeNotifies;
   // The guarded references pointing at this component (compref.h).
   std::vector<KvComponentRefBase*> FGuards;

@@ -288,3 +288,35 @@ TEST(Object, EveryFreeRunsBeforeDestructionOnTheWholeObjectFirst) {
     EXPECT_EQ(log, expected);
   }
 }
+
+namespace {
+
+// The owner finds its components by name through an index: renames, removals and moves
+// between owners keep it true.
+TEST(Component, NamesStayFoundThroughRenamesRemovalsAndMoves) {
+  TComponent owner(nullptr), other(nullptr);
+  auto* a = new TComponent(&owner);
+  a->SetName("edCode");
+  auto* b = new TComponent(&owner);
+  b->SetName("edName");
+  EXPECT_EQ(owner.FindComponent("EDCODE"), a);
+  a->SetName("edAccount");
+  EXPECT_EQ(owner.FindComponent("edCode"), nullptr);
+  EXPECT_EQ(owner.FindComponent("edaccount"), a);
+  b->SetName("edCode");  // the old name is free again
+  EXPECT_EQ(owner.FindComponent("edCode"), b);
+  EXPECT_THROW(a->SetName("EDCODE"), EComponentError);
+  EXPECT_EQ(owner.FindComponent("edAccount"), a);
+
+  owner.RemoveComponent(b);
+  other.InsertComponent(b);
+  EXPECT_EQ(owner.FindComponent("edCode"), nullptr);
+  EXPECT_EQ(other.FindComponent("edCode"), b);
+  delete a;
+  EXPECT_EQ(owner.FindComponent("edAccount"), nullptr);
+  auto* c = new TComponent(&owner);
+  c->SetName("edAccount");
+  EXPECT_EQ(owner.FindComponent("edAccount"), c);
+}
+
+}  // namespace
