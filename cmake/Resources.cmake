@@ -1,8 +1,8 @@
 # Embeds files into a target as named resources (platform/classes/resources.h).
 #
 #   kv_embed_resources(<target>
-#     NAME TFRMBASEGENE FILE ${CMAKE_SOURCE_DIR}/forms/frmBaseGene.dfm
-#     NAME CHECKED FILE ${CMAKE_SOURCE_DIR}/forms/checked.bmp TYPE BITMAP
+#     NAME TFRMBASEGENE FILE ${PROJECT_SOURCE_DIR}/forms/frmBaseGene.dfm
+#     NAME CHECKED FILE ${PROJECT_SOURCE_DIR}/forms/checked.bmp TYPE BITMAP
 #     ...)
 #
 # TYPE defaults to RCDATA (form descriptions: text, UTF-8, or binary streams). The files
@@ -90,5 +90,5 @@ function(kv_embed_resources target)
     COMMENT "Embedding resources into ${target}"
     VERBATIM)
   target_sources(${target} PRIVATE ${out})
-  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# The demo installation: lays out a machine of the suite under <build>/demo and runs the host
-# shell on the report module, printing the transcript.
+# The demo installation: lays out a machine of the suite and runs the host shell on one build
+# of the report module, printing the transcript.
 #
-#   bash demo/run.sh <build folder> [scenario]
+#   bash demo/run.sh <module folder> [scenario]
 #
-# Layout (all below <build>/demo; the platform maps drive C: to <build>/demo/c):
+# The module folder is the build's output folder of the library, <build>/out/90 or
+# <build>/out/70; the host shell is <build>/out/bin/kvhost, and the installation is laid out
+# under <build>/demo/90 or <build>/demo/70 (so that both can run at once).
+#
+# Layout (all below the installation; the platform maps drive C: to its c/ folder):
 #   platform.conf                    the platform's configuration (drive C:, the registry
 #                                    store, the library folders, the temporary folder)
 #   registry.txt                     the registry store: HKEY_LOCAL_MACHINE
@@ -19,10 +23,17 @@
 #                                    unless another is given)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-build="$(cd "${1:-build}" && pwd)"
+module="$(cd "${1:?usage: demo/run.sh <module folder> [scenario]}" && pwd)"
 scenario_src="${2:-$here/scenario.txt}"
+if [ ! -f "$module/GLDP41C.Dll" ]; then
+  echo "demo/run.sh: $module holds no GLDP41C.Dll" >&2
+  exit 1
+fi
+out="$(dirname "$module")"
+build="$(dirname "$out")"
+kvhost="$out/bin/kvhost"
 
-root="$build/demo"
+root="$build/demo/$(basename "$module")"
 c="$root/c"
 rm -rf "$root"
 mkdir -p "$c/Trevalo/Client/C_PKG" "$c/Trevalo/Server/S_PKG" "$c/Trevalo/Lang" "$c/Temp"
@@ -31,7 +42,7 @@ cat >"$root/platform.conf" <<EOF
 # The demo machine: drive C: is the demo folder; the module's own build is a library folder.
 drive.C = $c
 registry = $root/registry.txt
-library = $build/out/90
+library = $module
 temp = $c/Temp
 computer-name = DEMOPC
 code-page = 936
@@ -76,5 +87,5 @@ cp "$scenario_src" "$root/scenario.txt"
 
 export KV_PLATFORM_CONFIG="$root/platform.conf"
 export KV_REGISTRY="$root/registry.txt"
-exec "$build/out/bin/kvhost" --user U01 --company C01 --db DEMO --extra "" \
-  "$build/out/90/GLDP41C.Dll" "$root/scenario.txt"
+exec "$kvhost" --user U01 --company C01 --db DEMO --extra "" \
+  "$module/GLDP41C.Dll" "$root/scenario.txt"

@@ -89,11 +89,9 @@ inline void TDLLBaseController::DoEvent(Integer EventCode, TObject* /*Sender*/) 
 }
 inline void TDLLBaseController::ReservedHook() {}
 
-// The class GetController creates; unset until the controller unit's initialisation runs.
-KV_API extern TDLLControllerClass DLLControllerClass;
-
-// The library's export. Returns a new controller of the class in DLLControllerClass, which
-// the host owns and deletes. Raises Exception "KVT DLL Internal Error :\rNot Assign
+// The library's export, the only name a host reaches (through GetProcAddress). Returns a new
+// controller of the class the module registered (DLLControllerClass), which the host owns
+// and deletes. Raises Exception "KVT DLL Internal Error :\rNot Assign
 // \"DLLControllerClass\" varible" when no class is registered.
 extern "C" KV_API TDLLBaseController* GetController();
 // The export's type, for a host that looks it up with GetProcAddress.

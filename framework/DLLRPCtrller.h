@@ -45,11 +45,16 @@ class KV_API TDLLRPCtrller : public TDLLBaseController {
   TfrmBaseGene* FHookedForm = nullptr;
 };
 
+// The class GetController creates (defined by the contract's unit, DLLBaseCtrller.cpp);
+// unset until this unit's initialisation runs. It belongs to the module: the host contract
+// (DLLBaseCtrller.h) does not declare it, since a host reaches nothing but the export.
+extern TDLLControllerClass DLLControllerClass;
+
 // The concrete report form class the controller creates; unset until the library's main
 // start-up code binds this module's report form.
-KV_API extern TfrmBaseGeneClass frmBaseGeneClass;
+extern TfrmBaseGeneClass frmBaseGeneClass;
 
 // The unit's initialisation: registers TDLLRPCtrller as the class GetController creates.
 // It runs once, however often it is reached.
-KV_API void DLLRPCtrllerInitialization();
-KV_API void DLLRPCtrllerFinalization();
+void DLLRPCtrllerInitialization();
+void DLLRPCtrllerFinalization();

@@ -1,14 +1,18 @@
 // The library start-up: the units' initialisations in dependency order when the library is
 // loaded, and their finalisations in reverse order when it is unloaded.
 //
-// A unit that has start-up work gives a pair of routines; the library's main block lists the
-// units it is made of, lowest first, and the main block's own start-up code runs after all
-// of them. Each unit's initialisation runs once, however often it is reached.
+// This is the only way a unit of the module starts and stops: a unit that has start-up work
+// gives a pair of routines, and the library's main block (report/GLDP41C.cpp) lists the units
+// it is made of, lowest first, and runs its own start-up code after all of them. No unit
+// starts itself from a static object. (Class registration is not unit start-up: each class's
+// metaclass is data of the library that implements it, see platform/classes/typinfo.h.)
+//
+// Diagnosis: when the environment variable KV_STARTUP_TRACE names a file, every
+// initialisation and finalisation that runs appends one line to it ("initialization <unit>",
+// "finalization <unit>"), so that the start-up of a loaded library can be seen from outside.
 #pragma once
 
 #include <span>
-
-#include "platform/rtl/types.h"
 
 struct TUnitInit {
   const char* Name;
@@ -18,7 +22,9 @@ struct TUnitInit {
 
 // Runs the initialisations of the units in order; stops at the first that raises, after
 // finalising the ones already run in reverse order, and passes the exception on.
-KV_API void RunUnitInitializations(std::span<const TUnitInit> units);
+void RunUnitInitializations(std::span<const TUnitInit> units);
 // Runs the finalisations of the units in reverse order; an exception in one is dropped so
 // that the others still run.
-KV_API void RunUnitFinalizations(std::span<const TUnitInit> units);
+void RunUnitFinalizations(std::span<const TUnitInit> units);
+// Appends a line to the start-up trace (nothing when no trace is asked for).
+void TraceStartup(const char* what, const char* unit);

@@ -1,8 +1,6 @@
 // DBFieldClasses: registration of the field classes at module load, removal at unload.
 #include "support/DBFieldClasses.h"
 
-#if KV_BUILD != 70
-
 #include <vector>
 
 #include "platform/classes/db_fields.h"
@@ -27,13 +25,6 @@ std::vector<TClass> FieldClasses() {
           TVarBytesField::StaticClass(), TWordField::StaticClass()};
 }
 
-// The unit's initialisation and finalisation, run when the module is loaded and unloaded.
-struct UnitLifetime {
-  UnitLifetime() { DBFieldClassesInitialization(); }
-  ~UnitLifetime() { DBFieldClassesFinalization(); }
-};
-const UnitLifetime Unit;
-
 }  // namespace
 
 void RegisterFieldClasses() { RegisterClasses(FieldClasses()); }
@@ -50,5 +41,3 @@ void DBFieldClassesFinalization() {
 }
 
 int DBFieldClassesInitCount() { return InitCount; }
-
-#endif

@@ -5,18 +5,8 @@
 // strings and variant arrays.
 #pragma once
 
-#if __has_include("support/LibStrsFields.h")
 #include "support/LibStrsFields.h"
-#endif
-#if __has_include("support/LibStrsDates.h")
 #include "support/LibStrsDates.h"
-#endif
-#if __has_include("support/LibStrsSchedule.h")
 #include "support/LibStrsSchedule.h"
-#endif
-#if __has_include("support/LibStrsLog.h")
 #include "support/LibStrsLog.h"
-#endif
-#if __has_include("support/LibStrsCodePage.h")
 #include "support/LibStrsCodePage.h"
-#endif

@@ -107,15 +107,12 @@ TDateTime CompactToDate(const AnsiString& Text) {
   return date;
 }
 
-#if !defined(KV_BUILD) || KV_BUILD != 70
-// The 7.0 build has its own form of this check, without the range step.
 bool IsValidCompactDate(const AnsiString& Text) {
   if (Text.empty()) return true;
   TDateTime date = 0;
   if (!CompactParts(Text, date)) return false;
   return CompareStr(Text, "17530101") >= 0 && CompareStr(Text, "99991231") <= 0;
 }
-#endif
 
 AnsiString AddToCompactDate(TDateTime V, const AnsiString& Unit, int N) {
   if (!std::isfinite(V)) return {};

@@ -2,6 +2,7 @@
 #include "platform/classes/resources.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <mutex>
@@ -56,21 +57,47 @@ HINSTANCE KvModuleOfAddress(const void* address) {
   return nullptr;
 }
 
+HINSTANCE KvModuleOfProgram() {
+  static const HINSTANCE program = [] {
+    HINSTANCE result = nullptr;
+    // The program's dynamic section lies in the program's own mapping.
+    if (void* self = dlopen(nullptr, RTLD_NOW)) {
+      link_map* map = nullptr;
+      if (dlinfo(self, RTLD_DI_LINKMAP, &map) == 0 && map) result = KvModuleOfAddress(map->l_ld);
+      dlclose(self);
+    }
+    return result;
+  }();
+  return program;
+}
+
 HINSTANCE FindClassHInstance(TClass cls) {
   return cls ? KvModuleOfAddress(&cls->TypeId()) : nullptr;
 }
 
-HRSRC FindResource(HINSTANCE instance, const char* name, const char* type) {
+namespace {
+// The resource in the tables of module, or of every module when anyModule is set.
+HRSRC FindIn(HINSTANCE module, bool anyModule, const char* name, const char* type) {
   if (!name || !type) return nullptr;
   auto& r = Registry();
   std::lock_guard<std::mutex> guard(r.Lock);
   for (const ModuleTable& t : r.Tables) {
-    if (instance && t.Module != instance) continue;
+    if (!anyModule && t.Module != module) continue;
     for (std::size_t i = 0; i < t.Count; ++i)
       if (KvSameIdent(t.Entries[i].Name, name) && KvSameIdent(t.Entries[i].Type, type))
         return &t.Entries[i];
   }
   return nullptr;
+}
+}  // namespace
+
+HRSRC FindResource(HINSTANCE instance, const char* name, const char* type) {
+  const HINSTANCE module = instance ? instance : KvModuleOfProgram();
+  return module ? FindIn(module, false, name, type) : nullptr;
+}
+
+HRSRC KvFindResourceInAnyModule(const char* name, const char* type) {
+  return FindIn(nullptr, true, name, type);
 }
 
 HGLOBAL LoadResource(HINSTANCE, HRSRC resource) { return resource ? resource->Data : nullptr; }
@@ -92,8 +119,7 @@ TResourceStream::TResourceStream(HINSTANCE instance, const AnsiString& name, con
 TResourceStream::~TResourceStream() = default;
 
 bool ReadComponentRes(const AnsiString& resName, TComponent* instance, HINSTANCE module) {
-  HRSRC res = module ? FindResource(module, resName.c_str(), RT_RCDATA) : nullptr;
-  if (!res) res = FindResource(nullptr, resName.c_str(), RT_RCDATA);
+  HRSRC res = FindResource(module, resName.c_str(), RT_RCDATA);
   if (!res) return false;
   std::string data(reinterpret_cast<const char*>(res->Data), res->Size);
   ReadComponentData(data, instance);

@@ -2,9 +2,10 @@
 // that read form descriptions from them.
 //
 // cmake/Resources.cmake compiles files into a target (kv_embed_resources); each module's
-// resources are found through its module handle (the base address of the library, as
-// dladdr gives it), or through any loaded module with a null handle. Names and types
-// compare ignoring case. Form descriptions are stored under their class name in upper case
+// resources are found through its module handle, as LoadLibrary and GetModuleHandle answer
+// it (platform/os/dynlib.h): the address at which the library or program is loaded. A null
+// handle is the running program, as on Windows; looking through every loaded module is a
+// call of its own (KvFindResourceInAnyModule). Names and types compare ignoring case. Form descriptions are stored under their class name in upper case
 // ("TFRMBASEGENE") as RCDATA, either as text (UTF-8) or as a binary stream ("TPF0").
 #pragma once
 
@@ -41,13 +42,21 @@ class KV_API KvResourceModule {
   const KvResourceEntry* FEntries;
 };
 
-// The module handle of the library or program that holds address.
+// The module handle of the library or program that holds address (nullptr when none does).
+// This is the one meaning of a module handle: LoadLibrary, GetModuleHandle and the
+// resource and class lookups all answer it.
 KV_API HINSTANCE KvModuleOfAddress(const void* address);
+// The module handle of the running program.
+KV_API HINSTANCE KvModuleOfProgram();
 // The module that defines the class (where its form description is embedded).
 KV_API HINSTANCE FindClassHInstance(TClass cls);
 
-// nullptr when the module (every module, for a null instance) has no such resource.
+// The resource of the module (the running program for a null instance); nullptr when that
+// module has no such resource.
 KV_API HRSRC FindResource(HINSTANCE instance, const char* name, const char* type);
+// The first resource of that name and type in any loaded module, in the order the modules
+// registered their resources; nullptr when none has it.
+KV_API HRSRC KvFindResourceInAnyModule(const char* name, const char* type);
 KV_API HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource);
 KV_API const void* LockResource(HGLOBAL data);
 KV_API DWORD SizeofResource(HINSTANCE instance, HRSRC resource);
@@ -59,7 +68,8 @@ class KV_API TResourceStream : public TMemoryStream {
   ~TResourceStream() override;
 };
 
-// Reads the form description stored under resName into instance; false when there is none.
+// Reads the form description stored under resName in module (the running program for a
+// null module) into instance; false when that module has none.
 KV_API bool ReadComponentRes(const AnsiString& resName, TComponent* instance,
                              HINSTANCE module = nullptr);
 // Applies the form descriptions of instance's class chain, the most basic class first

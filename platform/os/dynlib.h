@@ -6,8 +6,15 @@
 // the name ignoring case; the current folder is never searched. A name with a folder (a
 // Windows or native path) is taken as given, relative names against the current folder as
 // Windows does for such names. Loading the same file twice answers the same handle (counted).
+// Before a file reaches the system loader it is checked to be a whole shared object of this
+// machine (a truncated or damaged file fails here, as it fails on Windows).
 // Failures set GetLastError: ERROR_MOD_NOT_FOUND, ERROR_BAD_FORMAT (not a loadable library),
-// ERROR_PROC_NOT_FOUND (GetProcAddress).
+// ERROR_PROC_NOT_FOUND (GetProcAddress), ERROR_INVALID_HANDLE.
+//
+// A module handle (HMODULE, HINSTANCE) is the address at which a library or the program is
+// loaded: LoadLibrary, GetModuleHandle and GetModuleHandleOfAddress answer the same handle for
+// the same library, and GetProcAddress, GetModuleFileName, FreeLibrary and the resources
+// (FindResource, platform/classes/resources.h) take it.
 #pragma once
 
 #include "platform/os/winerror.h"
@@ -29,5 +36,9 @@ KV_API AnsiString GetModuleFileName(HMODULE module);
 // The Windows path of the library (or executable) whose code or data holds Address: what a
 // library asks for to learn its own file name (pass the address of one of its functions).
 KV_API AnsiString GetModuleFileNameOfAddress(const void* address);
-// The handle of the module holding Address (its dlopen handle, not counted); nullptr if none.
+// The handle of the module holding Address (not counted); nullptr if none.
 KV_API HMODULE GetModuleHandleOfAddress(const void* address);
+// The handle of a loaded module by its file name (matched ignoring case; a name with a folder
+// names that file), not counted; the running program for a null or empty name; nullptr with
+// ERROR_MOD_NOT_FOUND when no loaded module has that name.
+KV_API HMODULE GetModuleHandle(const char* moduleName);

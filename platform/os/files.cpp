@@ -1,5 +1,7 @@
 #include "platform/os/files.h"
 
+#include "platform/classes/stringlist.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -349,7 +351,6 @@ void FindClose(TSearchRec& rec) {
   rec.FindHandle = nullptr;
 }
 
-#ifdef KV_HAS_TFILESTREAM
 TFileStream::TFileStream(const AnsiString& fileName, Word mode) : FFileName(fileName) {
   const std::string n = ResolveNativePath(fileName);
   if (mode == fmCreate || (mode & 0xFF00) == fmCreate) {
@@ -416,10 +417,7 @@ void TFileStream::SetSize(Int64 newSize) {
     throw EStreamError("Stream write error");
   if (pos > newSize) Seek(newSize, soBeginning);
 }
-#endif
 
-#if __has_include("platform/classes/stringlist.h")
-#include "platform/classes/stringlist.h"
 namespace {
 // String lists load and save their files by Windows names through this layer.
 const bool gStringsFileAccess = [] {
@@ -427,4 +425,3 @@ const bool gStringsFileAccess = [] {
   return true;
 }();
 }  // namespace
-#endif

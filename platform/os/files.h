@@ -84,9 +84,7 @@ constexpr Word fmShareDenyWrite = 0x0020;
 constexpr Word fmShareDenyRead = 0x0030;
 constexpr Word fmShareDenyNone = 0x0040;
 
-#if __has_include("platform/classes/streams.h")
 #include "platform/classes/streams.h"
-#define KV_HAS_TFILESTREAM 1
 
 // Opens (fmOpenRead, fmOpenWrite, fmOpenReadWrite, each with a share mode) or creates
 // (fmCreate: created or truncated, opened for reading and writing) a file. A file that cannot
@@ -112,4 +110,3 @@ class KV_API TFileStream : public TStream {
   AnsiString FFileName;
   int FHandle = -1;
 };
-#endif

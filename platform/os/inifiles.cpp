@@ -4,10 +4,7 @@
 #include "platform/os/osutil.h"
 #include "platform/rtl/exceptions.h"
 
-#if __has_include("platform/classes/stringlist.h")
 #include "platform/classes/stringlist.h"
-#define KV_INI_HAS_STRINGS 1
-#endif
 
 namespace {
 
@@ -128,7 +125,6 @@ std::vector<AnsiString> TIniFile::ReadSectionValues(const AnsiString& section) c
   return lines;
 }
 
-#ifdef KV_INI_HAS_STRINGS
 namespace {
 void Fill(TStrings& strings, const std::vector<AnsiString>& lines) {
   strings.BeginUpdate();
@@ -148,7 +144,6 @@ void TIniFile::ReadSections(TStrings& strings) const { Fill(strings, ReadSection
 void TIniFile::ReadSectionValues(const AnsiString& section, TStrings& strings) const {
   Fill(strings, ReadSectionValues(section));
 }
-#endif
 
 namespace {
 

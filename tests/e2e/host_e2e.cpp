@@ -18,7 +18,15 @@ namespace {
 // The build folder this test was built in.
 std::string BinaryDir() { return KV_TEST_BINARY_DIR; }
 
-std::string ModuleLibrary() { return BinaryDir() + "/out/90/GLDP41C.Dll"; }
+// The library under test: GLDP41C.Dll of the build whose folder ctest names in KV_MODULE_DIR.
+std::string ModuleLibrary() {
+  const char* dir = std::getenv("KV_MODULE_DIR");
+  if (!dir || !*dir) {
+    ADD_FAILURE() << "KV_MODULE_DIR names no build folder (out/90 or out/70)";
+    return "KV_MODULE_DIR-unset/GLDP41C.Dll";
+  }
+  return std::string(dir) + "/GLDP41C.Dll";
+}
 
 struct HostRun {
   int exitCode = -1;

@@ -145,7 +145,6 @@ TEST(Files, FindFirstMatchesWildcardsIgnoringCase) {
   FindClose(rec);
 }
 
-#ifdef KV_HAS_TFILESTREAM
 TEST(Files, FileStreamOpensCreatesAndRaises) {
   TempInstall inst;
   {
@@ -163,6 +162,5 @@ TEST(Files, FileStreamOpensCreatesAndRaises) {
   EXPECT_THROW(TFileStream("C:\\missing.bin", fmOpenRead), EFOpenError);
   EXPECT_THROW(TFileStream("C:\\nofolder\\x.bin", fmCreate), EFCreateError);
 }
-#endif
 
 }  // namespace

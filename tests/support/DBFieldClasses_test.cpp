@@ -8,8 +8,6 @@
 #include "platform/classes/db_fields.h"
 #include "platform/classes/formtext.h"
 
-#if KV_BUILD != 70
-
 namespace {
 
 class TFieldHolder : public TComponent {
@@ -25,8 +23,24 @@ class TFieldHolder : public TComponent {
 
 KV_IMPLEMENT_CLASS(TFieldHolder) {}
 
-TEST(DBFieldClasses, RegisteredAtLoadByNameAndCreatableFromStoredDescriptions) {
-  ASSERT_EQ(DBFieldClassesInitCount(), 1);  // the load ran the unit's initialisation
+namespace {
+// The unit as the library's main block runs it: initialised at load, finalised at unload.
+// (tests/e2e/library_e2e.cpp shows that the real library does exactly this.)
+class DBFieldClasses : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(DBFieldClassesInitCount(), 0);
+    ASSERT_EQ(GetClass("TStringField"), nullptr);
+    DBFieldClassesInitialization();
+  }
+  void TearDown() override {
+    while (DBFieldClassesInitCount() > 0) DBFieldClassesFinalization();
+  }
+};
+}  // namespace
+
+TEST_F(DBFieldClasses, RegisteredAtLoadByNameAndCreatableFromStoredDescriptions) {
+  ASSERT_EQ(DBFieldClassesInitCount(), 1);
   for (const char* name :
        {"TADTField", "TAggregateField", "TArrayField", "TAutoIncField", "TBCDField", "TBinaryField",
         "TBlobField", "TBooleanField", "TBytesField", "TCurrencyField", "TDateField",
@@ -58,7 +72,7 @@ TEST(DBFieldClasses, RegisteredAtLoadByNameAndCreatableFromStoredDescriptions) {
   EXPECT_FALSE(id->FVisible);
 }
 
-TEST(DBFieldClasses, TheInitialisationCountDecidesWhenTheyGo) {
+TEST_F(DBFieldClasses, TheInitialisationCountDecidesWhenTheyGo) {
   ASSERT_EQ(DBFieldClassesInitCount(), 1);
   DBFieldClassesInitialization();  // a repeated initialisation registers nothing more
   EXPECT_EQ(DBFieldClassesInitCount(), 2);
@@ -72,5 +86,3 @@ TEST(DBFieldClasses, TheInitialisationCountDecidesWhenTheyGo) {
   // Registering what is registered already is accepted.
   EXPECT_NO_THROW(RegisterFieldClasses());
 }
-
-#endif

@@ -1,0 +1,136 @@
+// End to end: the built library GLDP41C.Dll of one build (KV_MODULE_DIR) loaded into this
+// program as the host loads it: its start-up and shutdown, and what its module handle finds.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "framework/DLLBaseCtrller.h"
+#include "platform/classes/resources.h"
+#include "platform/os/dynlib.h"
+#include "platform/os/paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path ModuleDir() {
+  const char* dir = std::getenv("KV_MODULE_DIR");
+  return dir && *dir ? fs::path(dir) : fs::path();
+}
+
+// The build of the library under test, by the name of its folder (out/90, out/70).
+std::string ModuleBuild() { return ModuleDir().filename().string(); }
+
+AnsiString WindowsPathOf(const fs::path& p) { return NativeToWindowsPath(p.string()); }
+
+class Library : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(ModuleDir().empty()) << "KV_MODULE_DIR names no build folder";
+    char pattern[] = "/tmp/kv-library-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    Dir = pattern;
+    Trace = Dir / "startup.txt";
+    setenv("KV_STARTUP_TRACE", Trace.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("KV_STARTUP_TRACE");
+    fs::remove_all(Dir);
+  }
+  // The start-up trace so far, and emptied.
+  std::string TakeTrace() {
+    std::ifstream in(Trace);
+    std::stringstream s;
+    s << in.rdbuf();
+    fs::remove(Trace);
+    return s.str();
+  }
+  fs::path Dir;
+  fs::path Trace;
+};
+
+// What the registries hold of the module.
+struct Registries {
+  bool FieldClasses = false;    // the field classes are known by name
+  bool Forms = false;           // the report form's description is found
+  bool operator==(const Registries&) const = default;
+};
+
+Registries Now() {
+  return {GetClass("TStringField") != nullptr,
+          KvFindResourceInAnyModule("TFRMGLDP41", RT_RCDATA) != nullptr};
+}
+
+TEST_F(Library, EachUnitStartsOnceAtLoadAndStopsOnceAtUnloadInOrder) {
+  const Registries before = Now();
+  EXPECT_EQ(before, Registries{});
+  const std::string started = ModuleBuild() == "70"
+                                  ? "initialization DLLRPCtrller\nmain GLDP41C\n"
+                                  : "initialization DLLRPCtrller\ninitialization DBFieldClasses\n"
+                                    "main GLDP41C\n";
+  const std::string stopped = ModuleBuild() == "70"
+                                  ? "finalization DLLRPCtrller\n"
+                                  : "finalization DBFieldClasses\nfinalization DLLRPCtrller\n";
+  const Registries loaded{ModuleBuild() != "70", true};
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    HMODULE h = LoadLibrary(WindowsPathOf(ModuleDir() / "GLDP41C.Dll"));
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(TakeTrace(), started);
+    EXPECT_EQ(Now(), loaded);
+    // The controller class is registered: the export hands out a controller.
+    auto get = reinterpret_cast<TGetControllerProc>(GetProcAddress(h, "GetController"));
+    ASSERT_NE(get, nullptr);
+    TDLLBaseController* c = get();
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->IsFormClosed());
+    delete c;
+    EXPECT_TRUE(FreeLibrary(h));
+    EXPECT_EQ(TakeTrace(), stopped);
+    EXPECT_EQ(Now(), before);
+  }
+}
+
+TEST_F(Library, ItsHandleFindsItsOwnFormDescriptionsAndNoOtherLibrarys) {
+  HMODULE h = LoadLibrary(WindowsPathOf(ModuleDir() / "GLDP41C.Dll"));
+  ASSERT_NE(h, nullptr);
+  // A library of the same framework, with its own copy of the base form's description and
+  // without the report form.
+  HMODULE other = LoadLibrary(WindowsPathOf(ModuleDir().parent_path() / "e2e" / "NOCTRLC.Dll"));
+  ASSERT_NE(other, nullptr);
+  ASSERT_NE(other, h);
+
+  // One handle meaning: the name, the address of an export and the file name agree.
+  EXPECT_EQ(GetModuleHandle("gldp41c.dll"), h);
+  FARPROC entry = GetProcAddress(h, "GetController");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(GetModuleHandleOfAddress(reinterpret_cast<const void*>(entry)), h);
+  EXPECT_EQ(GetModuleFileName(h), WindowsPathOf(fs::canonical(ModuleDir() / "GLDP41C.Dll")));
+
+  for (const char* name : {"TFRMGLDP41", "TFRMBASERPT", "TFRMBASEOPT", "TFRMBASEGENE", "TKVFORM"}) {
+    SCOPED_TRACE(name);
+    HRSRC res = FindResource(h, name, RT_RCDATA);
+    ASSERT_NE(res, nullptr);
+    EXPECT_GT(SizeofResource(h, res), 0u);
+    // The description found lies in the library itself.
+    EXPECT_EQ(GetModuleHandleOfAddress(LockResource(LoadResource(h, res))), h);
+  }
+  EXPECT_EQ(FindResource(other, "TFRMGLDP41", RT_RCDATA), nullptr);
+  HRSRC otherBase = FindResource(other, "TFRMBASEGENE", RT_RCDATA);
+  ASSERT_NE(otherBase, nullptr);
+  EXPECT_EQ(GetModuleHandleOfAddress(LockResource(LoadResource(other, otherBase))), other);
+  EXPECT_NE(otherBase, FindResource(h, "TFRMBASEGENE", RT_RCDATA));
+  // The program itself holds no form of the module.
+  EXPECT_EQ(FindResource(nullptr, "TFRMGLDP41", RT_RCDATA), nullptr);
+
+  EXPECT_TRUE(FreeLibrary(other));
+  EXPECT_TRUE(FreeLibrary(h));
+  EXPECT_EQ(GetModuleHandle("GLDP41C.Dll"), nullptr);
+  EXPECT_EQ(FindResource(h, "TFRMGLDP41", RT_RCDATA), nullptr);
+}
+
+}  // namespace
