@@ -1,6 +1,7 @@
 // DLLRPCtrller: the report module's controller.
 #include "framework/DLLRPCtrller.h"
 
+#include "framework/LibStartup.h"
 #include "platform/classes/typinfo.h"
 
 #include "platform/os/dynlib.h"
@@ -24,12 +25,14 @@ AnsiString OwnModuleFileName() {
 }  // namespace
 
 void DLLRPCtrllerInitialization() {
+  TraceStartup("initialization", "DLLRPCtrller");
   if (gInitialized) return;
   gInitialized = true;
   DLLControllerClass = TDLLRPCtrller::StaticClass();
 }
 
 void DLLRPCtrllerFinalization() {
+  TraceStartup("finalization", "DLLRPCtrller");
   if (!gInitialized) return;
   gInitialized = false;
 }

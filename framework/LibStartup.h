@@ -7,11 +7,15 @@
 // starts itself from a static object. (Class registration is not unit start-up: each class's
 // metaclass is data of the library that implements it, see platform/classes/typinfo.h.)
 //
-// Diagnosis: when the environment variable KV_STARTUP_TRACE names a file, every
-// initialisation and finalisation that runs appends one line to it ("initialization <unit>",
-// "finalization <unit>"), so that the start-up of a loaded library can be seen from outside.
+// Diagnosis: when the environment variable KV_STARTUP_TRACE names a file, every call of a
+// unit's initialisation or finalisation appends one line to it ("initialization <unit>",
+// "finalization <unit>"; each routine calls TraceStartup first), and the main block adds
+// "main <library>" after its own start-up, so that the start-up of a loaded library can be
+// seen from outside.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <span>
 
 struct TUnitInit {
@@ -26,5 +30,13 @@ void RunUnitInitializations(std::span<const TUnitInit> units);
 // Runs the finalisations of the units in reverse order; an exception in one is dropped so
 // that the others still run.
 void RunUnitFinalizations(std::span<const TUnitInit> units);
-// Appends a line to the start-up trace (nothing when no trace is asked for).
-void TraceStartup(const char* what, const char* unit);
+// Appends a line to the start-up trace (nothing when no trace is asked for). Inline, so that
+// units below the framework call it without linking it.
+inline void TraceStartup(const char* what, const char* unit) {
+  const char* file = std::getenv("KV_STARTUP_TRACE");
+  if (!file || !*file) return;
+  if (std::FILE* f = std::fopen(file, "a")) {
+    std::fprintf(f, "%s %s\n", what, unit);
+    std::fclose(f);
+  }
+}

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "framework/LibStartup.h"
 #include "platform/classes/db_fields.h"
 
 namespace {
@@ -32,10 +33,12 @@ void RegisterFieldClasses() { RegisterClasses(FieldClasses()); }
 void UnregisterFieldClasses() { UnRegisterClasses(FieldClasses()); }
 
 void DBFieldClassesInitialization() {
+  TraceStartup("initialization", "DBFieldClasses");
   if (InitCount++ == 0) RegisterFieldClasses();
 }
 
 void DBFieldClassesFinalization() {
+  TraceStartup("finalization", "DBFieldClasses");
   if (InitCount == 0) return;
   if (--InitCount == 0) UnregisterFieldClasses();
 }

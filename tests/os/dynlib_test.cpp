@@ -5,8 +5,12 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "os/TempInstall.h"
+#include "platform/classes/resources.h"
 #include "platform/os/paths.h"
 
 namespace {
@@ -85,6 +89,72 @@ TEST_F(DynLib, FailuresSetTheLastError) {
   EXPECT_EQ(GetLastError(), ERROR_BAD_FORMAT);
   EXPECT_EQ(LoadLibrary(""), nullptr);
   EXPECT_EQ(GetProcAddress(nullptr, "cos"), nullptr);
+}
+
+TEST_F(DynLib, OneHandleForTheLibraryWhateverAsksForIt) {
+  HMODULE h = LoadLibrary("Kvlanguage.dll");
+  ASSERT_NE(h, nullptr);
+  FARPROC cosine = GetProcAddress(h, "cos");
+  ASSERT_NE(cosine, nullptr);
+  EXPECT_EQ(GetModuleHandleOfAddress(reinterpret_cast<const void*>(cosine)), h);
+  EXPECT_EQ(KvModuleOfAddress(reinterpret_cast<const void*>(cosine)), h);
+  EXPECT_EQ(GetModuleHandle("KVLANGUAGE.DLL"), h);
+  EXPECT_EQ(GetModuleHandle((NativeToWindowsPath(Inst.Root) + "\\lib\\Kvlanguage.dll").c_str()), h);
+  // The program itself: a null name, and the module of its own code.
+  static int marker = 0;
+  EXPECT_EQ(GetModuleHandle(nullptr), GetModuleHandleOfAddress(&marker));
+  EXPECT_EQ(GetModuleHandle(nullptr), KvModuleOfProgram());
+  EXPECT_EQ(GetModuleFileName(GetModuleHandle(nullptr)), GetModuleFileName(nullptr));
+  // A module the program links, found by name, answers its exports without a LoadLibrary.
+  HMODULE linked = GetModuleHandle("libm.so.6");
+  ASSERT_NE(linked, nullptr);
+  EXPECT_NE(linked, h);
+  EXPECT_NE(GetProcAddress(linked, "cos"), nullptr);
+  EXPECT_TRUE(FreeLibrary(h));
+  EXPECT_EQ(GetModuleHandle("Kvlanguage.dll"), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+  // A handle that is no module.
+  EXPECT_EQ(GetModuleFileName(reinterpret_cast<HMODULE>(&marker)), "");
+  EXPECT_EQ(GetProcAddress(reinterpret_cast<HMODULE>(&marker), "cos"), nullptr);
+}
+
+// A library file that is cut short or damaged fails to load as on Windows, with a nil handle
+// and ERROR_BAD_FORMAT, instead of bringing the program down inside the system loader.
+TEST_F(DynLib, ATruncatedOrDamagedLibraryFailsToLoad) {
+  std::ifstream in(Lib, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 4096u);
+  struct Case {
+    const char* What;
+    std::string Bytes;
+  };
+  std::string otherMachine = bytes;
+  otherMachine[18] = static_cast<char>(otherMachine[18] ^ 0x7F);  // e_machine
+  std::string otherClass = bytes;
+  otherClass[4] = otherClass[4] == 2 ? 1 : 2;  // EI_CLASS
+  std::string program = bytes;
+  program[16] = 2;  // e_type: an executable, not a shared object
+  const Case cases[] = {
+      {"the ELF magic alone", bytes.substr(0, 4)},
+      {"the ELF header alone", bytes.substr(0, 64)},
+      {"half of the file", bytes.substr(0, bytes.size() / 2)},
+      {"all but the last byte", bytes.substr(0, bytes.size() - 1)},
+      {"another machine", otherMachine},
+      {"another class", otherClass},
+      {"not a shared object", program},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    Inst.Write("lib/PwResD5.dll", c.Bytes);
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(LoadLibrary("PwResD5.dll"), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_BAD_FORMAT);
+  }
+  // The whole file loads.
+  Inst.Write("lib/PwResD5.dll", bytes);
+  HMODULE h = LoadLibrary("PwResD5.dll");
+  ASSERT_NE(h, nullptr);
+  EXPECT_TRUE(FreeLibrary(h));
 }
 
 TEST(ModuleFileName, TheExecutableAndTheCodeOfThisProgram) {
