@@ -353,6 +353,10 @@ WideString IXMLDOMNode::xml() const {
   Check("xml");
   const xmlNodePtr n = NodeOf(FDoc, FNode);
   xmlBufferPtr buf = xmlBufferCreate();
+  // Written as UTF-8 text (without an encoding libxml2 writes characters as references).
+  xmlDocPtr owner = n->type == XML_DOCUMENT_NODE ? FDoc->Doc : n->doc;
+  const xmlChar* savedEncoding = owner ? owner->encoding : nullptr;
+  if (owner) owner->encoding = BAD_CAST "UTF-8";
   if (n->type == XML_DOCUMENT_NODE) {
     for (xmlNodePtr c = n->children; c; c = c->next) {
       xmlNodeDump(buf, FDoc->Doc, c, 0, 0);
@@ -361,6 +365,7 @@ WideString IXMLDOMNode::xml() const {
   } else {
     xmlNodeDump(buf, n->doc, n, 0, 0);
   }
+  if (owner) owner->encoding = savedEncoding;
   WideString out = FromXml(xmlBufferContent(buf));
   xmlBufferFree(buf);
   return out;
