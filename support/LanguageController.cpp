@@ -183,7 +183,11 @@ void TComponentRead::ApplyAttribute(const IXMLDOMNode& Attribute) {
 
   if (auto* strings = dynamic_cast<TStrings*>(target)) {
     if (index < 0) return;
-    while (strings->Count() <= index) strings->Add("");
+    while (strings->Count() <= index) {
+      const int before = strings->Count();
+      strings->Add("");
+      if (strings->Count() <= before) return;  // a list that does not grow by empty lines
+    }
     strings->Put(index, text);
   } else if (auto* item = dynamic_cast<TListItem*>(target)) {
     if (SameText(name, "Caption")) item->SetCaption(text);
