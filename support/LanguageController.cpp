@@ -222,7 +222,22 @@ TLangReader::~TLangReader() = default;
 
 IXMLDOMNode TLangReader::FindComponentNode(const AnsiString& Name) const {
   if (!FDocument || !FDocument.documentElement()) return {};
-  return FDocument.selectSingleNode(AnsiToWide(Format("//%s", {Name})));
+  if (!FIndex) {
+    // Every element in document order; the first of each name is kept.
+    FIndex = std::make_unique<std::map<WideString, IXMLDOMNode>>();
+    std::vector<IXMLDOMNode> pending{FDocument.documentElement()};
+    while (!pending.empty()) {
+      IXMLDOMNode n = pending.back();
+      pending.pop_back();
+      FIndex->emplace(n.nodeName(), n);
+      std::vector<IXMLDOMNode> children;
+      for (IXMLDOMNode c = n.firstChild(); c; c = c.nextSibling())
+        if (c.nodeType() == NODE_ELEMENT) children.push_back(c);
+      pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+  }
+  auto it = FIndex->find(AnsiToWide(Name));
+  return it == FIndex->end() ? IXMLDOMNode() : it->second;
 }
 
 bool TLangReader::IsExcluded(const AnsiString& Name) const {
@@ -387,6 +402,8 @@ TKvLangController::~TKvLangController() = default;
 void TKvLangController::SetLangPackageName(const AnsiString& Value) {
   if (Value == FLangPackageName) return;
   FLangPackageName = Value;
-  const AnsiString folder = GetLangFolder(FDesignType == dtServer);
+  auto cached = FFolders.find(FDesignType);
+  if (cached == FFolders.end()) cached = FFolders.emplace(FDesignType, GetLangFolder(FDesignType == dtServer)).first;
+  const AnsiString& folder = cached->second;
   SetFileName(folder.empty() ? AnsiString() : folder + Value + ".Lng");
 }

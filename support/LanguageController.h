@@ -20,6 +20,7 @@
 // in the current folder.
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include "platform/classes/classes.h"
@@ -102,7 +103,8 @@ class TLangReader {
   virtual ~TLangReader();
   virtual void LoadComponent(TComponent* Component);
 
-  // The first element named Name anywhere in the document; empty when none.
+  // The first element named Name anywhere in the document (what "//Name" selects); empty
+  // when none. The document's elements are indexed by name on the first call.
   IXMLDOMNode FindComponentNode(const AnsiString& Name) const;
   // Name is in the exclude list (both trimmed, ignoring case).
   bool IsExcluded(const AnsiString& Name) const;
@@ -120,6 +122,7 @@ class TLangReader {
   void Apply(TComponent* Component, const IXMLDOMNode& Node);
   std::unique_ptr<TStringList> FExcludeControls;
   IXMLDOMDocument FDocument;
+  mutable std::unique_ptr<std::map<WideString, IXMLDOMNode>> FIndex;
 };
 
 // Opens one language file at a time (Active) and holds the reader that applies it.
@@ -193,5 +196,8 @@ class TKvLangController : public TLanguageController {
  private:
   TDesignType FDesignType = dtClient;
   AnsiString FLangPackageName;
+  // The language folder, read from the profile once per design type (as the converter reads
+  // the code pages once): a window loads one file per class of its chain on every showing.
+  std::map<TDesignType, AnsiString> FFolders;
   std::unique_ptr<TStringList> FAppliedFiles = std::make_unique<TStringList>();
 };

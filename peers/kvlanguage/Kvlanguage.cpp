@@ -18,75 +18,109 @@ struct TDirection {
 constexpr TDirection kGbToBig5{"windows-936-2000", "windows-950-2000", u"Hans-Hant"};
 constexpr TDirection kBig5ToGb{"windows-950-2000", "windows-936-2000", u"Hant-Hans"};
 
-// One open transliterator per direction, made on first use. Calls may come from any thread.
+// The open transliterator and converters of each direction, made on first use and kept for
+// the life of the process. Calls may come from any thread.
 std::mutex gLock;
 
-UTransliterator* Transliterator(const TDirection& d) {
-  static UTransliterator* gb = nullptr;
-  static UTransliterator* big5 = nullptr;
-  UTransliterator*& slot = (&d == &kGbToBig5) ? gb : big5;
-  if (!slot) {
+struct TOpen {
+  UTransliterator* Rules = nullptr;
+  UConverter* From = nullptr;
+  UConverter* To = nullptr;
+  ~TOpen() {
+    if (Rules) utrans_close(Rules);
+    if (From) ucnv_close(From);
+    if (To) ucnv_close(To);
+  }
+};
+
+TOpen& Opened(const TDirection& d) {
+  static TOpen gb, big5;
+  TOpen& o = (&d == &kGbToBig5) ? gb : big5;
+  if (!o.Rules) {
     UErrorCode err = U_ZERO_ERROR;
     std::u16string id(d.Rules);
-    slot = utrans_openU(reinterpret_cast<const UChar*>(id.data()), static_cast<int32_t>(id.size()), UTRANS_FORWARD,
-                        nullptr, 0, nullptr, &err);
-    if (U_FAILURE(err)) slot = nullptr;
+    o.Rules = utrans_openU(reinterpret_cast<const UChar*>(id.data()), static_cast<int32_t>(id.size()), UTRANS_FORWARD,
+                           nullptr, 0, nullptr, &err);
+    if (U_FAILURE(err)) o.Rules = nullptr;
   }
-  return slot;
+  if (!o.From) {
+    UErrorCode err = U_ZERO_ERROR;
+    o.From = ucnv_open(d.From, &err);
+    if (U_FAILURE(err)) o.From = nullptr;
+  }
+  if (!o.To) {
+    UErrorCode err = U_ZERO_ERROR;
+    o.To = ucnv_open(d.To, &err);
+    if (U_FAILURE(err)) o.To = nullptr;
+    else ucnv_setSubstChars(o.To, "?", 1, &err);
+  }
+  return o;
 }
 
-std::u16string Decode(const std::string& bytes, const char* name) {
+std::u16string Decode(const std::string& bytes, UConverter* c) {
+  if (!c) return {};
   UErrorCode err = U_ZERO_ERROR;
-  UConverter* c = ucnv_open(name, &err);
-  if (U_FAILURE(err)) return {};
+  ucnv_resetToUnicode(c);
   std::u16string out(bytes.size() + 1, u'\0');
   const int32_t n = ucnv_toUChars(c, reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
                                   bytes.data(), static_cast<int32_t>(bytes.size()), &err);
-  ucnv_close(c);
   out.resize(U_SUCCESS(err) ? static_cast<std::size_t>(n) : 0);
   return out;
 }
 
-std::string Encode(const std::u16string& text, const char* name) {
+std::string Encode(const std::u16string& text, UConverter* c) {
+  if (!c) return {};
   UErrorCode err = U_ZERO_ERROR;
-  UConverter* c = ucnv_open(name, &err);
-  if (U_FAILURE(err)) return {};
-  ucnv_setSubstChars(c, "?", 1, &err);
-  err = U_ZERO_ERROR;
+  ucnv_resetFromUnicode(c);
   std::string out(text.size() * 2 + 1, '\0');
   const int32_t n = ucnv_fromUChars(c, out.data(), static_cast<int32_t>(out.size()),
                                     reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()), &err);
-  ucnv_close(c);
   out.resize(U_SUCCESS(err) ? static_cast<std::size_t>(n) : 0);
   return out;
+}
+
+// The transliteration gives some characters in a variant form that BIG5 does not hold; these
+// become the form BIG5 has (啓 啟, 綫 線, 衆 眾, 爲 為, 裏 裡, 着 著, 眞 真).
+char16_t Big5Variant(char16_t ch) {
+  switch (ch) {
+    case u'\u5553': return u'\u555F';
+    case u'\u7DAB': return u'\u7DDA';
+    case u'\u8846': return u'\u773E';
+    case u'\u7232': return u'\u70BA';
+    case u'\u88CF': return u'\u88E1';
+    case u'\u7740': return u'\u8457';
+    case u'\u771E': return u'\u771F';
+    default: return ch;
+  }
 }
 
 std::string Convert(const std::string& source, const TDirection& d) {
   if (source.empty()) return {};
-  std::u16string text = Decode(source, d.From);
-  // What the source code page does not assign decodes as U+FFFD; it leaves as "?".
-  {
-    std::lock_guard<std::mutex> hold(gLock);
-    if (UTransliterator* t = Transliterator(d)) {
-      int32_t length = static_cast<int32_t>(text.size());
-      int32_t limit = length;
-      std::vector<UChar> buf(text.begin(), text.end());
-      buf.resize(static_cast<std::size_t>(length) * 2 + 16);
-      UErrorCode err = U_ZERO_ERROR;
-      utrans_transUChars(t, buf.data(), &length, static_cast<int32_t>(buf.size()), 0, &limit, &err);
-      if (err == U_BUFFER_OVERFLOW_ERROR) {
-        buf.assign(text.begin(), text.end());
-        buf.resize(static_cast<std::size_t>(length) + 16);
-        length = limit = static_cast<int32_t>(text.size());
-        err = U_ZERO_ERROR;
-        utrans_transUChars(t, buf.data(), &length, static_cast<int32_t>(buf.size()), 0, &limit, &err);
-      }
-      if (U_SUCCESS(err)) text.assign(buf.begin(), buf.begin() + length);
+  std::lock_guard<std::mutex> hold(gLock);
+  TOpen& o = Opened(d);
+  std::u16string text = Decode(source, o.From);
+  if (o.Rules) {
+    int32_t length = static_cast<int32_t>(text.size());
+    int32_t limit = length;
+    std::vector<UChar> buf(text.begin(), text.end());
+    buf.resize(static_cast<std::size_t>(length) * 2 + 16);
+    UErrorCode err = U_ZERO_ERROR;
+    utrans_transUChars(o.Rules, buf.data(), &length, static_cast<int32_t>(buf.size()), 0, &limit, &err);
+    if (err == U_BUFFER_OVERFLOW_ERROR) {
+      buf.assign(text.begin(), text.end());
+      buf.resize(static_cast<std::size_t>(length) + 16);
+      length = limit = static_cast<int32_t>(text.size());
+      err = U_ZERO_ERROR;
+      utrans_transUChars(o.Rules, buf.data(), &length, static_cast<int32_t>(buf.size()), 0, &limit, &err);
     }
+    if (U_SUCCESS(err)) text.assign(buf.begin(), buf.begin() + length);
   }
-  for (char16_t& ch : text)
+  // What the source code page does not assign decodes as U+FFFD; it leaves as "?".
+  for (char16_t& ch : text) {
     if (ch == u'\uFFFD') ch = u'?';
-  return Encode(text, d.To);
+    if (&d == &kGbToBig5) ch = Big5Variant(ch);
+  }
+  return Encode(text, o.To);
 }
 
 }  // namespace

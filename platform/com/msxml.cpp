@@ -9,11 +9,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <map>
 #include <vector>
 
 #include "platform/com/comobj.h"
-#include "platform/os/files.h"
+#include "platform/os/paths.h"
 #include "platform/rtl/codepage.h"
 
 // What a document handle shares: libxml2's document (null until something is loaded or
@@ -217,15 +218,17 @@ std::string Trimmed(std::string s) {
   return s;
 }
 
+bool FailTooLarge(KvXmlDocumentData& d, const AnsiString& url) {
+  d.Replace(nullptr);
+  d.Fail(KvXmlTooLarge, "The document is larger than the " +
+                            std::to_string(IXMLDOMDocument::MaxDocumentSize / (1024 * 1024)) +
+                            " MiB a document may have.", 0, 0, url);
+  return false;
+}
+
 // Parses bytes (UTF-8 when utf8 is set, else decoded by libxml2 from their declaration).
 bool Parse(KvXmlDocumentData& d, std::string_view bytes, bool utf8, const AnsiString& url) {
-  if (bytes.size() > IXMLDOMDocument::MaxDocumentSize) {
-    d.Fail(KvXmlTooLarge, "The document is larger than the " +
-                                       std::to_string(IXMLDOMDocument::MaxDocumentSize / (1024 * 1024)) +
-                                       " MiB a document may have.", 0, 0, url);
-    d.Replace(nullptr);
-    return false;
-  }
+  if (bytes.size() > IXMLDOMDocument::MaxDocumentSize) return FailTooLarge(d, url);
   static const bool initialised = [] {
     xmlInitParser();
     xmlSetExternalEntityLoader(NoExternalInput);
@@ -503,15 +506,19 @@ IXMLDOMDocument CreateDOMDocument() { return IXMLDOMDocument(std::make_shared<Kv
 
 bool IXMLDOMDocument::load(const AnsiString& fileName) {
   if (!FDoc) Refuse("load", "the document is empty");
-  const Int64 size = FileSizeByName(fileName);
-  if (size < 0) {
+  // One look-up of the name; the size is checked before anything is read.
+  std::ifstream in(ResolveNativePath(fileName), std::ios::binary | std::ios::ate);
+  if (!in) {
     FDoc->Replace(nullptr);
     FDoc->Fail(XML_IO_LOAD_ERROR, "The system cannot locate the file \"" + CodePageToUtf8(fileName, CP_ACP) + "\".", 0, 0, fileName);
     return false;
   }
-  if (static_cast<std::uint64_t>(size) > MaxDocumentSize) return Parse(*FDoc, std::string(MaxDocumentSize + 1, ' '), true, fileName);
-  std::string bytes;
-  if (!ReadFileBytes(fileName, bytes)) {
+  const std::streamoff size = in.tellg();
+  if (size < 0 || static_cast<std::uint64_t>(size) > MaxDocumentSize)
+    return FailTooLarge(*FDoc, fileName);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), size)) {
     FDoc->Replace(nullptr);
     FDoc->Fail(XML_IO_LOAD_ERROR, "The file \"" + CodePageToUtf8(fileName, CP_ACP) + "\" cannot be read.", 0, 0, fileName);
     return false;
@@ -527,7 +534,7 @@ bool IXMLDOMDocument::load(const AnsiString& fileName) {
 
 bool IXMLDOMDocument::loadXML(const WideString& text) {
   if (!FDoc) Refuse("loadXML", "the document is empty");
-  if (text.size() > MaxDocumentSize) return Parse(*FDoc, std::string(MaxDocumentSize + 1, ' '), true, "");
+  if (text.size() > MaxDocumentSize) return FailTooLarge(*FDoc, "");
   std::string utf8 = Utf16ToUtf8(text);
   std::string_view b(utf8);
   if (b.substr(0, 3) == "\xEF\xBB\xBF") b = b.substr(3);

@@ -20,6 +20,8 @@ TEST(Translator, TheRealLibraryTurnsSimplifiedIntoTraditionalAndBack) {
   EXPECT_EQ(t.GbToBig5(Gb("简体中文软件")), Big5("簡體中文軟件"));
   EXPECT_EQ(t.Big5ToGb(Big5("簡體中文軟件")), Gb("简体中文软件"));
   EXPECT_EQ(t.GbToBig5(""), "");
+  // A character the transliteration gives in a form BIG5 lacks takes the form BIG5 has.
+  EXPECT_EQ(t.GbToBig5(Gb("开启条件方案")), Big5("開啟條件方案"));
   EXPECT_EQ(t.GbToBig5("ABC 123"), "ABC 123");
   // What BIG5 cannot hold, and bytes GBK does not assign, become "?".
   EXPECT_EQ(t.GbToBig5(Gb("A丂B")), "A?B");
