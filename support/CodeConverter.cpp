@@ -69,29 +69,21 @@ namespace {
 Byte ReverseKind(Byte mode) { return mode == 1 ? 2 : mode == 2 ? 1 : 0; }
 }  // namespace
 
+// Back to the code page a mode converts from; a failure answers the value unchanged.
+Variant TCodeConverter::ConvertBack(Byte Mode, const Variant& V) const {
+  const Byte kind = ReverseKind(Mode);
+  if (kind == 0) return V;
+  try {
+    return ConvertValue(kind, V);
+  } catch (...) {
+    return V;
+  }
+}
+
 Variant TCodeConverter::ConvertFromDB(const Variant& V) const { return ConvertValue(FDBConvertMode, V); }
-
-Variant TCodeConverter::ConvertToDB(const Variant& V) const {
-  const Byte kind = ReverseKind(FDBConvertMode);
-  if (kind == 0) return V;
-  try {
-    return ConvertValue(kind, V);
-  } catch (...) {
-    return V;
-  }
-}
-
+Variant TCodeConverter::ConvertToDB(const Variant& V) const { return ConvertBack(FDBConvertMode, V); }
 Variant TCodeConverter::ConvertToUI(const Variant& V) const { return ConvertValue(FUIConvertMode, V); }
-
-Variant TCodeConverter::ConvertFromUI(const Variant& V) const {
-  const Byte kind = ReverseKind(FUIConvertMode);
-  if (kind == 0) return V;
-  try {
-    return ConvertValue(kind, V);
-  } catch (...) {
-    return V;
-  }
-}
+Variant TCodeConverter::ConvertFromUI(const Variant& V) const { return ConvertBack(FUIConvertMode, V); }
 
 AnsiString TCodeConverter::GbToBig5(const AnsiString& S) const {
   if (S.empty() || !FTranslator) return S;

@@ -91,6 +91,7 @@ class TCodeConverter : public TComponent {
   Integer MessageDialog(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons) const;
 
  private:
+  Variant ConvertBack(Byte Mode, const Variant& V) const;
   std::unique_ptr<TTranslator> FTranslator;
   AnsiString FSystemCodePage = "936";
   AnsiString FUICodePage = "936";
