@@ -1,12 +1,24 @@
 // KVForm: TKVForm, the base class of every window of the module.
 //
 // Every window descends from TKVForm and inherits its stored form description (resource
-// TKVFORM). When it is created it prepares its components (no input-method name); each time
-// it is shown it loads the language files of its class chain; and it converts its texts
-// between code pages once in its life (ConvertFormOnce).
+// TKVFORM) with two components: KvConverter, the window's code converter, and
+// LangController, its language controller. When it is created it prepares its components
+// (no input-method name; Tahoma for an English interface; a disabled glyph for one-glyph
+// buttons); each time it is shown it loads the language files of its class chain, the most
+// basic class first; and it converts its texts between code pages once in its life
+// (ConvertFormOnce).
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
+
+class TBitmap;
+class TCodeConverter;
+class TKvLangController;
 
 class KV_API TKVForm : public TForm {
   KV_CLASS(TKVForm, TForm)
@@ -19,6 +31,10 @@ class KV_API TKVForm : public TForm {
   bool Converted = false;
   // The window loads its language files when shown; true after creation.
   bool LoadLanguageOnShow = true;
+
+  // The components of the stored description.
+  TCodeConverter* KvConverter() const;
+  TKvLangController* LangController() const;
 
   // New virtual operations, in slot order.
   // Applies the language files of Target's class (and, with WithAncestors, of each ancestor
@@ -36,4 +52,39 @@ class KV_API TKVForm : public TForm {
   void LoadFormLanguage(bool WithAncestors);
   // The first time only: converts the window's texts between code pages.
   void ConvertFormOnce();
+
+  // The converter's message dialog: the modal result, 0 for an empty text.
+  Integer MessageDialog(const AnsiString& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons);
+  AnsiString GetSystemCodePage() const;
+  AnsiString GetUICodePage() const;
+  Byte GetDBConvertMode() const;
+  Byte GetUIConvertMode() const;
+  // The attribute Msg of the element Key in the language file Section; Default (converted to
+  // the display code page first when ConvertDefault is set) when there is none.
+  AnsiString GetLangText(const AnsiString& Section, const AnsiString& Key, const AnsiString& Default,
+                         bool ConvertDefault);
+
+ private:
+  void LoadClassChain(TObject* Target, bool WithAncestors, TClass Stop);
 };
+
+// A second, embossed image beside the glyph: the bitmap becomes twice as wide, the picture
+// at the left, its disabled image at the right, the rest in its transparent colour.
+void AddDisabledGlyph(TBitmap* Bitmap);
+// The disabled image of a glyph (the caller owns it): pixels darker than R + G + B = 384, or
+// touching the transparent colour on one of their four sides, are drawn in the button
+// highlight colour one pixel down and right, then in the button shadow colour in place, on
+// the button face colour. The source is switched to 24 bits per pixel.
+std::unique_ptr<TBitmap> MakeDisabledGlyph(TBitmap* Bitmap);
+
+// Which buttons of a component get a disabled glyph when its window is created: the first
+// entry whose class the component belongs to answers them (objects that publish Glyph and
+// NumGlyphs). The speed button and the bitmap button are there from the start; a unit whose
+// controls hold such buttons registers them, before its ancestors' entries where both match.
+struct KvGlyphButtonsEntry {
+  TClass Class = nullptr;
+  std::function<std::vector<TObject*>(TComponent* Component)> Buttons;
+};
+const std::vector<KvGlyphButtonsEntry>& KvGlyphButtonsTable();
+void RegisterGlyphButtons(KvGlyphButtonsEntry Entry, TClass Before = nullptr);
+void UnregisterGlyphButtons(TClass Class);

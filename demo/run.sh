@@ -85,6 +85,11 @@ EOF
 
 cp "$scenario_src" "$root/scenario.txt"
 
+# The language files (MultiLanguage\CHS, CHT, ENG below each root); KV_DEMO_UI_CODE_PAGE
+# (936, 950 or 437) picks the language the windows show.
+cp -r "$here/MultiLanguage" "$c/Trevalo/Client/" && cp -r "$here/MultiLanguage" "$c/Trevalo/Server/"
+sed -i "s/^UICodePage=936/UICodePage=${KV_DEMO_UI_CODE_PAGE:-936}/" "$c/Trevalo/Client/TrevaloC.ini" "$c/Trevalo/Server/TrevaloS.ini"
+
 export KV_PLATFORM_CONFIG="$root/platform.conf"
 export KV_REGISTRY="$root/registry.txt"
 exec "$kvhost" --user U01 --company C01 --db DEMO --extra "" \

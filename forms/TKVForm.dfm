@@ -19,4 +19,10 @@ object KVForm: TKVForm
   OnShow = FormShow
   PixelsPerInch = 96
   TextHeight = 13
+  object KvConverter: TCodeConverter
+    DesignType = dtClient
+  end
+  object LangController: TKvLangController
+    Active = False
+  end
 end

@@ -2,6 +2,7 @@
 #include "support/LibRTTI.h"
 
 #include "platform/classes/identmaps.h"
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/messages.h"
@@ -121,4 +122,9 @@ TObject* GetClassPropByName(TObject* object, const AnsiString& propName) {
   PPropInfo p = Find(object, propName);
   if (!p || p->Kind() != tkClass) return nullptr;
   return GetObjectProp(object, p);
+}
+
+AnsiString GetAttrNodeText(const IXMLDOMNode& node) {
+  if (node.nodeType() != NODE_ATTRIBUTE) return {};
+  return WideToAnsi(node.text());
 }

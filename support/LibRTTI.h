@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/classes/typinfo.h"
+#include "platform/com/msxml.h"
 #include "platform/rtl/types.h"
 #include "platform/rtl/variant.h"
 
@@ -45,3 +46,7 @@ bool TrySetPropByPath(TObject* object, const AnsiString& path, const Variant& va
 // The object held by the published class property; nullptr when there is no such property
 // or it is not of class type.
 TObject* GetClassPropByName(TObject* object, const AnsiString& propName);
+
+// The text of an attribute node (DOM node type 2), in the system code page; the empty text
+// for any other node and for an empty handle.
+AnsiString GetAttrNodeText(const IXMLDOMNode& node);

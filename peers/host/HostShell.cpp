@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "peers/sysobj/SysObject.h"
+#include "platform/classes/stringlist.h"
+#include "platform/classes/typinfo.h"
 #include "platform/os/dynlib.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
@@ -197,6 +199,7 @@ void THostShell::HostEvent(Integer EventCode, TObject* Sender) {
   }
   Print("event " + Hex(EventCode) + " " + EventName(EventCode) + " " + who +
         " ResultCode=" + std::to_string(r.ResultCode) + " ResultValue=" + r.ResultValue);
+  if (slot && EventCode == 0x110) PrintLanguageFiles(slot->Controller);
   if (slot) slot->Events.push_back(std::move(r));
 }
 
@@ -223,6 +226,19 @@ void THostShell::DestroyCurrent() {
   delete s.Controller;
   s.Controller = nullptr;
   Print("destroyed " + name);
+}
+
+// The language files the shown window applied, as its language controller lists them.
+void THostShell::PrintLanguageFiles(TDLLBaseController* controller) {
+  auto* form = dynamic_cast<TCustomForm*>(FindControl(controller->GetFormHandle()));
+  TComponent* lang = form ? form->FindComponent("LangController") : nullptr;
+  auto* files = lang && IsPublishedProp(lang, "AppliedFiles")
+                    ? dynamic_cast<TStrings*>(GetObjectProp(lang, "AppliedFiles"))
+                    : nullptr;
+  if (!files || files->Count() == 0) return;
+  std::string line = "language files:";
+  for (int i = 0; i < files->Count(); ++i) line += " " + Utf8(files->Get(i));
+  Print(line);
 }
 
 TCustomForm* THostShell::CurrentForm() {

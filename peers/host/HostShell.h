@@ -65,6 +65,8 @@ class THostShell : public TObject {
 
   // The controllers' event callback (bound as OnHostEvent).
   void HostEvent(Integer EventCode, TObject* Sender);
+  // Prints the language files the controller's window applied when it was shown.
+  void PrintLanguageFiles(TDLLBaseController* controller);
 
   const std::vector<BoxRecord>& Boxes() const { return FBoxes; }
 

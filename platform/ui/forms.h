@@ -248,6 +248,10 @@ class KV_API TScreen : public TComponent {
   Integer DesktopWidth() const { return FWidth; }
   Integer DesktopHeight() const { return FHeight; }
   Integer PixelsPerInch() const { return 96; }
+  // The fonts of icon titles, hints and menus, shared by every window.
+  TFont* IconFont() const { return FIconFont.get(); }
+  TFont* HintFont() const { return FHintFont.get(); }
+  TFont* MenuFont() const { return FMenuFont.get(); }
   // Every cursor the screen has shown, in order (tests read it).
   const std::vector<TCursor>& CursorLog() const { return FCursorLog; }
 
@@ -266,6 +270,9 @@ class KV_API TScreen : public TComponent {
   Integer FWidth = 1024;
   Integer FHeight = 768;
   std::vector<TCursor> FCursorLog;
+  std::unique_ptr<TFont> FIconFont = std::make_unique<TFont>();
+  std::unique_ptr<TFont> FHintFont = std::make_unique<TFont>();
+  std::unique_ptr<TFont> FMenuFont = std::make_unique<TFont>();
 };
 
 // ---- the application --------------------------------------------------------------

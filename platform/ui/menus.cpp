@@ -208,7 +208,7 @@ void TMenuItem::SetParentComponent(TComponent* value) {
 // ---------------------------------------------------------------------------------------
 // TMenu
 // ---------------------------------------------------------------------------------------
-KV_IMPLEMENT_CLASS(TMenu) {}
+KV_IMPLEMENT_CLASS(TMenu) { r.Prop("OwnerDraw", &TMenu::OwnerDraw, &TMenu::SetOwnerDraw).Default(false); }
 
 TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), FItems(std::make_unique<TMenuItem>(nullptr)) {
   FItems->FMenu = this;

@@ -150,6 +150,9 @@ class KV_API TMenu : public TComponent {
   TMenuItem* Items() const { return FItems.get(); }
   TCustomImageList* Images() const { return FImages; }
   void SetImages(TCustomImageList* value);
+  // The items are drawn by their owner (the code converter sets it for other code pages).
+  bool OwnerDraw() const { return FOwnerDraw; }
+  void SetOwnerDraw(bool value) { FOwnerDraw = value; }
 
   // Clicks the enabled, visible item (at any depth) with this shortcut; true when found.
   bool IsShortCut(Word key, TShiftState shift);
@@ -165,6 +168,7 @@ class KV_API TMenu : public TComponent {
  private:
   std::unique_ptr<TMenuItem> FItems;
   TCustomImageList* FImages = nullptr;
+  bool FOwnerDraw = false;
 };
 
 class KV_API TMainMenu : public TMenu {

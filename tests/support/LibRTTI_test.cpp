@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/classes/classes.h"
+#include "platform/rtl/codepage.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/messages.h"
 
@@ -212,4 +213,15 @@ TEST(LibRTTI, SimulateClickSendsDownThenUpAndAnswersTheSecond) {
     EXPECT_EQ(m.LParam, 0x00050003);
   }
   EXPECT_EQ(SimulateClick(nullptr, 0, 0), 0);
+}
+
+TEST(LibRTTI, GetAttrNodeTextReadsOnlyAttributeNodes) {
+  IXMLDOMDocument doc = CreateDOMDocument();
+  ASSERT_TRUE(doc.loadXML(u"<r><sKey Msg=\"\u4e2d\u6587\">inner</sKey></r>"));
+  IXMLDOMNode element = doc.selectSingleNode(u"//sKey");
+  EXPECT_EQ(GetAttrNodeText(element.attributes().item(0)), DesignText("中文"));
+  EXPECT_EQ(GetAttrNodeText(element), "");
+  EXPECT_EQ(GetAttrNodeText(element.firstChild()), "");  // a text node
+  EXPECT_EQ(GetAttrNodeText(doc), "");
+  EXPECT_EQ(GetAttrNodeText(IXMLDOMNode()), "");
 }
