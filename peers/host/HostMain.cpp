@@ -15,7 +15,6 @@
 //
 // Exit codes: 0 the scenario passed; 1 an expectation failed or an action raised unexpectedly;
 // 2 a usage or scenario error; 3 the library could not be loaded.
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -68,22 +67,25 @@ int main(int argc, char** argv) {
   if (library.empty()) return Usage("no library given");
 
   std::string text = kDefaultScenario;
-  if (scenarioFile == "-") {
-    std::ostringstream s;
-    s << std::cin.rdbuf();
-    text = s.str();
-  } else if (!scenarioFile.empty()) {
-    std::ifstream in(scenarioFile, std::ios::binary);
-    if (!in) return Usage("cannot read " + scenarioFile);
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
+  if (!scenarioFile.empty()) {
+    try {
+      text = kvhost::ReadScenarioFile(scenarioFile);
+    } catch (const kvhost::ScenarioError& e) {
+      std::cerr << "kvhost: " << e.what() << "\n";
+      return kvhost::kExitUsage;
+    }
   }
 
   std::vector<kvhost::Action> actions;
   kvhost::ScenarioValue initParams;
   try {
     actions = kvhost::ParseScenario(text);
+  } catch (const kvhost::ScenarioError& e) {
+    std::cerr << "kvhost: " << (scenarioFile.empty() ? "the default scenario" : scenarioFile) << ": "
+              << e.what() << "\n";
+    return kvhost::kExitUsage;
+  }
+  try {
     if (!params.empty()) {
       initParams = kvhost::ParseValue(params);
     } else {
@@ -103,8 +105,7 @@ int main(int argc, char** argv) {
       initParams.items = {text(user), text(company), text(db), handle, text(extra)};
     }
   } catch (const kvhost::ScenarioError& e) {
-    std::cerr << "kvhost: " << (scenarioFile.empty() ? "--params" : scenarioFile) << ": "
-              << e.what() << "\n";
+    std::cerr << "kvhost: --params: " << e.what() << "\n";
     return kvhost::kExitUsage;
   }
 
