@@ -14,11 +14,13 @@
 //   --params LITERAL              the whole InitParams array as a scenario literal
 //
 // Exit codes: 0 the scenario passed; 1 an expectation failed or an action raised unexpectedly;
-// 2 a usage or scenario error; 3 the library could not be loaded.
+// 2 a usage or scenario error, or a broken platform configuration; 3 the library could not
+// be loaded.
 #include <iostream>
 #include <sstream>
 
 #include "peers/host/HostShell.h"
+#include "platform/os/config.h"
 #include "platform/os/environment.h"
 
 namespace {
@@ -65,6 +67,17 @@ int main(int argc, char** argv) {
     if (!ok) return Usage("missing value after " + arg);
   }
   if (library.empty()) return Usage("no library given");
+
+  // The platform configuration tells where the drives, libraries and registry are: with a
+  // broken one the run would quietly use defaults, so the host refuses to start.
+  const auto config = CurrentPlatformConfig();
+  if (!config->Problems.empty()) {
+    for (const std::string& problem : config->Problems)
+      std::cerr << "kvhost: platform configuration " << PlatformConfigFileName() << ": "
+                << kvhost::EscapeControls(problem) << "\n";
+    std::cerr << "kvhost: not started: mend the platform configuration (KV_PLATFORM_CONFIG)\n";
+    return kvhost::kExitUsage;
+  }
 
   std::string text = kDefaultScenario;
   if (!scenarioFile.empty()) {
