@@ -418,6 +418,17 @@ std::string ReadScenarioFile(const std::string& path) {
   return text;
 }
 
+std::string EchoAction(const Action& a, bool secret) {
+  std::string echo = "> " + a.verb;
+  for (std::size_t i = 0; i < a.args.size(); ++i) {
+    const std::string& arg = a.args[i];
+    // A typed text, or a key that types one character.
+    const bool hide = secret && ((a.verb == "type" && i == 1) || (a.verb == "key" && arg.size() == 1));
+    echo += " " + (hide ? std::string(arg.size(), '*') : arg);
+  }
+  return EscapeControls(echo);
+}
+
 ScenarioValue ParseValue(const std::string& text) { return ValueReader(text, 0).ReadAll(); }
 
 std::vector<Action> ParseScenario(const std::string& text) {

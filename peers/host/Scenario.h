@@ -138,5 +138,8 @@ ScenarioValue ParseValue(const std::string& text);
 // printed, so that nothing a scenario or the module holds reaches a terminal raw or cuts a
 // message short (a NUL byte).
 std::string EscapeControls(const std::string& text);
+// The transcript line of an action, "> verb arguments", control bytes escaped. With secret
+// (the action types into a password control) the typed text shows one "*" a byte.
+std::string EchoAction(const Action& a, bool secret);
 
 }  // namespace kvhost

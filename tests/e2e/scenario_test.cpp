@@ -181,3 +181,13 @@ TEST(Scenario, FoldersAndOversizedFilesAreNoScenario) {
   EXPECT_EQ(kvhost::ReadScenarioFile(small.string()), "controller\n");
   fs::remove_all(dir);
 }
+
+// The transcript's echo of an action: control bytes escaped, typed secrets masked.
+TEST(Scenario, EchoEscapesControlBytesAndMasksSecrets) {
+  const auto actions = ParseScenario("echo \"a\\x1b[2Jb\\x00\"\ntype edPass \"s3 cret\"\nkey x Enter\n");
+  ASSERT_EQ(actions.size(), 3u);
+  EXPECT_EQ(kvhost::EchoAction(actions[0], false), "> echo a\\x1B[2Jb\\x00");
+  EXPECT_EQ(kvhost::EchoAction(actions[1], false), "> type edPass s3 cret");
+  EXPECT_EQ(kvhost::EchoAction(actions[1], true), "> type edPass *******");
+  EXPECT_EQ(kvhost::EchoAction(actions[2], true), "> key * Enter");
+}
