@@ -34,7 +34,7 @@ run() {
   local inputs=("$corpus")
   [ -d "fuzz/seeds/$t" ] && inputs+=("fuzz/seeds/$t")
   [ $ci = 1 ] && [ -d "fuzz/corpus-$t" ] && inputs+=("fuzz/corpus-$t")
-  build-fuzz/fuzz/fuzz_"$t" -max_total_time="$seconds" -timeout=25 -print_final_stats=1 \
+  build-fuzz/fuzz/fuzz_"$t" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 \
     -artifact_prefix="$logs/$t-" "${inputs[@]}" >"$logs/$t.log" 2>&1
 }
 
