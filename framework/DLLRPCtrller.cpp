@@ -38,6 +38,9 @@ void DLLRPCtrllerFinalization() {
 }
 
 TDLLRPCtrller::~TDLLRPCtrller() {
+  // A host may delete the controller from inside its ceFormDestroyed callback: the
+  // destruction that raised it must not touch the controller afterwards.
+  if (FDeleted) *FDeleted = true;
   if (Form) CloseForm();
 }
 
@@ -52,9 +55,7 @@ void TDLLRPCtrller::SetFormVisible(bool Value) {
   Form->SetVisible(Value);
   if (!Value) return;
   if (Form->WindowState() == wsMinimized) Form->SetWindowState(wsNormal);
-  // The foreground window of the headless desktop is the topmost one.
-  Form->HandleNeeded();
-  Form->BringToFront();
+  SetForegroundWindow(Form->Handle());
 }
 
 HWND TDLLRPCtrller::GetFormHandle() { return Form ? Form->Handle() : 0; }
@@ -109,12 +110,33 @@ Integer TDLLRPCtrller::HandleHostEvent(Integer EventType, Integer /*Reserved*/,
 
 Variant TDLLRPCtrller::ShowFormModal() {
   if (!Form) return Variant(static_cast<int>(mrCancel));
-  return Variant(static_cast<int>(Form->ShowModal()));
+  TModalResult result = mrNone;
+  try {
+    result = Form->ShowModal();
+  } catch (...) {
+    FreeFormClosedWhileModal();
+    throw;
+  }
+  FreeFormClosedWhileModal();
+  return Variant(static_cast<int>(result));
 }
 
 void TDLLRPCtrller::CloseForm() {
   if (!Form || Form->ComponentState().Contains(csDestroying)) return;
+  if (Form->FormState().Contains(fsModal)) {
+    // The modal loop still runs on the form: end the loop first; ShowFormModal frees the
+    // form once the loop has let go of it.
+    FCloseAfterModal = true;
+    Form->SetModalResult(mrCancel);
+    return;
+  }
   delete Form;
+}
+
+void TDLLRPCtrller::FreeFormClosedWhileModal() {
+  if (!FCloseAfterModal) return;
+  FCloseAfterModal = false;
+  CloseForm();
 }
 
 Integer TDLLRPCtrller::GetFormInfo(Variant& Info) {
@@ -138,12 +160,22 @@ void TDLLRPCtrller::DoFormHide(TObject* Sender) {
 // The results are copied first, so that the host can read them when it hears of the
 // destruction; the form's own handler then releases what the form holds.
 void TDLLRPCtrller::DoFormDestroy(TObject* Sender) {
+  bool deleted = false;
+  bool* outer = FDeleted;
+  FDeleted = &deleted;
   if (Form) {
     ResultCode = Form->ResultCode;
     ResultValue = Form->ResultValue;
     if (SavedOnDestroy) SavedOnDestroy(Sender);
     TDLLBaseController::DoFormDestroy(Sender);
   }
+  if (deleted) {
+    // The host deleted the controller in its callback; tell an enclosing call too.
+    if (outer) *outer = true;
+    return;
+  }
+  FDeleted = outer;
   Form = nullptr;
   FHookedForm = nullptr;
+  FCloseAfterModal = false;
 }

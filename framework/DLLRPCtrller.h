@@ -41,8 +41,16 @@ class KV_API TDLLRPCtrller : public TDLLBaseController {
   void DoFormDestroy(TObject* Sender) override;
 
  private:
+  // Frees the form when CloseForm was called while it was shown modally.
+  void FreeFormClosedWhileModal();
+
   // The form whose events are hooked; a later Initialize on the same form leaves the hooks.
   TfrmBaseGene* FHookedForm = nullptr;
+  // CloseForm came while the form's modal loop ran: the form goes when the loop has ended.
+  bool FCloseAfterModal = false;
+  // Set while the form's destruction calls the host: the destructor marks it, so that the
+  // call returns without touching a controller the host deleted.
+  bool* FDeleted = nullptr;
 };
 
 // The class GetController creates (defined by the contract's unit, DLLBaseCtrller.cpp);

@@ -8,6 +8,7 @@
 
 #include "platform/os/environment.h"
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
 
 AnsiString ExtractField(const AnsiString& S, const AnsiString& Sep, int N) {
@@ -58,6 +59,8 @@ WideString PackList(const AnsiString& Prefix, const Variant& List) {
   return r.AsWideString();
 }
 
+std::size_t ReplaceAllLimit(std::size_t sourceLength) { return 16 * sourceLength + 4096; }
+
 AnsiString ReplaceAll(const AnsiString& S, const AnsiString& Old, const AnsiString& New, bool DoTrim) {
   if (AnsiSameText(Old, New)) return S;
   AnsiString r = S;
@@ -66,18 +69,16 @@ AnsiString ReplaceAll(const AnsiString& S, const AnsiString& Old, const AnsiStri
       // Searching from the start again would find the inserted text for ever: one pass.
       r = StringReplace(r, Old, New, rfReplaceAll);
     } else {
-      // A shorter replacement shrinks the text at every step. One at least as long can in
-      // principle keep forming new occurrences: after a generous number of steps the rest
-      // is replaced in one pass.
-      const size_t budget = New.size() < Old.size() ? SIZE_MAX : std::min<size_t>((S.size() + 1) * (S.size() + 1), 1000000);
-      size_t steps = 0;
+      // Every search starts again at the beginning, so that an occurrence formed by a
+      // replacement goes too. A replacement no longer than the text it replaces always ends;
+      // a longer one can keep forming occurrences and grow the text without end, which the
+      // limit on the result's length stops.
+      const std::size_t limit = ReplaceAllLimit(S.size());
       for (int p; (p = AnsiPos(Old, r)) > 0;) {
-        if (++steps > budget) {
-          r = StringReplace(r, Old, New, rfReplaceAll);
-          break;
-        }
-        r.erase(static_cast<size_t>(p - 1), Old.size());
-        r.insert(static_cast<size_t>(p - 1), New);
+        if (New.size() > Old.size() && r.size() - Old.size() + New.size() > limit)
+          throw EOutOfResources("ReplaceAll: the result would exceed " + IntToStr(static_cast<Integer>(limit)) +
+                                " characters");
+        r.replace(static_cast<size_t>(p - 1), Old.size(), New);
       }
     }
   }

@@ -30,7 +30,11 @@ WideString PackList(const AnsiString& Prefix, const Variant& List);
 // Replaces Old by New until S no longer holds Old, each search from the start (so an
 // occurrence formed by a removal goes too); nothing changes when Old and New are equal
 // ignoring case. When New itself holds Old, every occurrence is replaced once, left to
-// right, so that the replacement ends. DoTrim trims blanks and control characters.
+// right, so that the replacement ends. A replacement longer than Old that keeps forming new
+// occurrences could grow the text without end: the result may hold at most
+// ReplaceAllLimit(S's length) characters (16 times the text plus 4096), and a replacement
+// that would pass it raises EOutOfResources. DoTrim trims blanks and control characters.
+std::size_t ReplaceAllLimit(std::size_t sourceLength);
 AnsiString ReplaceAll(const AnsiString& S, const AnsiString& Old, const AnsiString& New, bool DoTrim);
 // A copy of A when Flag is true, else of B.
 Variant VarIIf(bool Flag, const Variant& A, const Variant& B);

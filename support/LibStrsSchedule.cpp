@@ -11,8 +11,20 @@
 
 namespace {
 
-AnsiString PlusDays(const AnsiString& date, int n) { return AddToCompactDate(date, "D", n); }
-AnsiString PlusMonths(const AnsiString& date, int n) { return AddToCompactDate(date, "M", n); }
+// Counts come from stored definitions and request records, so any integer can arrive. The
+// arithmetic runs on 64 bits; a shift longer than the whole calendar (years 1 to 9999) can
+// reach no date and gives the empty text, as a date that is no compact date does.
+constexpr Int64 kCalendarDays = 3652059;  // 0001-01-01 to 9999-12-31
+constexpr Int64 kCalendarMonths = 9999 * 12;
+
+AnsiString PlusDays(const AnsiString& date, Int64 n) {
+  if (n < -kCalendarDays || n > kCalendarDays) return {};
+  return AddToCompactDate(date, "D", static_cast<int>(n));
+}
+AnsiString PlusMonths(const AnsiString& date, Int64 n) {
+  if (n < -kCalendarMonths || n > kCalendarMonths) return {};
+  return AddToCompactDate(date, "M", static_cast<int>(n));
+}
 int WeekdayOf(const AnsiString& date) { return DayOfWeek(CompactToDate(date)); }
 AnsiString YearMonthOf(const AnsiString& date) { return date.substr(0, 6); }
 
@@ -30,19 +42,19 @@ AnsiString MonthEnd(const AnsiString& date) {
 }
 
 // A count of a definition: an integer, or the text of one.
-int CountOf(const Variant& v) { return StrToInt(VarToStr(v)); }
+Int64 CountOf(const Variant& v) { return StrToInt(VarToStr(v)); }
 
-AnsiString NthWeekdayDate(const AnsiString& start, int months, int nth, int weekday) {
+AnsiString NthWeekdayDate(const AnsiString& start, Int64 months, Int64 nth, Int64 weekday) {
   const AnsiString x = PlusMonths(start, months);
   if (x.empty()) return {};
   if (nth <= 3) {
     const AnsiString first = YearMonthOf(x) + "01";
-    int offset = (weekday + 1) - WeekdayOf(first);
+    Int64 offset = (weekday + 1) - WeekdayOf(first);
     if (offset < 0) offset += 7;
     return PlusDays(first, offset + 7 * nth);
   }
   const AnsiString last = MonthEnd(x);
-  int back = WeekdayOf(last) - (weekday + 1);
+  Int64 back = WeekdayOf(last) - (weekday + 1);
   if (back < 0) back += 7;
   return PlusDays(last, -back);
 }
@@ -53,26 +65,26 @@ AnsiString NextScheduleDateOrRaise(const AnsiString& start, const Variant& def) 
   switch (def[0].AsInteger()) {
     case 0: return PlusDays(start, 0);
     case 1: {
-      const int n = CountOf(params[0]);
-      const int target = CountOf(params[1]) + 1;
-      const int k = target >= WeekdayOf(start) ? n - 1 : n;
+      const Int64 n = CountOf(params[0]);
+      const Int64 target = CountOf(params[1]) + 1;
+      const Int64 k = target >= WeekdayOf(start) ? n - 1 : n;
       const AnsiString x = PlusDays(start, 7 * k);
       return x.empty() ? x : PlusDays(x, target - WeekdayOf(x));
     }
     case 2: {
-      const int form = CountOf(params[0]);
-      const int n = CountOf(params[1]);
+      const Int64 form = CountOf(params[0]);
+      const Int64 n = CountOf(params[1]);
       if (form == 0) {
-        const int day = CountOf(params[2]);
-        const int k = day >= StrToInt(start.substr(6, 2)) ? n - 1 : n;
+        const Int64 day = CountOf(params[2]);
+        const Int64 k = day >= StrToInt(start.substr(6, 2)) ? n - 1 : n;
         const AnsiString x = PlusMonths(start, k);
         if (x.empty()) return {};
-        const AnsiString candidate = YearMonthOf(x) + TwoDigits(day);
+        const AnsiString candidate = day >= 1 && day <= 31 ? YearMonthOf(x) + TwoDigits(static_cast<int>(day)) : AnsiString();
         return IsValidCompactDate(candidate) ? candidate : MonthEnd(x);
       }
       if (form == 1) {
-        const int nth = CountOf(params[2]);
-        const int weekday = CountOf(params[3]);
+        const Int64 nth = CountOf(params[2]);
+        const Int64 weekday = CountOf(params[3]);
         // An interval below 1 would never reach a month after the start.
         if (nth > 4 || n < 1) return {};
         const AnsiString c = NthWeekdayDate(start, n - 1, nth, weekday);
@@ -90,7 +102,10 @@ AnsiString NextScheduleDateOrRaise(const AnsiString& start, const Variant& def) 
 AnsiString MovedDate(const AnsiString& base, const AnsiString& count, const AnsiString& unit, const AnsiString& mode,
                      const AnsiString& days) {
   if (count == "0" && mode == "0" && days == "0") return base;
-  return ShiftPeriodDate(base, count, unit, mode, days);
+  const AnsiString moved = ShiftPeriodDate(base, count, unit, mode, days);
+  // A count that takes the date off the calendar cannot be placed.
+  if (moved.empty()) throw EConvertError("no date for the count " + count);
+  return moved;
 }
 
 }  // namespace
@@ -138,7 +153,7 @@ Variant ComputeScheduleDates(const Variant& Args, const AnsiString& First) {
 
 AnsiString ShiftPeriodDate(const AnsiString& Date, const AnsiString& Count, const AnsiString& Unit,
                            const AnsiString& Mode, const AnsiString& Days) {
-  const int count = StrToInt(Count);
+  const Int64 count = StrToInt(Count);
   if (Date.size() < 7) return YearMonthOf(PlusMonths(Date + "01", count));
   if (Unit != "0") {
     const AnsiString x = PlusMonths(Date, count);
@@ -151,12 +166,12 @@ AnsiString ShiftPeriodDate(const AnsiString& Date, const AnsiString& Count, cons
       default: return x;
     }
   }
-  if (Mode == "0") return PlusDays(Date, 7 * count + StrToInt(Days));
+  if (Mode == "0") return PlusDays(Date, 7 * count + Int64{StrToInt(Days)});
   return ShiftWeekDate(Date, Count, Mode);
 }
 
 AnsiString ShiftWeekDate(const AnsiString& Date, const AnsiString& Count, const AnsiString& Anchor) {
-  const AnsiString x = PlusDays(Date, 7 * StrToInt(Count));
+  const AnsiString x = PlusDays(Date, 7 * Int64{StrToInt(Count)});
   if (x.empty()) return x;
   if (Anchor == "1") return PlusDays(x, -(WeekdayOf(x) - 1));
   return PlusDays(x, 7 - WeekdayOf(x));

@@ -47,7 +47,9 @@ void THostShell::InstallDesktop() {
       TResponderMatch{},
       [this](TCustomForm& form, TDesktopRecord& record) {
         if (auto* box = dynamic_cast<TMessageForm*>(&form)) {
-          FBoxKinds[&record - Desktop().Records().data()] = DialogKind(box->DlgType);
+          // The box's record is the desktop's newest: the one given here is a copy.
+          (void)record;
+          FBoxKinds[Desktop().Records().size() - 1] = DialogKind(box->DlgType);
           for (std::size_t i = 0; i < FAnswers.size(); ++i) {
             const AnsiString match = Utf8ToCodePage(FAnswers[i].Match, GetACP());
             if (FAnswers[i].Match == "*" || AnsiPos(match, box->MessageText) > 0 ||
@@ -78,10 +80,28 @@ void THostShell::RemoveDesktop() {
 
 void THostShell::PrintNewBoxes() {
   const auto& records = Desktop().Records();
+  // A modal loop has ended once it has a result or failed.
+  auto ended = [](const TDesktopRecord& r) { return r.Result != mrNone || r.Failed; };
+  auto printModal = [&](const TDesktopRecord& r) {
+    Print("modal " + Utf8(r.FormClass) + (r.Failed ? " failed" : " result=" + std::to_string(r.Result)));
+  };
+  for (auto it = FOpenModals.begin(); it != FOpenModals.end();) {
+    if (*it < records.size() && ended(records[*it])) {
+      printModal(records[*it]);
+      it = FOpenModals.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (; FPrintedRecords < records.size(); ++FPrintedRecords) {
     const TDesktopRecord& r = records[FPrintedRecords];
     if (r.Kind == "ModalForm") {
-      Print("modal " + Utf8(r.FormClass) + " result=" + std::to_string(r.Result));
+      if (ended(r)) {
+        printModal(r);
+      } else {
+        Print("modal " + Utf8(r.FormClass) + " shown");
+        FOpenModals.push_back(FPrintedRecords);
+      }
       continue;
     }
     BoxRecord b;

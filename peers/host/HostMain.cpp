@@ -14,12 +14,13 @@
 //   --params LITERAL              the whole InitParams array as a scenario literal
 //
 // Exit codes: 0 the scenario passed; 1 an expectation failed or an action raised unexpectedly;
-// 2 a usage or scenario error; 3 the library could not be loaded.
-#include <fstream>
+// 2 a usage or scenario error, or a broken platform configuration; 3 the library could not
+// be loaded.
 #include <iostream>
 #include <sstream>
 
 #include "peers/host/HostShell.h"
+#include "platform/os/config.h"
 #include "platform/os/environment.h"
 
 namespace {
@@ -67,23 +68,37 @@ int main(int argc, char** argv) {
   }
   if (library.empty()) return Usage("no library given");
 
+  // The platform configuration tells where the drives, libraries and registry are: with a
+  // broken one the run would quietly use defaults, so the host refuses to start.
+  const auto config = CurrentPlatformConfig();
+  if (!config->Problems.empty()) {
+    for (const std::string& problem : config->Problems)
+      std::cerr << "kvhost: platform configuration " << PlatformConfigFileName() << ": "
+                << kvhost::EscapeControls(problem) << "\n";
+    std::cerr << "kvhost: not started: mend the platform configuration (KV_PLATFORM_CONFIG)\n";
+    return kvhost::kExitUsage;
+  }
+
   std::string text = kDefaultScenario;
-  if (scenarioFile == "-") {
-    std::ostringstream s;
-    s << std::cin.rdbuf();
-    text = s.str();
-  } else if (!scenarioFile.empty()) {
-    std::ifstream in(scenarioFile, std::ios::binary);
-    if (!in) return Usage("cannot read " + scenarioFile);
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
+  if (!scenarioFile.empty()) {
+    try {
+      text = kvhost::ReadScenarioFile(scenarioFile);
+    } catch (const kvhost::ScenarioError& e) {
+      std::cerr << "kvhost: " << e.what() << "\n";
+      return kvhost::kExitUsage;
+    }
   }
 
   std::vector<kvhost::Action> actions;
   kvhost::ScenarioValue initParams;
   try {
     actions = kvhost::ParseScenario(text);
+  } catch (const kvhost::ScenarioError& e) {
+    std::cerr << "kvhost: " << (scenarioFile.empty() ? "the default scenario" : scenarioFile) << ": "
+              << e.what() << "\n";
+    return kvhost::kExitUsage;
+  }
+  try {
     if (!params.empty()) {
       initParams = kvhost::ParseValue(params);
     } else {
@@ -103,8 +118,7 @@ int main(int argc, char** argv) {
       initParams.items = {text(user), text(company), text(db), handle, text(extra)};
     }
   } catch (const kvhost::ScenarioError& e) {
-    std::cerr << "kvhost: " << (scenarioFile.empty() ? "--params" : scenarioFile) << ": "
-              << e.what() << "\n";
+    std::cerr << "kvhost: --params: " << e.what() << "\n";
     return kvhost::kExitUsage;
   }
 

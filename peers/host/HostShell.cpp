@@ -10,6 +10,7 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/stdctrls.h"
 
 namespace kvhost {
 
@@ -140,7 +141,8 @@ THostShell::THostShell(std::ostream& out) : FOut(out) {
 
 THostShell::~THostShell() { Unload(); }
 
-void THostShell::Print(const std::string& line) { FOut << line << '\n' << std::flush; }
+// Nothing reaches the terminal raw: control bytes are written as escapes, as in values.
+void THostShell::Print(const std::string& line) { FOut << EscapeControls(line) << '\n' << std::flush; }
 
 bool THostShell::Load(const std::string& libraryPath) {
   FLibraryPath = libraryPath;
@@ -301,12 +303,29 @@ bool THostShell::RunRange(const std::vector<Action>& actions, std::size_t first,
   return true;
 }
 
+bool THostShell::IsPasswordControl(const TComponent* control) {
+  const auto* edit = dynamic_cast<const TCustomEdit*>(control);
+  return edit && edit->PasswordChar() != '\0';
+}
+
+std::string THostShell::Echo(const Action& a) {
+  // What is typed into a password control is not shown: one "*" a character.
+  bool masked = false;
+  try {
+    if (a.verb == "type" && !a.args.empty() && FCurrent && FCurrent->Controller && FCurrent->Controller->GetFormHandle())
+      masked = IsPasswordControl(NamedControl(a.args[0]));
+    if (a.verb == "key" && FCurrent && FCurrent->Controller && FCurrent->Controller->GetFormHandle())
+      masked = IsPasswordControl(FindControl(GetFocus()));
+  } catch (const Failure&) {
+    // the action itself reports what is wrong
+  }
+  return EchoAction(a, masked);
+}
+
 bool THostShell::RunAction(const std::vector<Action>& actions, std::size_t& index) {
   const Action& a = actions[index];
   FActionIndex = index;
-  std::string echo = "> " + a.verb;
-  for (const std::string& arg : a.args) echo += " " + arg;
-  Print(echo);
+  Print(Echo(a));
   if (a.verb == "expect") {
     Expect(a);
     return true;
@@ -354,6 +373,7 @@ bool THostShell::RunAction(const std::vector<Action>& actions, std::size_t& inde
       if (!ran && !RunRange(actions, body.First, body.Last)) return false;
       if (ran && !ok) return false;
       SetValue(result);
+      PrintNewBoxes();  // the modal window's end comes before the call's result
       Print("ShowFormModal -> " + VariantText(result));
     } else if (a.verb == "end") {
       // reached only inside a modal body: nothing to do

@@ -112,6 +112,10 @@ class THostShell : public TObject {
   void DestroyCurrent();
   void Pump();
   void Print(const std::string& line);
+  // The transcript line of an action: "> verb arguments", text typed into a password control
+  // masked.
+  std::string Echo(const Action& a);
+  static bool IsPasswordControl(const TComponent* control);
   void SetRc(Integer rc);
   void SetValue(const Variant& v);
 
@@ -150,6 +154,8 @@ class THostShell : public TObject {
   int FResponderId = 0;
   std::size_t FPrintedRecords = 0;
   std::map<std::size_t, std::string> FBoxKinds;  // desktop record -> the box's kind
+  // Modal forms printed as shown whose loop had not ended yet (desktop record indexes).
+  std::vector<std::size_t> FOpenModals;
 };
 
 }  // namespace kvhost

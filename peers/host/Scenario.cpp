@@ -3,6 +3,10 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -54,7 +58,7 @@ std::string ReadQuoted(const std::string& s, size_t& i, int line) {
         break;
       }
       default:
-        throw ScenarioError(line, std::string("unknown escape \\") + e);
+        throw ScenarioError(line, "unknown escape \\" + EscapeControls(std::string(1, e)));
     }
   }
   throw ScenarioError(line, "unterminated quote");
@@ -113,7 +117,9 @@ class ValueReader {
 
  private:
   [[noreturn]] void Fail(const std::string& why) {
-    throw ScenarioError(line_, why + " in value '" + s_ + "'");
+    // A long value is named by its start.
+    const std::string shown = s_.size() > 60 ? s_.substr(0, 60) + "..." : s_;
+    throw ScenarioError(line_, why + " in value '" + EscapeControls(shown) + "'");
   }
   void SkipBlanks() {
     while (pos_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[pos_]))) ++pos_;
@@ -129,11 +135,15 @@ class ValueReader {
       return v;
     }
     if (s_[pos_] == '[') {
+      if (depth_ >= kMaxValueDepth)
+        Fail("arrays nested deeper than " + std::to_string(kMaxValueDepth));
       ++pos_;
+      ++depth_;
       v.kind = ScenarioValue::Kind::Array;
       SkipBlanks();
       if (pos_ < s_.size() && s_[pos_] == ']') {
         ++pos_;
+        --depth_;
         return v;
       }
       for (;;) {
@@ -146,6 +156,7 @@ class ValueReader {
         }
         if (s_[pos_] == ']') {
           ++pos_;
+          --depth_;
           return v;
         }
         Fail("expected , or ]");
@@ -179,18 +190,19 @@ class ValueReader {
     if (numeric) {
       errno = 0;
       long long n = std::strtoll(b, &end, 0);
-      if (*end == '\0' && errno == 0) {
+      const char* whole = b + w.size();  // a NUL inside the word is no end of it
+      if (end == whole && errno == 0) {
         v.kind = ScenarioValue::Kind::Integer;
         v.integer = n;
         return v;
       }
       double d = std::strtod(b, &end);
-      if (*end == '\0' && std::isfinite(d)) {
+      if (end == whole && std::isfinite(d)) {
         v.kind = ScenarioValue::Kind::Float;
         v.number = d;
         return v;
       }
-      Fail("not a number: " + w);
+      Fail("not a number: " + EscapeControls(w));
     }
     v.kind = ScenarioValue::Kind::Text;
     v.text = w;
@@ -199,6 +211,7 @@ class ValueReader {
 
   const std::string& s_;
   size_t pos_ = 0;
+  int depth_ = 0;  // the arrays open at pos_
   int line_;
 };
 
@@ -249,7 +262,7 @@ bool IsInteger(const std::string& s) {
   char* end = nullptr;
   errno = 0;
   std::strtoll(s.c_str(), &end, 0);
-  return *end == '\0' && errno == 0;
+  return end == s.c_str() + s.size() && errno == 0;
 }
 
 void CheckCount(const VerbShape& shape, size_t count, int line, const std::string& what) {
@@ -268,13 +281,13 @@ Action ReadAction(const std::vector<Token>& tokens, int line) {
     if (rest.empty()) throw ScenarioError(line, "expect what?");
     auto it = Expectations().find(rest[0].text);
     if (it == Expectations().end())
-      throw ScenarioError(line, "unknown expectation: " + rest[0].text);
+      throw ScenarioError(line, "unknown expectation: " + EscapeControls(rest[0].text));
     shape = &it->second;
     offset = 1;
     CheckCount(*shape, rest.size() - 1, line, "expect " + rest[0].text);
   } else {
     auto it = Verbs().find(a.verb);
-    if (it == Verbs().end()) throw ScenarioError(line, "unknown action: " + a.verb);
+    if (it == Verbs().end()) throw ScenarioError(line, "unknown action: " + EscapeControls(a.verb));
     shape = &it->second;
     CheckCount(*shape, rest.size(), line, a.verb);
   }
@@ -286,7 +299,7 @@ Action ReadAction(const std::vector<Token>& tokens, int line) {
   // Arguments that must be integers.
   auto mustBeInteger = [&](size_t i) {
     if (i < a.args.size() && !IsInteger(a.args[i]))
-      throw ScenarioError(line, "not an integer: " + a.args[i]);
+      throw ScenarioError(line, "not an integer: " + EscapeControls(a.args[i]));
   };
   if (a.verb == "hostevent") mustBeInteger(0);
   if (a.verb == "expect") {
@@ -307,12 +320,15 @@ Action ReadAction(const std::vector<Token>& tokens, int line) {
   return a;
 }
 
-void AppendQuoted(std::string& out, const std::string& s) {
-  out += '"';
+void AppendEscaped(std::string& out, const std::string& s, bool quoted) {
   for (unsigned char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
+      case '"':
+        out += quoted ? "\\\"" : "\"";
+        break;
+      case '\\':
+        out += quoted ? "\\\\" : "\\";
+        break;
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
@@ -326,6 +342,11 @@ void AppendQuoted(std::string& out, const std::string& s) {
         }
     }
   }
+}
+
+void AppendQuoted(std::string& out, const std::string& s) {
+  out += '"';
+  AppendEscaped(out, s, true);
   out += '"';
 }
 
@@ -362,9 +383,57 @@ std::string ScenarioValue::ToString() const {
   return {};
 }
 
+std::string EscapeControls(const std::string& text) {
+  std::string out;
+  AppendEscaped(out, text, false);
+  return out;
+}
+
+std::string ReadScenarioFile(const std::string& path) {
+  const std::string name = path == "-" ? "standard input" : path;
+  auto refuse = [&](const std::string& why) -> ScenarioError {
+    return ScenarioError(name + ": " + why);
+  };
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (path != "-") {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw refuse("a folder, not a scenario file");
+    file.open(path, std::ios::binary);
+    if (!file) throw refuse(std::string("cannot read it: ") + std::strerror(errno));
+    in = &file;
+  }
+  // Read in pieces, so that a huge file is refused without being read whole.
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    in->read(buffer, sizeof buffer);
+    const std::streamsize got = in->gcount();
+    if (got <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+    if (text.size() > kMaxScenarioSize)
+      throw refuse("larger than " + std::to_string(kMaxScenarioSize) + " bytes");
+  }
+  if (in->bad()) throw refuse("cannot read it");
+  return text;
+}
+
+std::string EchoAction(const Action& a, bool secret) {
+  std::string echo = "> " + a.verb;
+  for (std::size_t i = 0; i < a.args.size(); ++i) {
+    const std::string& arg = a.args[i];
+    // A typed text, or a key that types one character.
+    const bool hide = secret && ((a.verb == "type" && i == 1) || (a.verb == "key" && arg.size() == 1));
+    echo += " " + (hide ? std::string(arg.size(), '*') : arg);
+  }
+  return EscapeControls(echo);
+}
+
 ScenarioValue ParseValue(const std::string& text) { return ValueReader(text, 0).ReadAll(); }
 
 std::vector<Action> ParseScenario(const std::string& text) {
+  if (text.size() > kMaxScenarioSize)
+    throw ScenarioError(0, "the scenario is larger than " + std::to_string(kMaxScenarioSize) + " bytes");
   std::vector<Action> actions;
   std::istringstream in(text);
   std::string line;

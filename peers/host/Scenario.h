@@ -74,6 +74,7 @@
 //   echo TEXT               prints a line into the transcript
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -109,6 +110,8 @@ struct Action {
 // A scenario that cannot be read: the line and the reason.
 class ScenarioError : public std::runtime_error {
  public:
+  // A scenario that cannot be had at all (its file), named by the reason alone.
+  explicit ScenarioError(const std::string& reason) : std::runtime_error(reason), line_(0) {}
   ScenarioError(int line, const std::string& reason)
       : std::runtime_error("line " + std::to_string(line) + ": " + reason), line_(line) {}
   int Line() const { return line_; }
@@ -117,10 +120,26 @@ class ScenarioError : public std::runtime_error {
   int line_;
 };
 
+// The limits of what a scenario may hold: arrays nested at most this deep in one value, and
+// a scenario text (file) of at most this many bytes.
+constexpr int kMaxValueDepth = 200;
+constexpr std::size_t kMaxScenarioSize = 4 * 1024 * 1024;
+
+// The text of the scenario file at path ("-": standard input); raises ScenarioError naming
+// the file when it is a folder, cannot be read or is larger than kMaxScenarioSize.
+std::string ReadScenarioFile(const std::string& path);
 // Reads a scenario text; raises ScenarioError for the first line that cannot be read (an
-// unknown verb, a wrong number of arguments, a broken literal or quote).
+// unknown verb, a wrong number of arguments, a broken literal or quote, a value nested deeper
+// than kMaxValueDepth), and ScenarioError (line 0) for a text larger than kMaxScenarioSize.
 std::vector<Action> ParseScenario(const std::string& text);
 // Reads one value literal (the whole text); raises ScenarioError (line 0) when it is broken.
 ScenarioValue ParseValue(const std::string& text);
+// The text with every control byte written as an escape (\n, \r, \t, \xHH), as values are
+// printed, so that nothing a scenario or the module holds reaches a terminal raw or cuts a
+// message short (a NUL byte).
+std::string EscapeControls(const std::string& text);
+// The transcript line of an action, "> verb arguments", control bytes escaped. With secret
+// (the action types into a password control) the typed text shows one "*" a byte.
+std::string EchoAction(const Action& a, bool secret);
 
 }  // namespace kvhost

@@ -1,6 +1,10 @@
 #include "platform/os/config.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -26,6 +30,11 @@ std::string ConfigHome() {
   return "/tmp";
 }
 
+bool ConfigNamed() {
+  const char* p = std::getenv("KV_PLATFORM_CONFIG");
+  return p && *p;
+}
+
 void Apply(const PlatformConfig& config) {
   if (config.CodePage != 0 && IsValidCodePage(config.CodePage)) SetSystemCodePage(config.CodePage);
 }
@@ -34,12 +43,26 @@ void Apply(const PlatformConfig& config) {
 
 PlatformConfig ParsePlatformConfig(std::string_view text) {
   PlatformConfig c;
+  // A configuration is a text: a NUL or another control byte says it is something else.
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if ((b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F) {
+      c.Problems.push_back("not a text file (byte " + std::to_string(b) + " at offset " + std::to_string(i) +
+                           "); nothing in it was used");
+      return c;
+    }
+  }
+  int lineNumber = 0;
+  auto problem = [&](const std::string& why) { c.Problems.push_back("line " + std::to_string(lineNumber) + ": " + why); };
   std::size_t pos = 0;
   while (pos <= text.size()) {
     std::size_t end = text.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view line = kvos::TrimView(text.substr(pos, end - pos));
+    // CR LF ends one line.
+    if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++end;
     pos = end + 1;
+    ++lineNumber;
     if (line.empty() || line[0] == '#' || line[0] == ';') continue;
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) continue;
@@ -77,14 +100,18 @@ PlatformConfig ParsePlatformConfig(std::string_view text) {
         c.MajorVersion = parts[0];
         c.MinorVersion = parts[1];
         c.BuildNumber = parts[2];
+      } else {
+        problem("windows-version = " + value + ": not major.minor.build");
       }
     } else if (key == "WINDOWS-PLATFORM") {
-      ParseDword(value, c.PlatformId);
+      if (!ParseDword(value, c.PlatformId)) problem("windows-platform = " + value + ": not a number");
     } else if (key == "WINDOWS-CSD") {
       c.CSDVersion = value.substr(0, 127);
     } else if (key == "CODE-PAGE") {
       Integer cp = 0;
-      if (kvos::TryParseInteger(value, cp)) c.CodePage = cp;
+      if (!kvos::TryParseInteger(value, cp)) problem("code-page = " + value + ": not a number");
+      else if (cp != 0 && !IsValidCodePage(cp)) problem("code-page = " + value + ": no such code page");
+      else c.CodePage = cp;
     }
   }
   return c;
@@ -111,12 +138,35 @@ std::string FormatPlatformConfig(const PlatformConfig& c) {
   return out.str();
 }
 
-PlatformConfig LoadPlatformConfig(const std::string& nativeFileName) {
-  std::ifstream in(nativeFileName, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ParsePlatformConfig(ss.str());
+PlatformConfig LoadPlatformConfig(const std::string& nativeFileName, bool mustExist) {
+  std::string text;
+  PlatformConfig c;
+  switch (kvos::ReadWholeFile(nativeFileName, text)) {
+    case kvos::KvReadResult::Read:
+      c = ParsePlatformConfig(text);
+      break;
+    case kvos::KvReadResult::Missing:
+      if (mustExist) c.Problems.push_back("no such file");
+      return c;
+    case kvos::KvReadResult::Failed: {
+      struct stat st;
+      c.Problems.push_back(::stat(nativeFileName.c_str(), &st) == 0 && S_ISDIR(st.st_mode)
+                               ? "a folder, not a configuration file"
+                               : "cannot be read: " + std::string(std::strerror(errno)));
+      return c;
+    }
+  }
+  // The folders it names must be there.
+  auto folder = [&](const std::string& setting, const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) c.Problems.push_back(setting + " = " + path + ": no such folder");
+    else if (!S_ISDIR(st.st_mode)) c.Problems.push_back(setting + " = " + path + ": not a folder");
+  };
+  for (const auto& [letter, path] : c.Drives) folder(std::string("drive.") + letter, path);
+  for (const auto& path : c.LibraryFolders)
+    if (!path.empty() && path[0] == '/') folder("library", path);
+  if (!c.TempFolder.empty()) folder("temp", c.TempFolder);
+  return c;
 }
 
 bool SavePlatformConfig(const PlatformConfig& config, const std::string& nativeFileName) {
@@ -139,7 +189,7 @@ std::shared_ptr<const PlatformConfig> CurrentPlatformConfig() {
     c = gConfig;
   }
   if (c) return c;
-  auto loaded = std::make_shared<const PlatformConfig>(LoadPlatformConfig(PlatformConfigFileName()));
+  auto loaded = std::make_shared<const PlatformConfig>(LoadPlatformConfig(PlatformConfigFileName(), ConfigNamed()));
   std::lock_guard lock(gConfigMutex);
   if (!gConfig) {
     gConfig = loaded;
@@ -155,4 +205,4 @@ void SetPlatformConfig(PlatformConfig config) {
   gConfig = std::move(c);
 }
 
-void ReloadPlatformConfig() { SetPlatformConfig(LoadPlatformConfig(PlatformConfigFileName())); }
+void ReloadPlatformConfig() { SetPlatformConfig(LoadPlatformConfig(PlatformConfigFileName(), ConfigNamed())); }

@@ -2,8 +2,14 @@
 //
 // One readable text file tells the platform how this machine stands in for Windows. It is
 // found through the environment variable KV_PLATFORM_CONFIG; without it, the file is
-// $XDG_CONFIG_HOME/kvplatform/platform.conf (or ~/.config/kvplatform/platform.conf). A missing
-// file is no error: every setting then has its default.
+// $XDG_CONFIG_HOME/kvplatform/platform.conf (or ~/.config/kvplatform/platform.conf). When no
+// file is named and the default one is missing, every setting has its default.
+//
+// What is wrong with the file is kept in Problems, one text each: a file named by
+// KV_PLATFORM_CONFIG that is missing, a folder or unreadable; a file that is no text; a code
+// page that does not exist or a number that is none; a drive, library or temp folder that is
+// not there. The settings that could be read still apply; programs that depend on the
+// configuration refuse to start while it has problems, and say which.
 //
 // Format: UTF-8 text, one setting a line, "key = value" (blanks around both are trimmed).
 // Lines that are blank or start with "#" or ";" are comments; lines without "=" and unknown
@@ -55,20 +61,25 @@ struct PlatformConfig {
   std::string CSDVersion;
   // The system ANSI code page to set on loading; 0: leave it as it is.
   int CodePage = 0;
+  // What was wrong with the file it was read from (empty: nothing).
+  std::vector<std::string> Problems;
 };
 
-// Reads a configuration text (the format above). Never fails: bad lines are skipped.
+// Reads a configuration text (the format above). Never fails: bad lines are skipped and
+// named in Problems.
 KV_API PlatformConfig ParsePlatformConfig(std::string_view text);
 // The configuration text of a configuration (what SavePlatformConfig writes).
 KV_API std::string FormatPlatformConfig(const PlatformConfig& config);
-// Reads a configuration file; a missing or unreadable file gives the defaults.
-KV_API PlatformConfig LoadPlatformConfig(const std::string& nativeFileName);
+// Reads a configuration file and checks the folders it names; a missing or unreadable file
+// gives the defaults, with a problem unless the file is missing and mustExist is false.
+KV_API PlatformConfig LoadPlatformConfig(const std::string& nativeFileName, bool mustExist = false);
 // Writes a configuration file (native name); false when it cannot be written.
 KV_API bool SavePlatformConfig(const PlatformConfig& config, const std::string& nativeFileName);
 
 // The native name of the configuration file (KV_PLATFORM_CONFIG or the default).
 KV_API std::string PlatformConfigFileName();
-// The configuration in force: loaded from PlatformConfigFileName on first use.
+// The configuration in force: loaded from PlatformConfigFileName on first use (a file named by
+// KV_PLATFORM_CONFIG must exist).
 KV_API std::shared_ptr<const PlatformConfig> CurrentPlatformConfig();
 // Makes a configuration the one in force (and sets its code page when it names one).
 KV_API void SetPlatformConfig(PlatformConfig config);

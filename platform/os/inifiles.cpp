@@ -2,6 +2,7 @@
 
 #include "platform/os/files.h"
 #include "platform/os/osutil.h"
+#include "platform/os/paths.h"
 #include "platform/rtl/exceptions.h"
 
 #include "platform/classes/stringlist.h"
@@ -151,18 +152,30 @@ struct RawFile {
   std::vector<std::string> Lines;
 };
 
+// The file's lines for a change. A missing file is an empty one; a file that exists but
+// cannot be read raises, so that a change never rewrites a profile from a failed read.
 RawFile ReadRaw(const AnsiString& fileName) {
   RawFile raw;
   std::string content;
-  if (ReadFileBytes(fileName, content))
-    for (const auto l : kvos::SplitLines(content)) raw.Lines.emplace_back(l);
+  const std::string native = ResolveNativePath(fileName);
+  if (native.empty()) throw EIniFileException("Unable to write to " + fileName);
+  switch (kvos::ReadWholeFile(native, content)) {
+    case kvos::KvReadResult::Read: break;
+    case kvos::KvReadResult::Missing: return raw;
+    case kvos::KvReadResult::Failed: throw EIniFileException("Unable to read " + fileName);
+  }
+  for (const auto l : kvos::SplitLines(content)) raw.Lines.emplace_back(l);
   return raw;
 }
 
+// Writes the whole file anew beside the old one and puts it in its place only when it was
+// written completely: a full disk or a failed write leaves the old file as it was.
 void WriteRaw(const AnsiString& fileName, const RawFile& raw) {
   std::string out;
   for (const auto& l : raw.Lines) out += l + "\r\n";
-  if (!WriteFileBytes(fileName, out)) throw EIniFileException("Unable to write to " + fileName);
+  const std::string native = ResolveNativePath(fileName);
+  if (native.empty() || !kvos::ReplaceFileContent(native, out))
+    throw EIniFileException("Unable to write to " + fileName);
 }
 
 // The line range [begin, end) of the first section named Section; begin is its header line.

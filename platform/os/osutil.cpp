@@ -1,5 +1,10 @@
 #include "platform/os/osutil.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 
@@ -133,6 +138,66 @@ void CivilFromDays(long long days, int& year, int& month, int& day) {
   day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
   month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
   year = static_cast<int>(y + (month <= 2));
+}
+
+KvReadResult ReadWholeFile(const std::string& nativeName, std::string& content) {
+  content.clear();
+  const int fd = ::open(nativeName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    SetLastErrorFromErrno(err);
+    return err == ENOENT || err == ENOTDIR ? KvReadResult::Missing : KvReadResult::Failed;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    SetLastErrorFromErrno(S_ISDIR(st.st_mode) ? EISDIR : errno);
+    ::close(fd);
+    return KvReadResult::Failed;
+  }
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      SetLastErrorFromErrno(errno);
+      ::close(fd);
+      content.clear();
+      return KvReadResult::Failed;
+    }
+    if (n == 0) break;
+    content.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return KvReadResult::Read;
+}
+
+bool ReplaceFileContent(const std::string& nativeName, std::string_view content) {
+  static std::atomic<unsigned> counter{0};
+  const std::string temp = nativeName + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  struct stat old;
+  const bool hadOld = ::stat(nativeName.c_str(), &old) == 0;
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, hadOld ? (old.st_mode & 07777) : 0666);
+  if (fd < 0) {
+    SetLastErrorFromErrno(errno);
+    return false;
+  }
+  int err = 0;
+  for (std::size_t done = 0; done < content.size() && err == 0;) {
+    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) err = n < 0 ? errno : ENOSPC;
+    else done += static_cast<std::size_t>(n);
+  }
+  if (err == 0 && hadOld) (void)::fchmod(fd, old.st_mode & 07777);
+  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && ::rename(temp.c_str(), nativeName.c_str()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(temp.c_str());
+    SetLastErrorFromErrno(err);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace kvos

@@ -27,6 +27,15 @@ bool TryParseInteger(std::string_view s, Integer& value);
 std::vector<std::string_view> SplitLines(std::string_view content);
 // The last error from errno.
 void SetLastErrorFromErrno(int err);
+// Reads a whole file (native name). Missing: the file (or a folder on its way) does not
+// exist; Failed: it exists but could not be read (a folder, no permission, an I/O error).
+enum class KvReadResult { Read, Missing, Failed };
+KvReadResult ReadWholeFile(const std::string& nativeName, std::string& content);
+// Replaces a file's content in one step: writes a new file in the same folder, flushes it to
+// the disk and renames it over the old one, keeping the old file's permissions. On any
+// failure (a full disk, no permission) the old file stays as it was, the new one is removed,
+// and the result is false with the last error set.
+bool ReplaceFileContent(const std::string& nativeName, std::string_view content);
 // Days since 1899-12-30 for a civil date (proleptic Gregorian).
 double DaysFromCivil(int year, int month, int day);
 void CivilFromDays(long long days, int& year, int& month, int& day);

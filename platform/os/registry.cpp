@@ -220,11 +220,16 @@ RegistryStore RegistryStore::Parse(std::string_view text) {
 }
 
 RegistryStore RegistryStore::Load(const std::string& nativeFileName) {
-  std::ifstream in(nativeFileName, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str());
+  std::string text;
+  switch (kvos::ReadWholeFile(nativeFileName, text)) {
+    case kvos::KvReadResult::Read: return Parse(text);
+    case kvos::KvReadResult::Missing: return {};
+    case kvos::KvReadResult::Failed: break;
+  }
+  // A store that exists but could not be read reads as empty and is never written back.
+  RegistryStore failed;
+  failed.FReadFailed = true;
+  return failed;
 }
 
 std::string RegistryStore::Format() const {
@@ -259,23 +264,9 @@ std::string RegistryStore::Format() const {
 }
 
 bool RegistryStore::Save(const std::string& nativeFileName) const {
+  if (FReadFailed) return false;
   MakeParents(nativeFileName);
-  const std::string temp = nativeFileName + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << Format();
-    out.close();
-    if (!out) {
-      ::unlink(temp.c_str());
-      return false;
-    }
-  }
-  if (::rename(temp.c_str(), nativeFileName.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  return kvos::ReplaceFileContent(nativeFileName, Format());
 }
 
 RegistryStore::Key* RegistryStore::Find(HKEY root, const std::string& path) {

@@ -59,11 +59,14 @@ class KV_API RegistryStore {
  public:
   // Reads the store's text (the format above). Never fails: bad lines are skipped.
   static RegistryStore Parse(std::string_view text);
-  // Loads a file (native name); a missing file gives an empty store.
+  // Loads a file (native name); a missing file gives an empty store, and so does one that
+  // exists but cannot be read, which then refuses to be saved (ReadFailed).
   static RegistryStore Load(const std::string& nativeFileName);
+  bool ReadFailed() const { return FReadFailed; }
   // The store's text.
   std::string Format() const;
-  // Writes the store to a file (native name), replacing it whole; false on failure.
+  // Writes the store to a file (native name): a new file beside it replaces it only once it
+  // was written whole. False on failure, and for a store whose read failed.
   bool Save(const std::string& nativeFileName) const;
 
   bool KeyExists(HKEY root, const std::string& path) const;
@@ -89,6 +92,7 @@ class KV_API RegistryStore {
   };
   // Root and path folded to upper case -> key.
   std::map<std::pair<HKEY, std::string>, Key> FKeys;
+  bool FReadFailed = false;
   Key* Find(HKEY root, const std::string& path);
   const Key* Find(HKEY root, const std::string& path) const;
 };

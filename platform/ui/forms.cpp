@@ -115,6 +115,14 @@ void TCustomForm::BeforeDestruction() {
   }
 }
 
+bool SetForegroundWindow(HWND wnd) {
+  TCustomForm* form = GetParentForm(FindControl(wnd));
+  if (!form || !form->Visible() || !form->Enabled()) return false;
+  // Activation moves the focus into the form; an active form keeps its focused control.
+  if (!form->Active()) SendMessage(form->Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+  return true;
+}
+
 TCustomForm* CreateFormOfClass(TClass formClass, TComponent* owner) {
   if (!formClass || !formClass->InheritsFrom(TCustomForm::StaticClass()))
     throw EInvalidOperation("Not a form class");

@@ -225,6 +225,9 @@ T* NewForm(TComponent* owner) {
   return f;
 }
 KV_API TCustomForm* CreateFormOfClass(TClass formClass, TComponent* owner);
+// Brings the top-level window of wnd to the foreground: its form becomes the active form and
+// its active control takes the keyboard focus. False when wnd names no visible, enabled form.
+KV_API bool SetForegroundWindow(HWND wnd);
 
 // ---- the screen --------------------------------------------------------------------
 class KV_API TScreen : public TComponent {

@@ -320,3 +320,62 @@ TEST_F(HostTest, AFailedExpectationEndsTheRunWithExitCodeOne) {
   EXPECT_EQ(Run("fly\n").exitCode, 2);
   EXPECT_EQ(Run("controller\n", (dir_ / "missing.Dll").string()).exitCode, 3);
 }
+
+// The transcript tells what happened: each box by its kind, a modal window's result only once
+// its loop has ended, and no control byte of a scenario raw.
+TEST_F(HostTest, TheTranscriptIsTrue) {
+  HostRun r = Run(
+      "controller\n"
+      "init [\"U01\", \"C01\", \"DB01\", 0]\n"
+      "expect box 000038\n"
+      "echo \"clear\\x1b[2J\\x07\"\n");
+  EXPECT_PASSES(r);
+  EXPECT_TRUE(r.Has("box error caption=")) << r.transcript;
+  EXPECT_FALSE(r.Has("box MessageDlg")) << r.transcript;
+  EXPECT_TRUE(r.Has("> echo clear\\x1B[2J\\x07")) << r.transcript;
+  for (unsigned char c : r.transcript) EXPECT_TRUE(c >= 0x20 || c == '\n') << static_cast<int>(c);
+  r = Run(
+      "controller\n"
+      "init\n"
+      "modal\n"
+      "visible\n"
+      "click btnCancel\n"
+      "end\n"
+      "expect value 2\n");
+  EXPECT_PASSES(r);
+  EXPECT_FALSE(r.Has("result=0")) << r.transcript;
+  const std::size_t shown = r.Where("modal TfrmGldp41 shown");
+  const std::size_t ended = r.Where("modal TfrmGldp41 result=2");
+  const std::size_t returned = r.Where("ShowFormModal -> 2");
+  ASSERT_NE(shown, std::string::npos) << r.transcript;
+  ASSERT_NE(ended, std::string::npos) << r.transcript;
+  EXPECT_LT(shown, r.Where("> click btnCancel"));
+  EXPECT_LT(ended, returned);
+}
+
+// A host closing the form while it is shown modally: the loop ends, then the form goes.
+TEST_F(HostTest, CloseFormWhileModal) {
+  const HostRun r = Run(
+      "controller\n"
+      "init\n"
+      "modal\n"
+      "closeform\n"
+      "closed\n"
+      "expect value false\n"
+      "end\n"
+      "expect value 2\n"
+      "expect closed\n"
+      "expect event 0x130 1\n");
+  EXPECT_PASSES(r);
+}
+
+// A scenario that is a folder, or a broken platform configuration, starts nothing.
+TEST_F(HostTest, AFolderOrABrokenConfigurationIsRefused) {
+  const std::string cmd = "'" + BinaryDir() + "/out/bin/kvhost' '" + ModuleLibrary() + "' '" + dir_.string() + "' 2>&1";
+  EXPECT_EQ(WEXITSTATUS(std::system((cmd + " >/dev/null").c_str())), 2);
+  std::ofstream(dir_ / "platform.conf") << "code-page = 4711\n";
+  const HostRun r = Run("controller\n");
+  EXPECT_EQ(r.exitCode, 2) << r.transcript;
+  EXPECT_TRUE(r.Has("code-page = 4711: no such code page")) << r.transcript;
+  EXPECT_FALSE(r.Has("passed")) << r.transcript;
+}

@@ -1,5 +1,9 @@
 // The host shell's scenario reader: literals, quoting, and the errors a broken scenario gives.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "peers/host/Scenario.h"
 
@@ -45,6 +49,7 @@ TEST(ScenarioValue, BrokenLiteralsAreRefused) {
   for (const char* text : {"[1, 2", "[1 2]", "\"open", "12abc", "[,]", "", "1 2", "\"\\q\"",
                            "\"\\x4\"", "1e999"})
     EXPECT_THROW(ParseValue(text), ScenarioError) << text;
+  EXPECT_THROW(ParseValue(std::string("1\0", 2)), ScenarioError);  // a NUL ends no number
 }
 
 TEST(Scenario, ReadsActionsWithTheirArgumentsAndValues) {
@@ -112,4 +117,77 @@ TEST(Scenario, BrokenLinesNameTheLine) {
       EXPECT_EQ(e.Line(), c.line) << c.text << ": " << e.what();
     }
   }
+}
+
+// A value nested tens of thousands deep (a 100 KB line) is refused with its line instead of
+// running the reader out of stack; the same bound holds for a value given on its own.
+TEST(Scenario, DeepNestingIsRefusedWithTheLine) {
+  const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+  try {
+    ParseScenario("controller\ninit " + deep + "\n");
+    ADD_FAILURE() << "accepted";
+  } catch (const ScenarioError& e) {
+    EXPECT_EQ(e.Line(), 2);
+    EXPECT_NE(std::string(e.what()).find("nested deeper than"), std::string::npos) << e.what();
+    EXPECT_LT(std::string(e.what()).size(), 200u);
+  }
+  EXPECT_THROW(ParseValue(deep), ScenarioError);
+  // Nesting up to the bound reads.
+  const int n = kvhost::kMaxValueDepth;
+  auto v = ParseValue(std::string(n, '[') + "1" + std::string(n, ']'));
+  for (int i = 0; i < n; ++i) v = v.items.at(0);
+  EXPECT_EQ(v.integer, 1);
+}
+
+// The messages keep every byte of a broken line, escaped: a NUL cuts nothing short.
+TEST(Scenario, ControlBytesInABrokenLineAreEscapedInTheMessage) {
+  const std::string cases[] = {std::string("fly\0away\x1b[2J", 13), std::string("init [1, x\0y z]", 15),
+                               std::string("expect rc 1\0x", 13)};
+  const char* shown[] = {"unknown action: fly\\x00away\\x1B[2J", "in value '[1, x\\x00y z]'", "not an integer: 1\\x00x"};
+  for (int i = 0; i < 3; ++i) {
+    try {
+      ParseScenario(cases[i]);
+      ADD_FAILURE() << "accepted: " << i;
+    } catch (const ScenarioError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find(shown[i]), std::string::npos) << kvhost::EscapeControls(what);
+      for (unsigned char c : what) EXPECT_GE(c, 0x20) << what;
+    }
+  }
+}
+
+// What cannot be a scenario file is refused by name: a folder, a file over the size bound.
+TEST(Scenario, FoldersAndOversizedFilesAreNoScenario) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("kvscenario_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  EXPECT_THROW(kvhost::ReadScenarioFile(dir.string()), ScenarioError);
+  try {
+    kvhost::ReadScenarioFile(dir.string());
+  } catch (const ScenarioError& e) {
+    EXPECT_NE(std::string(e.what()).find("folder"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(kvhost::ReadScenarioFile((dir / "missing.txt").string()), ScenarioError);
+  const fs::path big = dir / "big.txt";
+  {
+    std::ofstream out(big, std::ios::binary);
+    const std::string line = "echo 0123456789012345678901234567890123456789\n";
+    for (std::size_t n = 0; n <= kvhost::kMaxScenarioSize; n += line.size()) out << line;
+  }
+  EXPECT_THROW(kvhost::ReadScenarioFile(big.string()), ScenarioError);
+  EXPECT_THROW(ParseScenario(std::string(kvhost::kMaxScenarioSize + 1, '#')), ScenarioError);
+  const fs::path small = dir / "small.txt";
+  std::ofstream(small) << "controller\n";
+  EXPECT_EQ(kvhost::ReadScenarioFile(small.string()), "controller\n");
+  fs::remove_all(dir);
+}
+
+// The transcript's echo of an action: control bytes escaped, typed secrets masked.
+TEST(Scenario, EchoEscapesControlBytesAndMasksSecrets) {
+  const auto actions = ParseScenario("echo \"a\\x1b[2Jb\\x00\"\ntype edPass \"s3 cret\"\nkey x Enter\n");
+  ASSERT_EQ(actions.size(), 3u);
+  EXPECT_EQ(kvhost::EchoAction(actions[0], false), "> echo a\\x1B[2Jb\\x00");
+  EXPECT_EQ(kvhost::EchoAction(actions[1], false), "> type edPass s3 cret");
+  EXPECT_EQ(kvhost::EchoAction(actions[1], true), "> type edPass *******");
+  EXPECT_EQ(kvhost::EchoAction(actions[2], true), "> key * Enter");
 }

@@ -7,6 +7,8 @@
 
 #include "framework/DLLRPCtrller.h"
 #include "platform/com/comobj.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/keys.h"
 
 namespace {
 
@@ -121,4 +123,120 @@ TEST_F(ControllerTest, HooksChainTheFormsOwnHandlersAndTheSenderIsTheController)
                                          "form OnDestroy", "event 304 rc 1"};
   EXPECT_EQ(TfrmGldHooked::Log(), want);
   for (TObject* s : sink.Senders) EXPECT_EQ(s, sink.Senders.front());
+}
+
+namespace {
+
+// A report form whose start does nothing, so that it stays open until it is closed.
+class TfrmGldQuiet : public TfrmGldHooked {
+  KV_CLASS(TfrmGldQuiet, TfrmGldHooked)
+ public:
+  explicit TfrmGldQuiet(TComponent* owner) : TfrmGldHooked(owner) {}
+  bool Initialize(Variant) override { return true; }
+};
+
+// A host that deletes the controller as soon as it hears that the form is gone.
+class TDeletingHost : public TObject {
+ public:
+  void Event(Integer code, TObject* sender) {
+    Codes.push_back(code);
+    if (code == ceFormDestroyed) {
+      ResultCode = static_cast<TDLLBaseController*>(sender)->ResultCode;
+      delete static_cast<TDLLBaseController*>(sender);
+      Deleted = true;
+    }
+  }
+  std::vector<Integer> Codes;
+  Integer ResultCode = 0;
+  bool Deleted = false;
+};
+
+}  // namespace
+
+KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmGldQuiet) {}
+
+TEST_F(ControllerTest, TheHostMayDeleteTheControllerInItsDestroyedCallback) {
+  DLLControllerClass = TDLLRPCtrller::StaticClass();
+  frmBaseGeneClass = TfrmGldQuiet::StaticClass();
+  for (int road = 0; road < 2; ++road) {
+    TfrmGldHooked::Log().clear();
+    TDeletingHost host;
+    TDLLBaseController* c = GetController();
+    c->SystemObject = Variant(static_cast<IDispatch*>(new TSysStandIn));
+    c->OnHostEvent = TControllerEvent(&host, &TDeletingHost::Event);
+    c->Initialize(VarArrayOf({"U01", "C01", "DB01", 0, ""}));
+    c->SetFormVisible(true);
+    static_cast<TDLLRPCtrller*>(c)->Form->ResultCode = 2;
+    if (road == 0) {
+      c->CloseForm();  // the host closes the form
+    } else {
+      // The form closes itself (Esc) and is freed when its release message arrives.
+      PressKey(VK_ESCAPE);
+      Application->PumpUntilIdle();
+    }
+    ASSERT_TRUE(host.Deleted) << road;
+    EXPECT_EQ(host.ResultCode, 2);
+    EXPECT_EQ(host.Codes, (std::vector<Integer>{ceFormCreated, ceFormShown, ceFormDestroyed})) << road;
+    EXPECT_EQ(TfrmGldHooked::Log().back(), "form OnDestroy") << road;
+  }
+}
+
+TEST_F(ControllerTest, CloseFormWhileModalEndsTheLoopThenFreesTheForm) {
+  DLLControllerClass = TDLLRPCtrller::StaticClass();
+  frmBaseGeneClass = TfrmGldQuiet::StaticClass();
+  Desktop().Reset();
+  auto c = NewController();
+  c->Initialize(VarArrayOf({"U01", "C01", "DB01", 0, ""}));
+  bool closedInLoop = false;
+  Desktop().AddResponder({"ModalForm", "TfrmGldQuiet", "", ""}, [&](TCustomForm&, TDesktopRecord&) {
+    c->CloseForm();
+    closedInLoop = c->IsFormClosed();
+  });
+  // When the host hears of the destruction, the modal loop has already ended.
+  bool loopEndedFirst = false;
+  TfrmGldHooked::Log().clear();
+  struct TWatch : public TObject {
+    bool* LoopEnded = nullptr;
+    void Event(Integer code, TObject*) {
+      if (code != ceFormDestroyed) return;
+      const TDesktopRecord& r = Desktop().LastRecord();
+      *LoopEnded = r.Kind == "ModalForm" && r.Result != mrNone;
+    }
+  } watch;
+  watch.LoopEnded = &loopEndedFirst;
+  c->OnHostEvent = TControllerEvent(&watch, &TWatch::Event);
+  const Variant result = c->ShowFormModal();
+  EXPECT_EQ(result.AsInteger(), static_cast<int>(mrCancel));
+  EXPECT_FALSE(closedInLoop);  // still there while its loop runs
+  EXPECT_TRUE(loopEndedFirst);
+  EXPECT_TRUE(c->IsFormClosed());
+  EXPECT_EQ(Desktop().LastRecord().Result, mrCancel);
+  EXPECT_FALSE(Desktop().LastRecord().Failed);
+  Application->PumpUntilIdle();  // the release the close posted finds no form
+  EXPECT_TRUE(c->IsFormClosed());
+  Desktop().Reset();
+}
+
+// Showing a form again brings it to the foreground, so that the keys go to it: with two
+// forms shown, Esc then closes the one shown last.
+TEST_F(ControllerTest, SetFormVisibleBringsTheFormToTheForeground) {
+  DLLControllerClass = TDLLRPCtrller::StaticClass();
+  frmBaseGeneClass = TfrmGldQuiet::StaticClass();
+  Desktop().Reset();
+  auto first = NewController();
+  auto second = NewController();
+  first->Initialize(VarArrayOf({"U01", "C01", "DB01", 0, ""}));
+  second->Initialize(VarArrayOf({"U01", "C01", "DB01", 0, ""}));
+  first->SetFormVisible(true);
+  second->SetFormVisible(true);
+  auto* firstForm = static_cast<TDLLRPCtrller*>(first.get())->Form;
+  EXPECT_NE(Screen->ActiveForm(), firstForm);
+  first->SetFormVisible(true);
+
+  EXPECT_EQ(Screen->ActiveForm(), firstForm);
+  PressKey(VK_ESCAPE);
+  Application->PumpUntilIdle();
+  EXPECT_TRUE(first->IsFormClosed());
+  EXPECT_FALSE(second->IsFormClosed());
+  Desktop().Reset();
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "os/TempInstall.h"
+#include "os/Unprivileged.h"
 #include "platform/classes/stringlist.h"
 #include "platform/os/winerror.h"
 #include "platform/rtl/exceptions.h"
@@ -53,13 +54,22 @@ TEST(Files, AppendLineCreatesThenAppendsWithCrLf) {
   EXPECT_FALSE(AppendLineToFile("C:\\Blocked\\a.log", "x"));
 }
 
+// Root writes into read-only folders, so the check runs in a child without privileges; a
+// target that nobody can write (a full device) fails for root too.
 TEST(Files, AppendToAReadOnlyFolderFailsQuietly) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   TempInstall inst;
   ASSERT_TRUE(ForceDirectories("C:\\Locked"));
+  std::filesystem::permissions(inst.Root, std::filesystem::perms::all);
+  chmod(inst.DriveC.c_str(), 0755);
   chmod((inst.DriveC + "/Locked").c_str(), 0555);
-  EXPECT_FALSE(AppendLineToFile("C:\\Locked\\a.log", "x"));
-  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  const int rc = RunUnprivileged([] {
+    if (!DirectoryExists("C:\\Locked")) return 10;
+    if (AppendLineToFile("C:\\Locked\\a.log", "x")) return 1;
+    return GetLastError() == ERROR_ACCESS_DENIED ? 0 : 2;
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_FALSE(inst.Exists("c/Locked/a.log"));
+  if (std::filesystem::exists("/dev/full")) EXPECT_FALSE(AppendLineToFile("Z:\\dev\\full", "x"));
 }
 
 TEST(Files, ReadsLinesAtEveryKindOfLineBreak) {

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "os/TempInstall.h"
+#include "os/Unprivileged.h"
 #include "platform/classes/stringlist.h"
 #include "platform/rtl/exceptions.h"
 
@@ -125,6 +132,71 @@ TEST(IniFile, WritersUpdateInPlaceAndAppend) {
   EXPECT_EQ(inst.Read("c/w.ini"), "[B]\r\nflag=1\r\n[C]\r\nn=5\r\n");
   TIniFile nowhere("Q:\\unmapped.ini");
   EXPECT_THROW(nowhere.WriteString("S", "k", "v"), EIniFileException);
+}
+
+}  // namespace
+
+namespace {
+
+// A profile of 400 keys, as the writer puts it down.
+std::string FourHundredKeys() {
+  std::string text = "[Keys]\r\n";
+  for (int i = 0; i < 400; ++i) text += "Key" + std::to_string(i) + "=value number " + std::to_string(i) + "\r\n";
+  return text;
+}
+
+// A write that fails half way (here the file-size limit, as a full disk would) leaves the
+// profile as it was, raises, and leaves no half-written file behind.
+TEST(IniFile, AFailedWriteLeavesTheProfileWhole) {
+  TempInstall inst;
+  const std::string before = FourHundredKeys();
+  inst.Write("c/p.ini", before);
+  std::filesystem::permissions(inst.Root, std::filesystem::perms::all);
+  std::filesystem::permissions(inst.DriveC, std::filesystem::perms::all);
+  chmod((inst.DriveC + "/p.ini").c_str(), 0666);
+  const int rc = RunUnprivileged([] {
+    if (TIniFile("C:\\p.ini").ReadSection("Keys").size() != 400) return 11;
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+    try {
+      TIniFile("C:\\p.ini").WriteString("Keys", "Key7", "changed");
+    } catch (const EIniFileException&) {
+      return 0;
+    }
+    return 1;  // the write claimed success
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(inst.Read("c/p.ini"), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(inst.DriveC), {}), 1);
+  // Written whole, the change replaces the file and keeps every other key.
+  TIniFile ini("C:\\p.ini");
+  ini.WriteString("Keys", "Key7", "changed");
+  EXPECT_EQ(ini.ReadString("Keys", "Key7", ""), "changed");
+  EXPECT_EQ(ini.ReadSection("Keys").size(), 400u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(inst.DriveC), {}), 1);
+}
+
+// A profile that exists but cannot be read is never rewritten with the new key alone.
+TEST(IniFile, AFailedReadRewritesNothing) {
+  TempInstall inst;
+  const std::string before = FourHundredKeys();
+  const std::string path = inst.Write("c/p.ini", before);
+  std::filesystem::permissions(inst.Root, std::filesystem::perms::all);
+  std::filesystem::permissions(inst.DriveC, std::filesystem::perms::all);
+  // Anyone may write the file, nobody may read it.
+  chmod(path.c_str(), 0222);
+  const int rc = RunUnprivileged([] {
+    try {
+      TIniFile("C:\\p.ini").WriteString("Keys", "Key7", "changed");
+    } catch (const EIniFileException&) {
+      return 0;
+    }
+    return 1;
+  });
+  EXPECT_EQ(rc, 0);
+  chmod(path.c_str(), 0644);
+  EXPECT_EQ(inst.Read("c/p.ini"), before);
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "os/TempInstall.h"
+#include "os/Unprivileged.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 
@@ -142,6 +147,32 @@ TEST(Registry, WritersCreateKeysAndSaveTheStore) {
   writer.RootKey = HKEY_LOCAL_MACHINE;
   EXPECT_TRUE(writer.DeleteKey("Software\\KVT"));
   EXPECT_FALSE(writer.KeyExists("Software\\KVT\\Trevalo\\Sub"));
+}
+
+}  // namespace
+
+namespace {
+
+// A store that exists but cannot be read is never replaced by a store holding only the new
+// key; a store that can be read is replaced whole.
+TEST(Registry, AStoreThatCannotBeReadIsNeverRewritten) {
+  TempInstall inst;
+  inst.SetMachineString("Software\\KVT\\Trevalo", "ClientPath", "C:\\Client");
+  const std::string before = inst.Read("registry.txt");
+  ASSERT_FALSE(before.empty());
+  std::filesystem::permissions(inst.Root, std::filesystem::perms::all);
+  chmod(inst.Registry.c_str(), 0222);  // anyone may write it, nobody may read it
+  const std::string store = inst.Registry;
+  const int rc = RunUnprivileged([store] {
+    TRegistry reg;
+    reg.RootKey = HKEY_LOCAL_MACHINE;
+    if (reg.OpenKey("Software\\KVT\\Other", true)) return 1;
+    return RegistryStore::Load(store).ReadFailed() ? 0 : 2;
+  });
+  EXPECT_EQ(rc, 0);
+  chmod(inst.Registry.c_str(), 0644);
+  EXPECT_EQ(inst.Read("registry.txt"), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(inst.Root), {}), 3);  // c, temp, the store
 }
 
 }  // namespace

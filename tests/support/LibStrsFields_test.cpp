@@ -77,9 +77,14 @@ TEST(LibStrsFields, ReplaceAllRepeatsFromTheStart) {
       {"a;a", "a", "[a]", true, "[a];[a]"},
   };
   for (const auto& c : cases) EXPECT_EQ(ReplaceAll(c.s, c.oldText, c.newText, c.trim), c.result) << c.s;
-  // A longer replacement that keeps forming new occurrences still ends.
-  const AnsiString grown = ReplaceAll("aaaab", "ab", "bbaa", false);
-  EXPECT_FALSE(grown.empty());
+  // A longer replacement that keeps forming new occurrences runs until none is left, however
+  // many steps that takes: a, a ... a, b doubles the b's for every a.
+  EXPECT_EQ(ReplaceAll("aaaaaaab", "ab", "bba", false), AnsiString(128, 'b') + AnsiString(7, 'a'));
+  EXPECT_EQ(ReplaceAll(AnsiString(10, 'a') + "b", "ab", "bba", false), AnsiString(1024, 'b') + AnsiString(10, 'a'));
+  // Growth without end stops at the documented limit on the result's length.
+  const AnsiString runaway = AnsiString(24, 'a') + "b";
+  EXPECT_THROW(ReplaceAll(runaway, "ab", "bba", false), EOutOfResources);
+  EXPECT_LT(ReplaceAllLimit(runaway.size()), (1u << 24));
 }
 
 TEST(LibStrsFields, VarIIfAndVarIsBlank) {

@@ -164,4 +164,37 @@ TEST(ComputeScheduleDates, AnswersEmptyTextForARecordThatCannotBePlaced) {
   EXPECT_EQ(ComputeScheduleDates(Variant(), "20240415").AsString(), "");
 }
 
+// Counts from stored definitions can be any integer: a shift beyond the calendar gives no
+// date, never a date reached by an overflowing product (7 times 613566757 is 3 past 2^32).
+TEST(ScheduleDates, CountsNoCalendarCanReachGiveNoDate) {
+  EXPECT_EQ(NextScheduleDate("20240306", Weekly("613566758", 3)), "");
+  EXPECT_EQ(NextScheduleDate("20240307", Weekly("613566757", 3)), "");
+  EXPECT_EQ(NextScheduleDate("20240306", Weekly("2147483647", 2147483647)), "");
+  EXPECT_EQ(NextScheduleDate("20240306", Weekly("-2147483648", 3)), "");
+  EXPECT_EQ(NextScheduleDate("20240320", MonthlyOnDay("-2147483648", "5")), "");
+  EXPECT_EQ(NextScheduleDate("20240320", MonthlyOnDay("2147483647", "2147483647")), "");
+  EXPECT_EQ(NextScheduleDate("20240301", MonthlyOnWeekday("1", -613566757, 1)), "");
+  EXPECT_EQ(NextScheduleDate("20240301", MonthlyOnWeekday("1", 0, 2147483647)), "");
+  struct Case {
+    const char *count, *unit, *mode, *days;
+  } cases[] = {
+      {"613566757", "0", "0", "0"},     // weeks times 7
+      {"306783378", "0", "0", "10"},    // weeks plus days
+      {"-2147483648", "0", "0", "-1"},
+      {"613566757", "0", "1", "0"},     // weeks, then the Sunday
+      {"2147483647", "1", "0", "0"},    // months
+      {"1", "1", "0", "2147483647"},    // months plus days
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ShiftPeriodDate("20240415", c.count, c.unit, c.mode, c.days), "") << c.count << " " << c.days;
+  EXPECT_EQ(ShiftWeekDate("20240415", "613566757", "1"), "");
+  EXPECT_EQ(ShiftWeekDate("20240415", "-2147483648", "2"), "");
+  // The longest shifts a calendar holds still give their date.
+  EXPECT_EQ(ShiftPeriodDate("00010101", "521722", "0", "0", "4"), "99991231");
+  EXPECT_EQ(ShiftPeriodDate("99991231", "-119987", "1", "1", "0"), "00010101");
+  // A request record with such a count cannot be placed: the whole answer is the empty text.
+  const AnsiString far = Join({"1", "edDate", "Y", "613566757", "0", "0", "0", "D", "2"});
+  EXPECT_EQ(ComputeScheduleDates(Args(RequestValues(), {far}), "20240415").AsString(), "");
+}
+
 }  // namespace

@@ -230,3 +230,29 @@ TEST_F(ModalTest, CloseHidesFreesOrKeepsAFormByItsCloseAction) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bringing a shown form to the foreground makes it the active form with the focus in it, as
+// the window system does; a form that is not shown cannot come to the foreground.
+TEST_F(ModalTest, SetForegroundWindowActivatesAShownForm) {
+  std::unique_ptr<TForm> other(MakeDialog("Other"));
+  other->Show();
+  ASSERT_EQ(Screen->ActiveForm(), other.get());
+  form->SetVisible(true);  // showing a visible form again changes nothing by itself
+  EXPECT_EQ(Screen->ActiveForm(), other.get());
+  EXPECT_TRUE(SetForegroundWindow(form->Handle()));
+  EXPECT_EQ(Screen->ActiveForm(), form);
+  EXPECT_TRUE(form->Active());
+  EXPECT_FALSE(other->Active());
+  EXPECT_EQ(GetParentForm(FindControl(GetFocus())), form);
+  // A control's handle names its form.
+  auto* edit = static_cast<TEdit*>(other->FindComponent("edName"));
+  EXPECT_TRUE(SetForegroundWindow(edit->Handle()));
+  EXPECT_EQ(Screen->ActiveForm(), other.get());
+  other->Hide();
+  EXPECT_FALSE(SetForegroundWindow(other->Handle()));
+  EXPECT_FALSE(SetForegroundWindow(0));
+}
+
+}  // namespace
