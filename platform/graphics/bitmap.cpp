@@ -15,6 +15,10 @@
 namespace {
 
 constexpr Int64 kMaxPixels = Int64{1} << 26;  // 64 M pixels: larger pictures are refused
+// A run-length encoded file is a few bytes for any size it claims: such pictures are bounded
+// more tightly (4 M pixels, 2048 x 2048), so that a tiny file cannot make the reader build,
+// draw and write hundreds of megabytes.
+constexpr Int64 kMaxEncodedPixels = Int64{1} << 22;
 const char* const kInvalidBitmap = "Bitmap image is not valid";
 
 [[noreturn]] void InvalidBitmap() { throw EInvalidGraphic(kInvalidBitmap); }
@@ -287,6 +291,7 @@ void TBitmap::LoadFromBmp(std::string_view b) {
   if (compression > 3 || (compression == 1 && bpp != 8) || (compression == 2 && bpp != 4) ||
       (compression == 3 && bpp != 16 && bpp != 32) || (topDown && (compression == 1 || compression == 2)))
     InvalidBitmap();
+  if ((compression == 1 || compression == 2) && width * height > kMaxEncodedPixels) InvalidBitmap();
   if (offBits > b.size()) InvalidBitmap();
 
   std::vector<std::uint32_t> palette;

@@ -172,6 +172,13 @@ TEST(BmpFormat, RunLengthEncodedPicturesDecode) {
   EXPECT_EQ(bmp.Pixel(1, 0), clBlue);
   EXPECT_EQ(bmp.Pixel(2, 0), clRed);
   EXPECT_EQ(bmp.Pixel(3, 0), clBlack);  // not reached: index 0
+
+  // A few encoded bytes claiming 16,777,220 x 2 pixels are refused, not decoded into 128 MB.
+  std::string huge = b;
+  huge.replace(18, 4, std::string("\x04\x00\x00\x01", 4));
+  TBitmap kept(3, 3);
+  EXPECT_THROW(kept.LoadFromBmp(huge), EInvalidGraphic);
+  EXPECT_EQ(kept.Width(), 3);
 }
 
 TEST(BmpFormat, StreamsReadExactlyOnePicture) {
