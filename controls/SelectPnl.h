@@ -28,8 +28,13 @@
 
 enum TSelectStyle : Byte { sp_Range, sp_Discrete, sp_UserChoice };
 KV_ENUM(TSelectStyle, sp_Range, sp_Discrete, sp_UserChoice)
+// The kind of value the exit check compares. The unit's name qualifies it, as the filer has a
+// TValueType of its own (the value kinds of a stream); its values are known unqualified.
+namespace SelectPnl {
 enum TValueType : Byte { vt_String, vt_Number, vt_Date, vt_Time, vt_Float, vt_OtherMask };
-KV_ENUM(TValueType, vt_String, vt_Number, vt_Date, vt_Time, vt_Float, vt_OtherMask)
+}
+using enum SelectPnl::TValueType;
+KV_ENUM_NAMED(SelectPnl::TValueType, "TValueType", vt_String, vt_Number, vt_Date, vt_Time, vt_Float, vt_OtherMask)
 enum TDateType : Byte { dt_NoneCare, dt_YYYYMMDD, dt_MMDDYYYY, dt_DDMMYYYY, dt_YYMMDD, dt_YYYMMDD };
 KV_ENUM(TDateType, dt_NoneCare, dt_YYYYMMDD, dt_MMDDYYYY, dt_DDMMYYYY, dt_YYMMDD, dt_YYYMMDD)
 enum TCheckDuplicate : Byte { cd_None, cd_CheckCase, cd_CaseInsensitive };
@@ -173,8 +178,8 @@ class KV_API TSelectPanel : public TGroupBox {
   void SetUserChoice(bool value);
   bool UseVertical() const { return FUseVertical; }
   void SetUseVertical(bool value);
-  TValueType ValueType() const { return FValueType; }
-  void SetValueType(TValueType v) { FValueType = v; }
+  SelectPnl::TValueType ValueType() const { return FValueType; }
+  void SetValueType(SelectPnl::TValueType v) { FValueType = v; }
 
   // State.
   const AnsiString& BlankMaskText() const { return FBlankMaskText; }
@@ -265,7 +270,7 @@ class KV_API TSelectPanel : public TGroupBox {
   bool FCanOpenWin = true;
   Integer FGlyphIndex = 8;
   bool FUseVertical = false;
-  TValueType FValueType = vt_String;
+  SelectPnl::TValueType FValueType = vt_String;
   AnsiString FBlankMaskText;
   std::unique_ptr<TStringList> FChildHints;
   TCheckDuplicate FCheckDuplicate = cd_None;
