@@ -214,16 +214,20 @@ TSelectPanel::TSelectPanel(TComponent* AOwner)
   ListView->SetCursor(crHandPoint);
   ListView->SetParentFont(true);
   ListF2Button = MakeButton<TF2Button>(this, DiscretePanel);
+  // Each button is given its image count, then its glyph, whose strip (normal and disabled
+  // images) sets the count it really has.
   DeleteButton = MakeButton<TGSpeedButton>(this, DiscretePanel);
-  DeleteButton->SetGlyphIndex(47);
   DeleteButton->SetNumGlyphs(1);
+  DeleteButton->SetGlyphIndex(47);
   ClearButton = MakeButton<TGSpeedButton>(this, DiscretePanel);
-  ClearButton->SetGlyphIndex(4);
   ClearButton->SetNumGlyphs(2);
+  ClearButton->SetGlyphIndex(4);
 
   for (TF2Button* b : {BeginF2Button, FinalF2Button, ListF2Button}) {
-    b->SetGlyphIndex(FGlyphIndex);
     b->SetNumGlyphs(1);
+    // A lookup button starts with glyph 8 already; it is loaded again at its own count.
+    b->SetGlyphIndex(0);
+    b->SetGlyphIndex(FGlyphIndex);
     b->OnClick = TNotifyEvent(this, &TSelectPanel::F2ButtonClick);
   }
   BeginF2Button->SetAutoAlign(true);
