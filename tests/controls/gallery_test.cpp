@@ -159,3 +159,20 @@ TEST_F(GalleryTest, EveryControlIsReadShownDrivenWrittenBackAndPictured) {
 }
 
 }  // namespace
+
+namespace {
+
+// The form readers' fuzzing seeds with these controls read to a whole form.
+TEST_F(GalleryTest, TheFuzzingSeedsReadToTheEnd) {
+  for (const char* seed : {"controls.txt", "selectpanel.txt"}) {
+    std::string input = ReadFile(std::string(KV_TEST_SOURCE_DIR) + "/fuzz/seeds/formreaders/" + seed);
+    ASSERT_GT(input.size(), 1u) << seed;
+    input.erase(0, 1);
+    // Read to the end, so that the fuzzer starts from inputs that reach every control.
+    std::unique_ptr<TComponent> root;
+    EXPECT_NO_THROW(root.reset(ReadComponentFromText(input, nullptr))) << seed;
+    EXPECT_NE(root, nullptr) << seed;
+  }
+}
+
+}  // namespace

@@ -319,3 +319,55 @@ TEST_F(SelectPanelValuesTest, ThePanelReadsBackFromItsDescriptionUnchanged) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SelectPanelValuesTest, TheChildrensEventsArePassedOnWithThePanelsSenderAndPoint) {
+  struct TWatch : TObject {
+    std::vector<std::string> Log;
+    TSelectPanel* Panel = nullptr;
+    std::string Who(TObject* s) const {
+      if (s == Panel) return "panel";
+      if (s == Panel->ListView) return "list";
+      if (s == Panel->BeginMaskEdit) return "begin";
+      return "?";
+    }
+    void Click(TObject* s) { Log.push_back("click " + Who(s)); }
+    void Down(TObject* s, TMouseButton, TShiftState, int x, int y) {
+      Log.push_back("down " + Who(s) + " " + std::to_string(x) + "," + std::to_string(y));
+    }
+    void Press(TObject* s, char& k) { Log.push_back("press " + Who(s) + " " + std::string(1, k)); }
+    void Select(TObject* s, TListItem*, Integer index, bool selected) {
+      Log.push_back("select " + Who(s) + " " + std::to_string(index) + (selected ? " on" : " off"));
+    }
+  } w;
+  w.Panel = p;
+  p->OnClick = TNotifyEvent(&w, &TWatch::Click);
+  p->OnMouseDown = TMouseEvent(&w, &TWatch::Down);
+  p->OnKeyPress = TKeyPressEvent(&w, &TWatch::Press);
+  p->OnItemSelect = TListViewSelectItemEvent(&w, &TWatch::Select);
+  p->ListView->AddRow({"a"});
+  p->ListView->AddRow({"b"});
+  ClickRow(1);
+  // The delete button's point arrives in the panel's coordinates.
+  const TPoint inPanel = p->ScreenToClient(p->DeleteButton->ClientToScreen({3, 4}));
+  MouseDownOn(p->DeleteButton, 3, 4);
+  MouseUpOn(p->DeleteButton, 3, 4);
+  EXPECT_NE(std::find(w.Log.begin(), w.Log.end(), "select list 1 on"), w.Log.end());
+  EXPECT_NE(std::find(w.Log.begin(), w.Log.end(), "click list"), w.Log.end());
+  EXPECT_EQ(w.Log.back(), "down panel " + std::to_string(inPanel.X) + "," + std::to_string(inPanel.Y));
+  p->SetStyle(sp_Range);
+  w.Log.clear();
+  ClickControl(p->BeginLabel);
+  p->BeginMaskEdit->SetFocus();
+  TypeText("7");
+  EXPECT_NE(std::find(w.Log.begin(), w.Log.end(), "click panel"), w.Log.end());
+  EXPECT_EQ(w.Log.back(), "press begin 7");
+  // Focusing the panel in list mode gives the list the focus.
+  p->SetStyle(sp_Discrete);
+  outside->SetFocus();
+  p->SetFocus();
+  EXPECT_TRUE(p->ListView->Focused());
+}
+
+}  // namespace
