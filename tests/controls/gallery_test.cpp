@@ -8,8 +8,11 @@
 #include "controls/ExtPage.h"
 #include "controls/KvRadioGroup.h"
 #include "controls/KvSpin.h"
-#include "controls/KvtEdit.h"
+#include "KvBuild.h"
 #include "controls/SelectPnl.h"
+#if KV_BUILD == 90
+#include "controls/KvtEdit.h"
+#endif
 #include "controlsfixture.h"
 #include "platform/classes/formtext.h"
 #include "platform/graphics/png.h"
@@ -53,7 +56,9 @@ class GalleryTest : public ControlsTest {};
 TEST_F(GalleryTest, EveryControlIsReadShownDrivenWrittenBackAndPictured) {
   auto* f = new TfrmControlGallery(nullptr);
   std::unique_ptr<TfrmControlGallery> guard(f);
-  const std::string text = ReadFile(std::string(KV_TEST_SOURCE_DIR) + "/forms/TfrmControlGallery.dfm");
+  // The 7.0 build has its own version of the form (without the labelled edit).
+  const std::string text = ReadFile(std::string(KV_TEST_SOURCE_DIR) +
+                                    (KV_BUILD == 70 ? "/build70" : "") + "/forms/TfrmControlGallery.dfm");
   ASSERT_FALSE(text.empty());
   ReadComponentFromText(text, f);
   auto find = [&](const char* name) { return f->FindComponent(name); };
@@ -68,13 +73,11 @@ TEST_F(GalleryTest, EveryControlIsReadShownDrivenWrittenBackAndPictured) {
   auto* rg07 = dynamic_cast<TKvRadioGroup*>(find("rg07"));
   auto* rbDirect = dynamic_cast<TKvRadioButton*>(find("rbDirect"));
   auto* rbQueue = dynamic_cast<TKvRadioButton*>(find("rbQueue"));
-  auto* edHour = dynamic_cast<TKvEdit*>(find("edEveryHour"));
   auto* meDay = dynamic_cast<TKvSpinEdit*>(find("meDay"));
   auto* pg = dynamic_cast<TExtPageControl*>(find("pgOption"));
   auto* edPrintDate = dynamic_cast<TMaskEdit*>(find("edPrintDate"));
   auto* btnPrintDate = dynamic_cast<TF2Button*>(find("btnPrintDate"));
-  ASSERT_TRUE(ed01 && f2 && lbl && chk07 && chk08 && sp02 && sp03 && sp04 && rg07 && rbDirect && rbQueue && edHour &&
-              meDay && pg && edPrintDate && btnPrintDate);
+  ASSERT_TRUE(ed01 && f2 && lbl && chk07 && chk08 && sp02 && sp03 && sp04 && rg07 && rbDirect && rbQueue && meDay && pg && edPrintDate && btnPrintDate);
 
   // What reading fixed: references, alignment after the fix-up, stored values.
   EXPECT_EQ(f2->F2Control(), ed01);
@@ -94,8 +97,14 @@ TEST_F(GalleryTest, EveryControlIsReadShownDrivenWrittenBackAndPictured) {
   EXPECT_EQ(rg07->ButtonCount(), 2);
   EXPECT_TRUE(rg07->Buttons(0)->Checked());
   EXPECT_TRUE(rbDirect->Checked());
+#if KV_BUILD == 90
+  auto* edHour = dynamic_cast<TKvEdit*>(find("edEveryHour"));
+  ASSERT_NE(edHour, nullptr);
   EXPECT_EQ(edHour->Caption(), DesignText("每隔小时"));
   EXPECT_EQ(edHour->EditLabel()->Parent(), f);
+#else
+  EXPECT_EQ(find("edEveryHour"), nullptr);
+#endif
   EXPECT_EQ(pg->PageCount(), 3);
 
   // Shown and driven.
@@ -142,7 +151,7 @@ TEST_F(GalleryTest, EveryControlIsReadShownDrivenWrittenBackAndPictured) {
   // And pictured.
   TBitmap shot(f->Width(), f->Height());
   f->PaintTo(shot.Canvas(), 0, 0);
-  const std::string path = std::string(KV_TEST_BINARY_DIR) + "/controls_gallery.png";
+  const std::string path = std::string(KV_TEST_BINARY_DIR) + "/controls_gallery_" + std::to_string(KV_BUILD) + ".png";
   SavePngToFile(shot, path);
   TBitmap check;
   LoadPngFromFile(check, path);
@@ -164,6 +173,8 @@ namespace {
 
 // The form readers' fuzzing seeds with these controls read to a whole form.
 TEST_F(GalleryTest, TheFuzzingSeedsReadToTheEnd) {
+  // The seeds are read by the fuzzer, which is linked with the 9.0 build's objects.
+  if (KV_BUILD != 90) GTEST_SKIP() << "the fuzzing seeds hold the 9.0 build's controls";
   for (const char* seed : {"controls.txt", "selectpanel.txt"}) {
     std::string input = ReadFile(std::string(KV_TEST_SOURCE_DIR) + "/fuzz/seeds/formreaders/" + seed);
     ASSERT_GT(input.size(), 1u) << seed;
