@@ -1,6 +1,5 @@
 // BtChkBox: the glyph check box.
 #include "controls/BtChkBox.h"
-#include "controls/KvModuleClass.h"
 
 #include <algorithm>
 
@@ -15,7 +14,7 @@ void LoadDefaultGlyph(TBitmap* bitmap, const char* resource) {
 
 }  // namespace
 
-KV_IMPLEMENT_MODULE_CLASS(TBitCheckBox) {
+KV_IMPLEMENT_CLASS(TBitCheckBox) {
   r.Prop("Alignment", &TBitCheckBox::Alignment, &TBitCheckBox::SetAlignment).TypeName("TLeftRight").Default(taRightJustify);
   r.Prop("AllowGrayed", &TBitCheckBox::AllowGrayed, &TBitCheckBox::SetAllowGrayed).Default(false);
   PublishStd(r, {"Caption"});

@@ -1,13 +1,12 @@
 // DBLabel: the attached label.
 #include "controls/DBLabel.h"
-#include "controls/KvModuleClass.h"
 
 #include "platform/classes/typinfo.h"
 #include "platform/rtl/codepage.h"
 #include "platform/ui/dbctrls.h"
 #include "platform/ui/dialogs.h"
 
-KV_IMPLEMENT_MODULE_CLASS(TDBLabel) {
+KV_IMPLEMENT_CLASS(TDBLabel) {
   r.Prop("AutoAlign", &TDBLabel::AutoAlign, &TDBLabel::SetAutoAlign);
   r.Prop("AutoCaption", &TDBLabel::AutoCaption, &TDBLabel::SetAutoCaption);
   r.Prop("FocusControl", &TDBLabel::FocusControl, &TDBLabel::SetFocusControl);

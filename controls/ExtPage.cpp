@@ -1,8 +1,7 @@
 // ExtPage: the page control.
 #include "controls/ExtPage.h"
-#include "controls/KvModuleClass.h"
 
-KV_IMPLEMENT_MODULE_CLASS(TExtPageControl) { r.Prop("OnDrawTab", &TExtPageControl::OnDrawTab); }
+KV_IMPLEMENT_CLASS(TExtPageControl) { r.Prop("OnDrawTab", &TExtPageControl::OnDrawTab); }
 
 TExtPageControl::~TExtPageControl() = default;
 

@@ -1,7 +1,6 @@
 // F2Button: the lookup button.
 #include "controls/F2Button.h"
 
-#include "controls/KvModuleClass.h"
 #include "platform/rtl/codepage.h"
 #include "platform/ui/dialogs.h"
 
@@ -11,7 +10,7 @@ void SendF2Lookup(TComponent* owner, TControl* control) {
   SendMessage(window->Handle(), WM_F2LOOKUP, 0, reinterpret_cast<LPARAM>(control));
 }
 
-KV_IMPLEMENT_MODULE_CLASS(TF2Button) {
+KV_IMPLEMENT_CLASS(TF2Button) {
   r.Prop("AutoAlign", &TF2Button::AutoAlign, &TF2Button::SetAutoAlign);
   r.Prop("F2Control", &TF2Button::F2Control, &TF2Button::SetF2Control).TypeName("TWinControl");
   r.Prop("Gap", &TF2Button::Gap, &TF2Button::SetGap);

@@ -1,6 +1,5 @@
 // GSpdBtn: the glyph speed button.
 #include "controls/GSpdBtn.h"
-#include "controls/KvModuleClass.h"
 
 #include "platform/os/dynlib.h"
 #include "platform/rtl/codepage.h"
@@ -44,7 +43,7 @@ bool PwResLoadBmp(TBitmap* bitmap, Integer number) {
   return res.LoadBmp && res.LoadBmp(bitmap, number);
 }
 
-KV_IMPLEMENT_MODULE_CLASS(TGSpeedButton) {
+KV_IMPLEMENT_CLASS(TGSpeedButton) {
   r.Prop("GlyphIndex", &TGSpeedButton::GlyphIndex, &TGSpeedButton::SetGlyphIndex).Default(0);
   r.Prop("HintIndex", &TGSpeedButton::HintIndex, &TGSpeedButton::SetHintIndex).Default(0);
   // The picture comes from the glyph number and is never stored.

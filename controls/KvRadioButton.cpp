@@ -1,10 +1,9 @@
 // KvRadioButton: the radio button.
 #include "controls/KvRadioButton.h"
-#include "controls/KvModuleClass.h"
 
 #include "platform/ui/publish.h"
 
-KV_IMPLEMENT_MODULE_CLASS(TKvRadioButton) {
+KV_IMPLEMENT_CLASS(TKvRadioButton) {
   PublishStd(r, {"Action"});
   r.Prop("Alignment", &TKvRadioButton::Alignment, &TKvRadioButton::SetAlignment).TypeName("TLeftRight").Default(taRightJustify);
   PublishStd(r, {"Anchors", "BiDiMode", "Caption"});

@@ -1,6 +1,5 @@
 // KvRadioGroup: the radio group and its buttons.
 #include "controls/KvRadioGroup.h"
-#include "controls/KvModuleClass.h"
 
 #include <algorithm>
 
@@ -52,7 +51,7 @@ void TKvGroupButton::KeyDown(Word& key, TShiftState shift) {
 
 // ---- TKvRadioGroup -------------------------------------------------------------------
 
-KV_IMPLEMENT_MODULE_CLASS(TKvRadioGroup) {
+KV_IMPLEMENT_CLASS(TKvRadioGroup) {
   PublishStd(r, {"Align", "Anchors", "BiDiMode", "Caption", "Color"});
   r.Prop("Columns", &TKvRadioGroup::Columns, &TKvRadioGroup::SetColumns).Default(1);
   PublishStd(r, {"Ctl3D", "DragCursor", "DragKind", "DragMode", "Enabled", "Font"});

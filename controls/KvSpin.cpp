@@ -1,10 +1,9 @@
 // KvSpin: the spin edit.
 #include "controls/KvSpin.h"
-#include "controls/KvModuleClass.h"
 
 #include "platform/rtl/sysutils.h"
 
-KV_IMPLEMENT_MODULE_CLASS(TKvSpinEdit) {}
+KV_IMPLEMENT_CLASS(TKvSpinEdit) {}
 
 TKvSpinEdit::~TKvSpinEdit() = default;
 

@@ -1,6 +1,5 @@
 // KvtEdit: the labelled edits.
 #include "controls/KvtEdit.h"
-#include "controls/KvModuleClass.h"
 
 #include "controls/F2Button.h"
 
@@ -52,7 +51,7 @@ void TKvEditLabelLink::Follow(const TWinControl* edit, UINT msg) {
 
 // ---- TKvEdit -------------------------------------------------------------------------
 
-KV_IMPLEMENT_MODULE_CLASS(TKvEdit) {
+KV_IMPLEMENT_CLASS(TKvEdit) {
   r.Prop("Caption", &TKvEdit::Caption, &TKvEdit::SetCaption).TypeName("TCaption");
   r.Prop("LabelPosition", &TKvEdit::LabelPosition, &TKvEdit::SetLabelPosition).Default(lpLeft);
   r.Prop("LabelSpacing", &TKvEdit::LabelSpacing, &TKvEdit::SetLabelSpacing).Default(4);
@@ -83,7 +82,7 @@ void TKvEdit::Dispatch(TMessage& m) {
 
 // ---- TKvDBEdit -----------------------------------------------------------------------
 
-KV_IMPLEMENT_MODULE_CLASS(TKvDBEdit) {
+KV_IMPLEMENT_CLASS(TKvDBEdit) {
   r.Prop("Caption", &TKvDBEdit::Caption, &TKvDBEdit::SetCaption).TypeName("TCaption");
   r.Prop("LabelPosition", &TKvDBEdit::LabelPosition, &TKvDBEdit::SetLabelPosition).Default(lpLeft);
   r.Prop("LabelSpacing", &TKvDBEdit::LabelSpacing, &TKvDBEdit::SetLabelSpacing).Default(4);
@@ -121,7 +120,7 @@ void TKvDBEdit::Dispatch(TMessage& m) {
 
 // ---- TKvBtnDBEdit --------------------------------------------------------------------
 
-KV_IMPLEMENT_MODULE_CLASS(TKvBtnDBEdit) {
+KV_IMPLEMENT_CLASS(TKvBtnDBEdit) {
   r.Prop("ButtonSpacing", &TKvBtnDBEdit::ButtonSpacing, &TKvBtnDBEdit::SetButtonSpacing).Default(2);
   r.Prop("GlyphIndex", &TKvBtnDBEdit::GlyphIndex, &TKvBtnDBEdit::SetGlyphIndex).Default(8);
   r.Prop("ButtonHint", &TKvBtnDBEdit::ButtonHint, &TKvBtnDBEdit::SetButtonHint);

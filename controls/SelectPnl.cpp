@@ -1,6 +1,5 @@
 // SelectPnl: the report-condition panel.
 #include "controls/SelectPnl.h"
-#include "controls/KvModuleClass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,17 +12,17 @@
 
 // ---- companion classes -----------------------------------------------------------------
 
-KV_IMPLEMENT_MODULE_CLASS(TNalMaskEdit) {}
+KV_IMPLEMENT_CLASS(TNalMaskEdit) {}
 TNalMaskEdit::~TNalMaskEdit() = default;
 
 void TNalMaskEdit::Change() {
   if (!SuppressChange) TMaskEdit::Change();
 }
 
-KV_IMPLEMENT_MODULE_CLASS(TNalCheckBox) {}
+KV_IMPLEMENT_CLASS(TNalCheckBox) {}
 TNalCheckBox::~TNalCheckBox() = default;
 
-KV_IMPLEMENT_MODULE_CLASS(TNalListView) {
+KV_IMPLEMENT_CLASS(TNalListView) {
   r.Prop("ColumnsAutoSize", &TNalListView::GetColumnsAutoSize, &TNalListView::SetColumnsAutoSize);
 }
 TNalListView::~TNalListView() = default;
@@ -80,7 +79,7 @@ void TNalListView::Dispatch(TMessage& m) {
 
 // ---- the panel -------------------------------------------------------------------------
 
-KV_IMPLEMENT_MODULE_CLASS(TSelectPanel) {
+KV_IMPLEMENT_CLASS(TSelectPanel) {
   r.Prop("AutoChangeDateSite", &TSelectPanel::AutoChangeDateSite, &TSelectPanel::SetAutoChangeDateSite).Default(true);
   r.Prop("BeginWords", &TSelectPanel::BeginWords, &TSelectPanel::SetBeginWords);
   r.Prop("ColumnsAutoSize", &TSelectPanel::ColumnsAutoSize, &TSelectPanel::SetColumnsAutoSize);

@@ -496,7 +496,9 @@ void TReader::SkipValue() {
 // ---------------------------------------------------------------------------------------
 
 TClass TReader::FindComponentClass(const AnsiString& className) {
-  TClass cls = GetClass(className);
+  // The root's own library's class first: another library of the suite may have registered
+  // its copy of the same name.
+  TClass cls = KvGetClassNear(className, FRoot ? FRoot->ClassType() : nullptr);
   if (OnFindComponentClass) OnFindComponentClass(this, className, cls);
   if (!cls) throw EClassNotFound("Class " + className + " not found at position " +
                                  std::to_string(Position()));

@@ -2,6 +2,8 @@
 #include "platform/classes/object.h"
 
 #include <algorithm>
+#include <dlfcn.h>
+
 #include <mutex>
 
 #include "platform/classes/typinfo.h"
@@ -14,7 +16,16 @@ char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 
 struct ClassRegistry {
   std::mutex Lock;
   std::vector<TClass> Classes;
+  // Other libraries' copies of registered names, in load order.
+  std::vector<TClass> Copies;
 };
+
+// The library that implements a class (its load address), told by where the class's type
+// information lives: the metaclass itself is allocated.
+const void* ModuleOf(TClass cls) {
+  Dl_info info{};
+  return dladdr(&cls->TypeId(), &info) ? info.dli_fbase : nullptr;
+}
 
 ClassRegistry& Registry() {
   static ClassRegistry registry;
@@ -125,7 +136,18 @@ void RegisterClasses(const std::vector<TClass>& classes) {
 void UnRegisterClass(TClass cls) {
   auto& r = Registry();
   std::lock_guard<std::mutex> guard(r.Lock);
-  std::erase(r.Classes, cls);
+  std::erase(r.Copies, cls);
+  const auto it = std::find(r.Classes.begin(), r.Classes.end(), cls);
+  if (it == r.Classes.end()) return;
+  // Another library's copy of the name, if one is loaded, takes the freed place.
+  const auto copy = std::find_if(r.Copies.begin(), r.Copies.end(),
+                                 [&](TClass c) { return KvSameIdent(c->ClassName(), cls->ClassName()); });
+  if (copy == r.Copies.end()) {
+    r.Classes.erase(it);
+    return;
+  }
+  *it = *copy;
+  r.Copies.erase(copy);
 }
 
 void UnRegisterClasses(const std::vector<TClass>& classes) {
@@ -140,6 +162,23 @@ TClass GetClass(const AnsiString& name) {
   return nullptr;
 }
 
+TClass KvGetClassNear(const AnsiString& name, TClass context) {
+  auto& r = Registry();
+  std::lock_guard<std::mutex> guard(r.Lock);
+  TClass first = nullptr;
+  for (TClass c : r.Classes)
+    if (c->ClassNameIs(name)) {
+      first = c;
+      break;
+    }
+  if (!first || !context || r.Copies.empty()) return first;
+  const void* module = ModuleOf(context);
+  if (ModuleOf(first) == module) return first;
+  for (TClass c : r.Copies)
+    if (c->ClassNameIs(name) && ModuleOf(c) == module) return c;
+  return first;
+}
+
 TClass FindClass(const AnsiString& name) {
   TClass c = GetClass(name);
   if (!c) throw EClassNotFound("Class " + name + " not found");
@@ -148,7 +187,18 @@ TClass FindClass(const AnsiString& name) {
 
 KvClassRegistration::KvClassRegistration(TClass cls, bool registerClass)
     : Class(cls), Registered(registerClass) {
-  if (Registered) RegisterClass(cls);
+  if (!Registered) return;
+  {
+    auto& r = Registry();
+    std::lock_guard<std::mutex> guard(r.Lock);
+    for (TClass c : r.Classes)
+      if (c != cls && KvSameIdent(c->ClassName(), cls->ClassName()) && ModuleOf(c) != ModuleOf(cls)) {
+        // Another library's class of that name: this library's copy.
+        r.Copies.push_back(cls);
+        return;
+      }
+  }
+  RegisterClass(cls);
 }
 
 KvClassRegistration::~KvClassRegistration() {

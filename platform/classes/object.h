@@ -184,6 +184,13 @@ KV_API void UnRegisterClass(TClass cls);
 KV_API void UnRegisterClasses(const std::vector<TClass>& classes);
 // The registered class of that name, or nullptr.
 KV_API TClass GetClass(const AnsiString& name);
+// Several libraries of the suite, each with its own copy of the same classes, may be loaded
+// into one process over this one registry. A class a library registers at load under a
+// name that another library's class holds already is kept as that library's copy: GetClass
+// still answers the first, KvGetClassNear answers the copy of the library that implements
+// context (a form reading its own description gets its own library's classes), and when
+// the first library is unloaded a copy takes its place.
+KV_API TClass KvGetClassNear(const AnsiString& name, TClass context);
 // The registered class of that name; raises EClassNotFound "Class %s not found".
 KV_API TClass FindClass(const AnsiString& name);
 
