@@ -372,30 +372,17 @@ void TCustomListView::SetMultiSelect(bool value) {
 }
 
 void TCustomListView::SetLargeImages(TCustomImageList* value) {
-  if (FLargeImages) FLargeImages->RemoveFreeNotification(this);
   FLargeImages = value;
-  if (value) value->FreeNotification(this);
 }
 
 void TCustomListView::SetSmallImages(TCustomImageList* value) {
-  if (FSmallImages) FSmallImages->RemoveFreeNotification(this);
   FSmallImages = value;
-  if (value) value->FreeNotification(this);
 }
 
 void TCustomListView::SetStateImages(TCustomImageList* value) {
-  if (FStateImages) FStateImages->RemoveFreeNotification(this);
   FStateImages = value;
-  if (value) value->FreeNotification(this);
 }
 
-void TCustomListView::Notification(TComponent* component, TOperation operation) {
-  TCustomControl::Notification(component, operation);
-  if (operation != opRemove) return;
-  if (component == FLargeImages) FLargeImages = nullptr;
-  if (component == FSmallImages) FSmallImages = nullptr;
-  if (component == FStateImages) FStateImages = nullptr;
-}
 
 bool TCustomListView::CanChange(TListItem* item, TItemChange change) {
   bool allow = true;

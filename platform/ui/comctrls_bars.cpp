@@ -274,27 +274,17 @@ void TToolButton::SetStyle(TToolButtonStyle value) {
 }
 
 void TToolButton::SetDropdownMenu(TPopupMenu* value) {
-  if (FDropdownMenu) FDropdownMenu->RemoveFreeNotification(this);
   FDropdownMenu = value;
-  if (value) value->FreeNotification(this);
 }
 
 void TToolButton::SetMenuItem(TMenuItem* value) {
-  if (FMenuItem) FMenuItem->RemoveFreeNotification(this);
   FMenuItem = value;
   if (value) {
-    value->FreeNotification(this);
     SetCaption(value->Caption());
     FImageIndex = value->ImageIndex();
   }
 }
 
-void TToolButton::Notification(TComponent* component, TOperation operation) {
-  TGraphicControl::Notification(component, operation);
-  if (operation != opRemove) return;
-  if (component == FDropdownMenu) FDropdownMenu = nullptr;
-  if (component == FMenuItem) FMenuItem = nullptr;
-}
 
 std::vector<TToolButton*> TToolButton::Group() const {
   std::vector<TToolButton*> group;
@@ -495,31 +485,18 @@ void TToolBar::ArrangeButtons() {
 }
 
 void TToolBar::SetImages(TCustomImageList* value) {
-  if (FImages) FImages->RemoveFreeNotification(this);
   FImages = value;
-  if (value) value->FreeNotification(this);
   Invalidate();
 }
 
 void TToolBar::SetDisabledImages(TCustomImageList* value) {
-  if (FDisabledImages) FDisabledImages->RemoveFreeNotification(this);
   FDisabledImages = value;
-  if (value) value->FreeNotification(this);
 }
 
 void TToolBar::SetHotImages(TCustomImageList* value) {
-  if (FHotImages) FHotImages->RemoveFreeNotification(this);
   FHotImages = value;
-  if (value) value->FreeNotification(this);
 }
 
-void TToolBar::Notification(TComponent* component, TOperation operation) {
-  TWinControl::Notification(component, operation);
-  if (operation != opRemove) return;
-  if (component == FImages) FImages = nullptr;
-  if (component == FDisabledImages) FDisabledImages = nullptr;
-  if (component == FHotImages) FHotImages = nullptr;
-}
 
 void TToolBar::SetButtonWidth(Integer value) {
   FButtonWidth = std::max(value, 1);

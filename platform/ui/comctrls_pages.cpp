@@ -29,15 +29,9 @@ void TCustomTabControl::SetTabWidth(Smallint value) {
 }
 
 void TCustomTabControl::SetImages(TCustomImageList* value) {
-  if (FImages) FImages->RemoveFreeNotification(this);
   FImages = value;
-  if (value) value->FreeNotification(this);
 }
 
-void TCustomTabControl::Notification(TComponent* component, TOperation operation) {
-  TCustomControl::Notification(component, operation);
-  if (operation == opRemove && component == FImages) FImages = nullptr;
-}
 
 void TCustomTabControl::CreateParams(TCreateParams& params) {
   TCustomControl::CreateParams(params);

@@ -311,15 +311,9 @@ void TTreeView::SetItems(TTreeNodes* value) {
 }
 
 void TTreeView::SetImages(TCustomImageList* value) {
-  if (FImages) FImages->RemoveFreeNotification(this);
   FImages = value;
-  if (value) value->FreeNotification(this);
 }
 
-void TTreeView::Notification(TComponent* component, TOperation operation) {
-  TCustomControl::Notification(component, operation);
-  if (operation == opRemove && component == FImages) FImages = nullptr;
-}
 
 bool TTreeView::CanChange(TTreeNode* node) {
   bool allow = true;

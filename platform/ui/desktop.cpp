@@ -257,16 +257,10 @@ TPoint ScreenPoint(TControl* c, Integer x, Integer y) {
 void TrackMouse(TWinControl* target, TPoint client) {
   TControl* over = target->ControlAtPos(client, false);
   if (!over) over = target;
+  // The reference is cleared when the control it names is freed.
   TControl* old = Desktop().MouseControl();
   if (old == over) return;
-  // The old control may be gone: it is only told when it still sits on a live window.
-  bool oldAlive = false;
-  if (old) {
-    if (Screen)
-      for (Integer i = 0; i < Screen->FormCount() && !oldAlive; ++i)
-        oldAlive = Screen->Forms(i) == old || Screen->Forms(i)->ContainsControl(old);
-  }
-  if (old && oldAlive) old->Perform(CM_MOUSELEAVE, 0, 0);
+  if (old) old->Perform(CM_MOUSELEAVE, 0, 0);
   Desktop().SetMouseControl(over);
   over->Perform(CM_MOUSEENTER, 0, 0);
 }

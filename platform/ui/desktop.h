@@ -23,6 +23,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/classes/compref.h"
 #include "platform/rtl/variant.h"
 #include "platform/ui/forms.h"
 
@@ -79,7 +80,8 @@ class KV_API TDesktop {
   void ModalEnded(int session, TCustomForm* form, TModalResult result, bool failed);
   void Beep(UINT type) { FBeeps.push_back(type); }
 
-  // The control the mouse was last over (for CM_MOUSEENTER / CM_MOUSELEAVE).
+  // The control the mouse was last over (for CM_MOUSEENTER / CM_MOUSELEAVE); nullptr once
+  // that control is freed.
   TControl* MouseControl() const { return FMouseControl; }
   void SetMouseControl(TControl* c) { FMouseControl = c; }
 
@@ -99,7 +101,7 @@ class KV_API TDesktop {
   std::vector<Session> FSessions;
   std::vector<UINT> FBeeps;
   int FNextId = 1;
-  TControl* FMouseControl = nullptr;
+  KvComponentRef<TControl> FMouseControl;
 };
 
 KV_API TDesktop& Desktop();

@@ -217,15 +217,9 @@ TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), FItems(std::make_unique<T
 TMenu::~TMenu() = default;
 
 void TMenu::SetImages(TCustomImageList* value) {
-  if (FImages) FImages->RemoveFreeNotification(this);
   FImages = value;
-  if (FImages) FImages->FreeNotification(this);
 }
 
-void TMenu::Notification(TComponent* component, TOperation operation) {
-  TComponent::Notification(component, operation);
-  if (operation == opRemove && component == FImages) FImages = nullptr;
-}
 
 namespace {
 TMenuItem* FindByShortCut(TMenuItem* item, TShortCut shortCut) {
@@ -310,15 +304,9 @@ TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}
 TPopupMenu::~TPopupMenu() = default;
 
 void TPopupMenu::SetPopupComponent(TComponent* value) {
-  if (FPopupComponent) FPopupComponent->RemoveFreeNotification(this);
   FPopupComponent = value;
-  if (FPopupComponent) FPopupComponent->FreeNotification(this);
 }
 
-void TPopupMenu::Notification(TComponent* component, TOperation operation) {
-  TMenu::Notification(component, operation);
-  if (operation == opRemove && component == FPopupComponent) FPopupComponent = nullptr;
-}
 
 void TPopupMenu::Popup(Integer x, Integer y) {
   FPopupPoint = {x, y};

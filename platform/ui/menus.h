@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "platform/classes/classes.h"
+#include "platform/classes/compref.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/imglist.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/keys.h"
 
@@ -163,11 +165,10 @@ class KV_API TMenu : public TComponent {
 
   void GetChildren(const TGetChildProc& proc, TComponent* root) override;
   void SetChildOrder(TComponent* child, int order) override;
-  void Notification(TComponent* component, TOperation operation) override;
 
  private:
   std::unique_ptr<TMenuItem> FItems;
-  TCustomImageList* FImages = nullptr;
+  KvComponentRef<TCustomImageList> FImages{this};
   bool FOwnerDraw = false;
 };
 
@@ -209,13 +210,12 @@ class KV_API TPopupMenu : public TMenu {
   TNotifyEvent OnPopup;
   TNotifyEvent OnClose;
 
-  void Notification(TComponent* component, TOperation operation) override;
 
  private:
   bool FAutoPopup = true;
   TPopupAlignment FAlignment = paLeft;
   TTrackButton FTrackButton = tbRightButton;
-  TComponent* FPopupComponent = nullptr;
+  KvComponentRef<TComponent> FPopupComponent{this};
   TPoint FPopupPoint;
 };
 
