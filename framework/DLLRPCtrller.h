@@ -15,7 +15,7 @@ class KV_API TDLLRPCtrller : public TDLLBaseController {
 
  public:
   // The report form; empty until the first Initialize and again after its OnDestroy.
-  TfrmBaseGene* Form = nullptr;
+  KvComponentRef<TfrmBaseGene> Form;
   // The form's own handlers as they were before the controller hooked them.
   TNotifyEvent SavedOnShow;
   TNotifyEvent SavedOnHide;
@@ -42,7 +42,7 @@ class KV_API TDLLRPCtrller : public TDLLBaseController {
 
  private:
   // The form whose events are hooked; a later Initialize on the same form leaves the hooks.
-  TfrmBaseGene* FHookedForm = nullptr;
+  KvComponentRef<TfrmBaseGene> FHookedForm;
 };
 
 // The class GetController creates (defined by the contract's unit, DLLBaseCtrller.cpp);

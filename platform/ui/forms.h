@@ -18,6 +18,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/classes/compref.h"
 #include "platform/ui/controls.h"
 
 class TMonitor;
@@ -175,8 +176,9 @@ class KV_API TCustomForm : public TWinControl {
   void PlaceOnScreen();
   void CloseModal();
 
-  TWinControl* FActiveControl = nullptr;
-  TWinControl* FFocusedControl = nullptr;
+  // Guarded: cleared when the control is freed, whatever path frees it.
+  KvComponentRef<TWinControl> FActiveControl;
+  KvComponentRef<TWinControl> FFocusedControl;
   Integer FFocusCount = 0;
   TModalResult FModalResult = mrNone;
   TFormState FFormState;
@@ -198,7 +200,7 @@ class KV_API TCustomForm : public TWinControl {
   bool FOldCreateOrder = false;
   TPrintScale FPrintScale = poProportional;
   bool FAutoScroll = true;
-  TCustomForm* FPreviousActive = nullptr;
+  KvComponentRef<TCustomForm> FPreviousActive;
 };
 
 class KV_API TForm : public TCustomForm {
@@ -263,9 +265,9 @@ class KV_API TScreen : public TComponent {
   void AddForm(TCustomForm* form);
   void RemoveForm(TCustomForm* form);
   std::vector<TCustomForm*> FForms;
-  TCustomForm* FActiveForm = nullptr;
-  TCustomForm* FFocusedForm = nullptr;
-  TWinControl* FActiveControl = nullptr;
+  KvComponentRef<TCustomForm> FActiveForm;
+  KvComponentRef<TCustomForm> FFocusedForm;
+  KvComponentRef<TWinControl> FActiveControl;
   TCursor FCursor = crDefault;
   Integer FWidth = 1024;
   Integer FHeight = 768;
@@ -347,7 +349,7 @@ class KV_API TApplication : public TComponent {
  private:
   bool ProcessMessage(TMsg& msg);
   bool IsKeyMsg(TMsg& msg);
-  TCustomForm* FMainForm = nullptr;
+  KvComponentRef<TCustomForm> FMainForm;
   AnsiString FTitle;
   AnsiString FExeName;
   AnsiString FHelpFile;
