@@ -567,24 +567,24 @@ void TCustomForm::PaintWindow(TCanvas* canvas) {
 }
 
 KV_IMPLEMENT_CLASS(TForm) {
-  PublishStd(r, {"Action", "Align", "Anchors"});
+  PublishStd(r, KvStd::Action, KvStd::Align, KvStd::Anchors);
   r.Prop("AutoScroll", &TForm::AutoScroll, &TForm::SetAutoScroll).Default(true);
-  PublishStd(r, {"BiDiMode"});
+  PublishStd(r, KvStd::BiDiMode);
   r.Prop("BorderIcons", &TForm::BorderIcons, &TForm::SetBorderIcons)
       .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize});
   r.Prop("BorderStyle", &TForm::BorderStyle, &TForm::SetBorderStyle).Default(bsSizeable);
-  PublishStd(r, {"Caption"});
+  PublishStd(r, KvStd::Caption);
   r.Prop("ClientHeight", &TForm::ClientHeight, &TForm::SetClientHeight);
   r.Prop("ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth);
   r.Prop("Color", &TForm::Color, &TForm::SetColor).TypeName("TColor").Default(clBtnFace);
-  PublishStd(r, {"Constraints", "Ctl3D"});
+  PublishStd(r, KvStd::Constraints, KvStd::Ctl3D);
   r.Prop("DefaultMonitor", &TForm::DefaultMonitor, &TForm::SetDefaultMonitor).Default(dmActiveForm);
-  PublishStd(r, {"DragKind", "DragMode", "Enabled", "ParentFont"});
+  PublishStd(r, KvStd::DragKind, KvStd::DragMode, KvStd::Enabled, KvStd::ParentFont);
   r.Prop("Font", &TForm::Font, &TForm::SetFont);
   r.Prop("FormStyle", &TForm::FormStyle, &TForm::SetFormStyle).Default(fsNormal);
   r.Prop("KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview).Default(false);
   r.Prop("OldCreateOrder", &TForm::OldCreateOrder, &TForm::SetOldCreateOrder);
-  PublishStd(r, {"ParentBiDiMode", "PopupMenu"});
+  PublishStd(r, KvStd::ParentBiDiMode, KvStd::PopupMenu);
   r.Prop("Position", &TForm::Position, &TForm::SetPosition).Default(poDesigned);
   r.Prop("PrintScale", &TForm::PrintScale, &TForm::SetPrintScale).Default(poProportional);
   r.Prop("Scaled", &TForm::Scaled, &TForm::SetScaled).Default(true);
@@ -593,21 +593,21 @@ KV_IMPLEMENT_CLASS(TForm) {
   r.Prop("WindowState", &TForm::WindowState, &TForm::SetWindowState).Default(wsNormal);
   r.Prop("ActiveControl", &TForm::ActiveControl, &TForm::SetActiveControl);
   r.Prop("OnActivate", &TForm::OnActivate);
-  PublishStd(r, {"OnCanResize", "OnClick"});
+  PublishStd(r, KvStd::OnCanResize, KvStd::OnClick);
   r.Prop("OnClose", &TForm::OnClose);
   r.Prop("OnCloseQuery", &TForm::OnCloseQuery);
-  PublishStd(r, {"OnContextPopup"});
+  PublishStd(r, KvStd::OnContextPopup);
   r.Prop("OnCreate", &TForm::OnCreate);
-  PublishStd(r, {"OnDblClick"});
+  PublishStd(r, KvStd::OnDblClick);
   r.Prop("OnDestroy", &TForm::OnDestroy);
   r.Prop("OnDeactivate", &TForm::OnDeactivate);
-  PublishStd(r, {"OnDockDrop", "OnDockOver", "OnDragDrop", "OnDragOver", "OnEndDock", "OnGetSiteInfo"});
+  PublishStd(r, KvStd::OnDockDrop, KvStd::OnDockOver, KvStd::OnDragDrop, KvStd::OnDragOver, KvStd::OnEndDock, KvStd::OnGetSiteInfo);
   r.Prop("OnHide", &TForm::OnHide);
-  PublishStd(r, {"OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+  PublishStd(r, KvStd::OnKeyDown, KvStd::OnKeyPress, KvStd::OnKeyUp, KvStd::OnMouseDown, KvStd::OnMouseMove, KvStd::OnMouseUp);
   r.Prop("OnPaint", &TForm::OnPaint);
-  PublishStd(r, {"OnResize"});
+  PublishStd(r, KvStd::OnResize);
   r.Prop("OnShow", &TForm::OnShow);
-  PublishStd(r, {"OnStartDock", "OnUnDock"});
+  PublishStd(r, KvStd::OnStartDock, KvStd::OnUnDock);
   r.Prop("PixelsPerInch", &TForm::PixelsPerInch, &TForm::SetPixelsPerInch);
   r.Prop("TextHeight", &TForm::TextHeight, &TForm::SetTextHeight);
 }

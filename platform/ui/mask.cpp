@@ -276,29 +276,29 @@ void TCustomMaskEdit::NativeChar(char key) {
 }
 
 KV_IMPLEMENT_CLASS(TMaskEdit) {
-  PublishStd(r, {"Anchors"});
+  PublishStd(r, KvStd::Anchors);
   r.Prop("AutoSelect", &TMaskEdit::AutoSelect, &TMaskEdit::SetAutoSelect).Default(true);
   r.Prop("AutoSize", &TMaskEdit::AutoSize, &TMaskEdit::SetAutoSize).Default(true);
-  PublishStd(r, {"BiDiMode"});
+  PublishStd(r, KvStd::BiDiMode);
   r.Prop("BorderStyle", &TMaskEdit::BorderStyle, &TMaskEdit::SetBorderStyle).TypeName("TBorderStyle").Default(bsSingle);
   r.Prop("CharCase", &TMaskEdit::CharCase, &TMaskEdit::SetCharCase).Default(ecNormal);
   r.Prop("Color", &TMaskEdit::Color, &TMaskEdit::SetColor).TypeName("TColor").Default(clWindow);
-  PublishStd(r, {"Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode"});
+  PublishStd(r, KvStd::Constraints, KvStd::Ctl3D, KvStd::DragCursor, KvStd::DragKind, KvStd::DragMode);
   r.Prop("EditMask", &TMaskEdit::EditMask, &TMaskEdit::SetEditMask).TypeName("TEditMask");
-  PublishStd(r, {"Enabled", "Font", "ImeMode", "ImeName"});
+  PublishStd(r, KvStd::Enabled, KvStd::Font, KvStd::ImeMode, KvStd::ImeName);
   r.Prop("MaxLength", &TMaskEdit::MaxLength, &TMaskEdit::SetMaxLength).Default(0);
-  PublishStd(r, {"ParentBiDiMode"});
+  PublishStd(r, KvStd::ParentBiDiMode);
   r.Prop("ParentColor", &TMaskEdit::ParentColor, &TMaskEdit::SetParentColor).Default(false);
-  PublishStd(r, {"ParentCtl3D", "ParentFont", "ParentShowHint"});
+  PublishStd(r, KvStd::ParentCtl3D, KvStd::ParentFont, KvStd::ParentShowHint);
   r.Prop("PasswordChar", &TMaskEdit::PasswordChar, &TMaskEdit::SetPasswordChar).Default(0);
-  PublishStd(r, {"PopupMenu"});
+  PublishStd(r, KvStd::PopupMenu);
   r.Prop("ReadOnly", &TMaskEdit::ReadOnly, &TMaskEdit::SetReadOnly).Default(false);
-  PublishStd(r, {"ShowHint", "TabOrder", "TabStop"});
+  PublishStd(r, KvStd::ShowHint, KvStd::TabOrder, KvStd::TabStop);
   r.Prop("Text", &TMaskEdit::Text, &TMaskEdit::SetTextProp).TypeName("TCaption");
-  PublishStd(r, {"Visible"});
+  PublishStd(r, KvStd::Visible);
   r.Prop("OnChange", &TMaskEdit::OnChange);
-  PublishStd(r, {"OnClick", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag", "OnEnter", "OnExit",
-                 "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnStartDock",
-                 "OnStartDrag"});
+  PublishStd(r, KvStd::OnClick, KvStd::OnDblClick, KvStd::OnDragDrop, KvStd::OnDragOver, KvStd::OnEndDock, KvStd::OnEndDrag, KvStd::OnEnter, KvStd::OnExit,
+                 KvStd::OnKeyDown, KvStd::OnKeyPress, KvStd::OnKeyUp, KvStd::OnMouseDown, KvStd::OnMouseMove, KvStd::OnMouseUp, KvStd::OnStartDock,
+                 KvStd::OnStartDrag);
 }
 TMaskEdit::~TMaskEdit() = default;
