@@ -115,17 +115,28 @@ constexpr TMetaClass::Factory KvFactoryFor() {
 }
 
 // Declares the metaclass members of a class; put it first in the class body. It leaves the
-// access at private, as at the start of a class body.
+// access at private, as at the start of a class body. Class must be the class being declared
+// (checked at compile time), and KV_IMPLEMENT_CLASS and the form factories refuse a class
+// that has no declaration of its own, which would otherwise answer its parent's metaclass.
 #define KV_CLASS(Class, Parent)                                  \
  public:                                                         \
   using inherited = Parent;                                      \
+  using KvSelf = Class;                                          \
   [[maybe_unused]] static constexpr const char* KvClassName = #Class; \
   static TClass StaticClass();                                   \
-  TClass ClassType() const override { return StaticClass(); }    \
+  TClass ClassType() const override {                            \
+    static_assert(std::is_same_v<std::remove_cvref_t<decltype(*this)>, Class>, \
+                  "KV_CLASS names another class than the one it is declared in"); \
+    return StaticClass();                                        \
+  }                                                              \
   static void KvRegisterMembers(TClassBuilder<Class>& r);        \
   friend class TClassBuilder<Class>;                             \
                                                                  \
  private:
+
+// True when class T declares its own metaclass (KV_CLASS in its body).
+template <class T>
+inline constexpr bool KvDeclaresOwnClass = std::is_same_v<typename T::KvSelf, T>;
 
 class KV_API TObject {
  public:
@@ -134,6 +145,7 @@ class KV_API TObject {
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
 
+  using KvSelf = TObject;
   static constexpr const char* KvClassName = "TObject";
   static TClass StaticClass();
   virtual TClass ClassType() const { return StaticClass(); }

@@ -518,6 +518,7 @@ struct KV_API KvClassRegistration {
 // The metaclass is kept by the library that implements the class and freed when that library
 // is unloaded (or the program ends), after the class has left the registry.
 #define KV_IMPLEMENT_CLASS_EX(Class, Register)                                          \
+  static_assert(KvDeclaresOwnClass<Class>, "KV_IMPLEMENT_CLASS of a class without KV_CLASS"); \
   TClass Class::StaticClass() {                                                         \
     static const std::unique_ptr<const TMetaClass> meta(KvBuildMetaClass<Class>(#Class)); \
     return meta.get();                                                                  \

@@ -62,9 +62,9 @@ struct TGlobalsInit {
 
 KV_IMPLEMENT_CLASS(TCustomForm) {}
 
-TCustomForm::TCustomForm(TComponent* AOwner) : TCustomForm(AOwner, 0) { FCreatedNew = false; }
+TCustomForm::TCustomForm(TComponent* AOwner) : TCustomForm(AOwner, KvCreateNew) { FCreatedNew = false; }
 
-TCustomForm::TCustomForm(TComponent* AOwner, int) : TWinControl(AOwner) {
+TCustomForm::TCustomForm(TComponent* AOwner, KvCreateNewTag) : TWinControl(AOwner) {
   FCreatedNew = true;
   SetControlStyle({csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks});
   FFormState.Include(fsCreating);

@@ -327,7 +327,7 @@ TEST_F(KeysTest, AFreedMouseTargetIsForgottenWhetherItOrItsFormGoes) {
     TForm* other = nullptr;
     TWinControl* host = form;
     if (freeTheForm) {
-      other = new TForm(nullptr, 0);
+      other = NewForm<TForm>(nullptr, KvCreateNew);
       other->SetBounds(500, 100, 200, 200);
       other->Show();
       host = other;

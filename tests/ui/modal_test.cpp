@@ -14,7 +14,7 @@ class ModalTest : public UiTest {
 
 // A small dialog: an edit and OK / Cancel buttons that close it with their results.
 TForm* MakeDialog(const char* caption) {
-  auto* d = new TForm(nullptr, 0);
+  auto* d = NewForm<TForm>(nullptr, KvCreateNew);
   d->SetName("dlgAsk");
   d->SetCaption(caption);
   auto* e = new TEdit(d);
@@ -203,7 +203,7 @@ TEST_F(ModalTest, NestedModalDialogsAreAnsweredInsideEachOther) {
 
 TEST_F(ModalTest, CloseHidesFreesOrKeepsAFormByItsCloseAction) {
   TCloseRules rules;
-  auto* f = new TForm(nullptr, 0);
+  auto* f = NewForm<TForm>(nullptr, KvCreateNew);
   f->OnClose = TCloseEvent(&rules, &TCloseRules::Close);
   f->OnCloseQuery = TCloseQueryEvent(&rules, &TCloseRules::Query);
   f->Show();
