@@ -44,8 +44,8 @@ void THostShell::InstallDesktop() {
   if (FDesktopInstalled) return;
   FDesktopInstalled = true;
   FResponderId = Desktop().AddResponder(
-      TResponderMatch{},
-      [this](TCustomForm& form, TDesktopRecord& record) {
+      KvResponderMatch{},
+      [this](TCustomForm& form, KvDesktopRecord& record) {
         if (auto* box = dynamic_cast<TMessageForm*>(&form)) {
           FBoxKinds[&record - Desktop().Records().data()] = DialogKind(box->DlgType);
           for (std::size_t i = 0; i < FAnswers.size(); ++i) {
@@ -79,7 +79,7 @@ void THostShell::RemoveDesktop() {
 void THostShell::PrintNewBoxes() {
   const auto& records = Desktop().Records();
   for (; FPrintedRecords < records.size(); ++FPrintedRecords) {
-    const TDesktopRecord& r = records[FPrintedRecords];
+    const KvDesktopRecord& r = records[FPrintedRecords];
     if (r.Kind == "ModalForm") {
       Print("modal " + Utf8(r.FormClass) + " result=" + std::to_string(r.Result));
       continue;

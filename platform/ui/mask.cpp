@@ -17,7 +17,7 @@ bool IsEditChar(char c) {
 }
 }  // namespace
 
-bool TMaskPosition::Accepts(char c) const {
+bool KvMaskPosition::Accepts(char c) const {
   if (Literal) return false;
   const unsigned char u = static_cast<unsigned char>(c);
   const bool optional = !Required();
@@ -32,8 +32,8 @@ bool TMaskPosition::Accepts(char c) const {
   }
 }
 
-TParsedMask TParsedMask::Parse(const AnsiString& editMask) {
-  TParsedMask m;
+KvParsedMask KvParsedMask::Parse(const AnsiString& editMask) {
+  KvParsedMask m;
   // The fields are separated by ";" (an escaped "\;" belongs to the mask).
   std::vector<AnsiString> fields(1);
   for (std::size_t i = 0; i < editMask.size(); ++i) {
@@ -72,7 +72,7 @@ TParsedMask TParsedMask::Parse(const AnsiString& editMask) {
       caseMode = '<';
       continue;
     }
-    TMaskPosition p;
+    KvMaskPosition p;
     p.CaseMode = caseMode;
     if (c == '\\' && i + 1 < mask.size()) {
       p.Literal = true;
@@ -88,10 +88,10 @@ TParsedMask TParsedMask::Parse(const AnsiString& editMask) {
   return m;
 }
 
-AnsiString TParsedMask::Format(const AnsiString& value, bool valueHasLiterals) const {
+AnsiString KvParsedMask::Format(const AnsiString& value, bool valueHasLiterals) const {
   AnsiString out;
   std::size_t vi = 0;
-  for (const TMaskPosition& p : Positions) {
+  for (const KvMaskPosition& p : Positions) {
     if (p.Literal) {
       out += p.Char;
       if (valueHasLiterals && vi < value.size()) ++vi;
@@ -111,10 +111,10 @@ AnsiString TParsedMask::Format(const AnsiString& value, bool valueHasLiterals) c
   return out;
 }
 
-AnsiString TParsedMask::Strip(const AnsiString& editText) const {
+AnsiString KvParsedMask::Strip(const AnsiString& editText) const {
   AnsiString out;
   for (std::size_t i = 0; i < Positions.size(); ++i) {
-    const TMaskPosition& p = Positions[i];
+    const KvMaskPosition& p = Positions[i];
     char c = i < editText.size() ? editText[i] : (p.Literal ? p.Char : Blank);
     if (p.Literal) {
       if (SaveLiterals) out += c;
@@ -126,7 +126,7 @@ AnsiString TParsedMask::Strip(const AnsiString& editText) const {
 }
 
 AnsiString FormatMaskText(const AnsiString& editMask, const AnsiString& value) {
-  TParsedMask m = TParsedMask::Parse(editMask);
+  KvParsedMask m = KvParsedMask::Parse(editMask);
   return m.Format(value, m.SaveLiterals);
 }
 
@@ -168,7 +168,7 @@ void TCustomMaskEdit::SetEditMask(const TEditMask& v) {
     chars = FText;
   }
   FEditMask = v;
-  FMask = TParsedMask::Parse(v);
+  FMask = KvParsedMask::Parse(v);
   FBuf.MaxLength = IsMasked() ? static_cast<Integer>(FMask.Positions.size()) : 0;
   // A change when the shown text differs.
   if (IsMasked()) SetEditText(FMask.Format(chars, false));
@@ -265,7 +265,7 @@ void TCustomMaskEdit::NativeChar(char key) {
   for (Integer i = s; i < s + len && i < n; ++i)
     if (!FMask.Positions[static_cast<std::size_t>(i)].Literal) t[static_cast<std::size_t>(i)] = FMask.Blank;
   char c = key == ' ' ? FMask.Blank : key;
-  const TMaskPosition& p = FMask.Positions[static_cast<std::size_t>(pos)];
+  const KvMaskPosition& p = FMask.Positions[static_cast<std::size_t>(pos)];
   if (p.CaseMode == '>') c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (p.CaseMode == '<') c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   t[static_cast<std::size_t>(pos)] = c;

@@ -26,7 +26,7 @@
   struct Name##Token {                                                    \
     static constexpr bool WindowedOnly = Windowed;                        \
     template <class T>                                                    \
-    static void Publish(TClassBuilder<T>& r) {                            \
+    static void Publish(KvClassBuilder<T>& r) {                            \
       const char* name = #Name;                                           \
       __VA_ARGS__;                                                        \
     }                                                                     \
@@ -91,7 +91,7 @@ KV_STD_PROP(OnUnDock, true, r.Prop(name, &TWinControl::OnUnDock));
 #undef KV_STD_PROP
 
 template <class T, class... Tokens>
-void PublishStd(TClassBuilder<T>& r, Tokens...) {
+void PublishStd(KvClassBuilder<T>& r, Tokens...) {
   static_assert(((!Tokens::WindowedOnly || std::is_base_of_v<TWinControl, T>) && ...),
                 "a windowed control's property published by a class that is not a windowed control");
   (Tokens::template Publish<T>(r), ...);
