@@ -7,39 +7,13 @@
 
 #include "platform/os/clipbrd.h"
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/sysutils.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/publish.h"
 
 namespace {
 
 bool IsLead(char c) { return IsDBCSLeadByte(static_cast<Byte>(c)); }
-
-AnsiString UpperAscii(AnsiString s) {
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (IsLead(s[i]) && i + 1 < s.size()) {
-      ++i;
-      continue;
-    }
-    s[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i])));
-  }
-  return s;
-}
-
-AnsiString LowerAscii(AnsiString s) {
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (IsLead(s[i]) && i + 1 < s.size()) {
-      ++i;
-      continue;
-    }
-    s[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[i])));
-  }
-  return s;
-}
-
-bool StartsWithNoCase(const AnsiString& s, const AnsiString& prefix) {
-  if (prefix.size() > s.size()) return false;
-  return UpperAscii(s.substr(0, prefix.size())) == UpperAscii(prefix);
-}
 
 void SunkenBox(TCanvas* c, TRect r, TColor fill) {
   Frame3D(c, r, clBtnShadow, clBtnHighlight, 1);
@@ -114,7 +88,7 @@ bool HandleItemListMessage(TMessage& m, const TItemListMsgs& ids, TStrings& item
     for (int i = 1; i <= count; ++i) {
       int idx = ((start < -1 ? -1 : start) + i) % count;
       const AnsiString item = items.Get(idx);
-      bool hit = msg == ids.FindExact ? UpperAscii(item) == UpperAscii(s) : StartsWithNoCase(item, s);
+      bool hit = msg == ids.FindExact ? AnsiUpperCase(item) == AnsiUpperCase(s) : AnsiStartsText(s, item);
       if (hit) {
         m.Result = idx;
         if (msg == ids.Select) setIndex(idx);
@@ -147,8 +121,8 @@ void TEditBuffer::SetSel(Integer start, Integer end) {
 
 AnsiString TEditBuffer::Cased(const AnsiString& s) const {
   switch (CharCase) {
-    case ecUpperCase: return UpperAscii(s);
-    case ecLowerCase: return LowerAscii(s);
+    case ecUpperCase: return AnsiUpperCase(s);
+    case ecLowerCase: return AnsiLowerCase(s);
     default: return s;
   }
 }
@@ -1543,7 +1517,7 @@ void TCustomListBox::NativeChar(char key) {
   const Integer count = FItems->Count();
   for (Integer i = 1; i <= count; ++i) {
     Integer idx = (std::max<Integer>(FItemIndex, -1) + i) % count;
-    if (StartsWithNoCase(FItems->Get(idx), AnsiString(1, key))) {
+    if (AnsiStartsText(AnsiString(1, key), FItems->Get(idx))) {
       UserSelect(idx);
       return;
     }
@@ -1840,7 +1814,7 @@ void TCustomComboBox::NativeChar(char key) {
     const Integer count = FItems->Count();
     for (Integer i = 1; i <= count; ++i) {
       Integer idx = (std::max<Integer>(FItemIndex, -1) + i) % count;
-      if (StartsWithNoCase(FItems->Get(idx), AnsiString(1, key))) {
+      if (AnsiStartsText(AnsiString(1, key), FItems->Get(idx))) {
         UserSelect(idx);
         return;
       }

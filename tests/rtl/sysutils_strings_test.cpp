@@ -106,6 +106,23 @@ TEST(SysUtilsStrings, AnsiCaseMappingKeepsDoubleByteCharactersWhole) {
   EXPECT_EQ(LowerCase("AbC\xC1"), "abc\xC1");
 }
 
+TEST(SysUtilsStrings, AnsiStartsTextFoldsLettersButNeverATrailByte) {
+  KvScopedCodePage cp(936);
+  struct Case {
+    AnsiString sub, text;
+    bool starts;
+  };
+  const Case cases[] = {
+      {"", "abc", true},
+      {"AB", "abc", true},
+      {"abc", "ab", false},
+      {"x" + kGbkTrailA, "X" + kGbkTrailA + "y", true},
+      {"x\xB0\x41", "x" + kGbkTrailA, false},  // the trail byte "a" is no letter here
+      {"b", "abc", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AnsiStartsText(c.sub, c.text), c.starts) << c.sub << " / " << c.text;
+}
+
 TEST(SysUtilsStrings, Comparisons) {
   EXPECT_LT(CompareStr("abc", "abd"), 0);
   EXPECT_GT(CompareStr("b", "a"), 0);
