@@ -346,9 +346,7 @@ void TCustomListView::SetItems(TListItems* value) {
 }
 
 void TCustomListView::SetViewStyle(TViewStyle value) {
-  if (value == FViewStyle) return;
-  FViewStyle = value;
-  Invalidate();
+  if (KvChange(FViewStyle, value)) Invalidate();
 }
 
 void TCustomListView::SetSortType(TSortType value) {
