@@ -2,6 +2,7 @@
 #include "platform/ui/forms.h"
 
 #include <algorithm>
+#include <list>
 #include <cstring>
 
 #include "platform/classes/resources.h"
@@ -254,7 +255,7 @@ void TCustomForm::SetActive(bool active) {
     if (fc && (fc == this || ContainsControl(fc))) ::SetFocus(0);
     // Another visible form takes over: the one active before, else the main form.
     TCustomForm* next = nullptr;
-    if (FPreviousActive && FPreviousActive != this && Screen && std::count(Screen->FForms.begin(), Screen->FForms.end(), FPreviousActive) && FPreviousActive->Visible() && FPreviousActive->Enabled())
+    if (FPreviousActive && FPreviousActive != this && FPreviousActive->Visible() && FPreviousActive->Enabled())
       next = FPreviousActive;
     if (!next && Application && Application->MainForm() && Application->MainForm() != this &&
         Application->MainForm()->Visible() && Application->MainForm()->Enabled())
@@ -423,22 +424,22 @@ TModalResult TCustomForm::ShowModal() {
   if (HWND cap = GetCapture()) SendMessage(cap, WM_CANCELMODE, 0, 0);
   ReleaseCapture();
   FFormState.Include(fsModal);
-  TCustomForm* previous = Screen->ActiveForm();
-  std::vector<TCustomForm*> disabled;
+  // Guarded: a form freed while this one is modal is neither enabled nor activated again.
+  KvComponentRef<TCustomForm> previous;
+  previous = Screen->ActiveForm();
+  std::list<KvComponentRef<TCustomForm>> disabled;
   for (TCustomForm* f : std::vector<TCustomForm*>(Screen->FForms)) {
     if (f != this && f->Visible() && f->Enabled()) {
       f->SetEnabled(false);
-      disabled.push_back(f);
+      disabled.emplace_back() = f;
     }
   }
   auto restore = [&] {
-    for (TCustomForm* f : disabled)
-      if (std::count(Screen->FForms.begin(), Screen->FForms.end(), f)) f->SetEnabled(true);
+    for (auto& f : disabled)
+      if (f) f->SetEnabled(true);
     FFormState.Exclude(fsModal);
     if (Visible()) Hide();
-    if (previous && previous != this && std::count(Screen->FForms.begin(), Screen->FForms.end(), previous) &&
-        previous->Visible())
-      previous->SetActive(true);
+    if (previous && previous != this && previous->Visible()) previous->SetActive(true);
   };
   FModalResult = mrNone;
   int session = -1;
