@@ -15,7 +15,7 @@ namespace {
 
 // 20 panels, each with a label, 5 edits, 2 buttons, a check box and a combo box: 200 controls.
 TForm* BuildForm() {
-  auto* f = new TForm(nullptr, 0);
+  auto* f = NewForm<TForm>(nullptr, KvCreateNew);
   f->SetBounds(0, 0, 800, 600);
   for (int p = 0; p < 20; ++p) {
     auto* panel = new TPanel(f);

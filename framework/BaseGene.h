@@ -6,15 +6,6 @@
 // program), reads the edition from the system object and lets each class of the chain set
 // up its program settings. It closes itself on Esc and on Cancel and is freed on close; the
 // controller learns of that through the form's OnDestroy.
-//
-// Virtual operations introduced here, in slot order (they follow TKVForm's two slots); the
-// operations of the report's other subjects take their places among them as they are built:
-//   LayoutSystemOptions, BuildRequest, InitProgramSettings, PickPhrase, SetRequiredFields,
-//   RunServerModule, ConvertDataSets, LoadSystemInfo, Initialize, ReservedHook,
-//   GetOptionValues, ApplyHostValues, ToggleDirectPrint, GetEnvironment, GetOptionCaptions,
-//   AfterApplyRights, OpenLookup, ConfigureConnection, SaveScheme, LoadScheme,
-//   RefreshSchemeList, AfterLoadScheme, RunHostAction, BeforeLoadSchemeValue,
-//   AfterLoadSchemeValue.
 #pragma once
 
 #include "controls/KVForm.h"

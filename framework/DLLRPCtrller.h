@@ -15,7 +15,7 @@ class KV_API TDLLRPCtrller : public TDLLBaseController {
 
  public:
   // The report form; empty until the first Initialize and again after its OnDestroy.
-  TfrmBaseGene* Form = nullptr;
+  KvComponentRef<TfrmBaseGene> Form;
   // The form's own handlers as they were before the controller hooked them.
   TNotifyEvent SavedOnShow;
   TNotifyEvent SavedOnHide;
@@ -45,7 +45,7 @@ class KV_API TDLLRPCtrller : public TDLLBaseController {
   void FreeFormClosedWhileModal();
 
   // The form whose events are hooked; a later Initialize on the same form leaves the hooks.
-  TfrmBaseGene* FHookedForm = nullptr;
+  KvComponentRef<TfrmBaseGene> FHookedForm;
   // CloseForm came while the form's modal loop ran: the form goes when the loop has ended.
   bool FCloseAfterModal = false;
   // Set while the form's destruction calls the host: the destructor marks it, so that the

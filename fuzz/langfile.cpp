@@ -27,7 +27,7 @@ std::string TempFile() {
 }
 
 std::unique_ptr<TForm> Window() {
-  auto f = std::make_unique<TForm>(nullptr, 0);
+  auto f = std::unique_ptr<TForm>(NewForm<TForm>(nullptr, KvCreateNew));
   f->SetName("frmFuzz");
   auto add = [&](TControl* c, const char* name) {
     c->SetName(name);

@@ -44,8 +44,8 @@ void THostShell::InstallDesktop() {
   if (FDesktopInstalled) return;
   FDesktopInstalled = true;
   FResponderId = Desktop().AddResponder(
-      TResponderMatch{},
-      [this](TCustomForm& form, TDesktopRecord& record) {
+      KvResponderMatch{},
+      [this](TCustomForm& form, KvDesktopRecord& record) {
         if (auto* box = dynamic_cast<TMessageForm*>(&form)) {
           // The box's record is the desktop's newest: the one given here is a copy.
           (void)record;
@@ -94,7 +94,7 @@ void THostShell::PrintNewBoxes() {
     }
   }
   for (; FPrintedRecords < records.size(); ++FPrintedRecords) {
-    const TDesktopRecord& r = records[FPrintedRecords];
+    const KvDesktopRecord& r = records[FPrintedRecords];
     if (r.Kind == "ModalForm") {
       if (ended(r)) {
         printModal(r);

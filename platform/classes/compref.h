@@ -49,6 +49,11 @@ class KvComponentRef : public KvComponentRefBase {
     Reset(target);
     return *this;
   }
+  // Points at the other reference's target; the holder stays this reference's own.
+  KvComponentRef& operator=(const KvComponentRef& other) {
+    Reset(other.Get());
+    return *this;
+  }
   T* Get() const noexcept { return static_cast<T*>(Target()); }
   operator T*() const noexcept { return Get(); }
   T* operator->() const noexcept { return Get(); }

@@ -507,8 +507,8 @@ TClass TReader::FindComponentClass(const AnsiString& className) {
   return cls;
 }
 
-const TMethodRecord* TReader::FindMethod(const AnsiString& name) {
-  const TMethodRecord* code = FRoot ? FRoot->MethodAddress(name) : nullptr;
+const KvMethodRecord* TReader::FindMethod(const AnsiString& name) {
+  const KvMethodRecord* code = FRoot ? FRoot->MethodAddress(name) : nullptr;
   bool error = code == nullptr;
   if (OnFindMethod) OnFindMethod(this, name, code, error);
   if (error || !code) PropValueError();
@@ -669,7 +669,7 @@ void TReader::ReadPropValue(TPersistent* instance, PPropInfo prop) {
         SetMethodProp(instance, prop, TMethod{});
         return;
       }
-      const TMethodRecord* code = FindMethod(ReadIdent());
+      const KvMethodRecord* code = FindMethod(ReadIdent());
       const std::type_info* sig = prop->PropType->MethodSig;
       if (sig && *code->Signature != *sig) PropValueError();
       SetMethodProp(instance, prop, TMethod{code, FRoot});

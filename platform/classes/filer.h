@@ -164,7 +164,7 @@ class KV_API TReader : public TFiler {
                             const TStreamProc& writeData, bool hasData) override;
 
   // Finds a published method of the root by name (the form's event handlers).
-  std::function<void(TReader*, const AnsiString&, const TMethodRecord*&, bool&)> OnFindMethod;
+  std::function<void(TReader*, const AnsiString&, const KvMethodRecord*&, bool&)> OnFindMethod;
   // Lets the caller supply or veto the class of a component to create.
   std::function<void(TReader*, const AnsiString&, TClass&)> OnFindComponentClass;
 
@@ -186,7 +186,7 @@ class KV_API TReader : public TFiler {
   TClass FindComponentClass(const AnsiString& className);
   Int64 ReadIntegerValue(TValueType kind);
   AnsiString ReadStringOf(TValueType kind);
-  const TMethodRecord* FindMethod(const AnsiString& name);
+  const KvMethodRecord* FindMethod(const AnsiString& name);
 
   TComponent* FOwner = nullptr;
   TComponent* FParent = nullptr;

@@ -69,14 +69,14 @@ const TPropInfo* TMetaClass::FindProp(const AnsiString& name) const {
   return nullptr;
 }
 
-const TMethodRecord* TMetaClass::MethodAddress(const AnsiString& name) const {
+const KvMethodRecord* TMetaClass::MethodAddress(const AnsiString& name) const {
   for (TClass c = this; c; c = c->FParent)
     for (const auto& m : c->FMethods)
       if (KvSameIdent(m.Name, name)) return m.Code;
   return nullptr;
 }
 
-AnsiString TMetaClass::MethodName(const TMethodRecord* code) const {
+AnsiString TMetaClass::MethodName(const KvMethodRecord* code) const {
   if (!code) return {};
   for (TClass c = this; c; c = c->FParent)
     for (const auto& m : c->FMethods)
@@ -86,7 +86,7 @@ AnsiString TMetaClass::MethodName(const TMethodRecord* code) const {
 
 void TMetaClass::AddProp(std::unique_ptr<TPropInfo> prop) { FProps.push_back(std::move(prop)); }
 
-void TMetaClass::AddMethod(AnsiString name, const TMethodRecord* code) {
+void TMetaClass::AddMethod(AnsiString name, const KvMethodRecord* code) {
   FMethods.push_back({std::move(name), code});
 }
 

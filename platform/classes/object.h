@@ -39,17 +39,17 @@ class TCollection;
 class TFiler;
 class TMetaClass;
 struct TPropInfo;
-struct TMethodRecord;
+struct KvMethodRecord;
 template <class T>
-class TClassBuilder;
+class KvClassBuilder;
 
 // A class reference (the class library's "class of TObject").
 using TClass = const TMetaClass*;
 
 // One published method of a class: its name and the code record a TMethod points at.
-struct TPublishedMethod {
+struct KvPublishedMethod {
   AnsiString Name;
-  const TMethodRecord* Code = nullptr;
+  const KvMethodRecord* Code = nullptr;
 };
 
 class KV_API TMetaClass {
@@ -77,17 +77,17 @@ class KV_API TMetaClass {
   // Run-time type information declared by this class itself (not its ancestors), in
   // declared order. GetPropList (typinfo.h) walks the chain with inherited members first.
   const std::vector<std::unique_ptr<TPropInfo>>& OwnProps() const noexcept { return FProps; }
-  const std::vector<TPublishedMethod>& OwnMethods() const noexcept { return FMethods; }
+  const std::vector<KvPublishedMethod>& OwnMethods() const noexcept { return FMethods; }
   // Published property by name (ignoring case), searched from this class up its ancestors.
   const TPropInfo* FindProp(const AnsiString& name) const;
   // Published method by name (ignoring case), searched up the chain; nullptr when absent.
-  const TMethodRecord* MethodAddress(const AnsiString& name) const;
+  const KvMethodRecord* MethodAddress(const AnsiString& name) const;
   // The name of a published method whose code record is code; empty when there is none.
-  AnsiString MethodName(const TMethodRecord* code) const;
+  AnsiString MethodName(const KvMethodRecord* code) const;
 
   // Used by the registration builder while the metaclass is set up.
   void AddProp(std::unique_ptr<TPropInfo> prop);
-  void AddMethod(AnsiString name, const TMethodRecord* code);
+  void AddMethod(AnsiString name, const KvMethodRecord* code);
 
  private:
   AnsiString FName;
@@ -95,7 +95,7 @@ class KV_API TMetaClass {
   Factory FFactory;
   const std::type_info* FType;
   std::vector<std::unique_ptr<TPropInfo>> FProps;
-  std::vector<TPublishedMethod> FMethods;
+  std::vector<KvPublishedMethod> FMethods;
 };
 
 // Chooses the constructor the virtual constructor calls for class T.
@@ -115,17 +115,28 @@ constexpr TMetaClass::Factory KvFactoryFor() {
 }
 
 // Declares the metaclass members of a class; put it first in the class body. It leaves the
-// access at private, as at the start of a class body.
+// access at private, as at the start of a class body. Class must be the class being declared
+// (checked at compile time), and KV_IMPLEMENT_CLASS and the form factories refuse a class
+// that has no declaration of its own, which would otherwise answer its parent's metaclass.
 #define KV_CLASS(Class, Parent)                                  \
  public:                                                         \
   using inherited = Parent;                                      \
+  using KvSelf = Class;                                          \
   [[maybe_unused]] static constexpr const char* KvClassName = #Class; \
   static TClass StaticClass();                                   \
-  TClass ClassType() const override { return StaticClass(); }    \
-  static void KvRegisterMembers(TClassBuilder<Class>& r);        \
-  friend class TClassBuilder<Class>;                             \
+  TClass ClassType() const override {                            \
+    static_assert(std::is_same_v<std::remove_cvref_t<decltype(*this)>, Class>, \
+                  "KV_CLASS names another class than the one it is declared in"); \
+    return StaticClass();                                        \
+  }                                                              \
+  static void KvRegisterMembers(KvClassBuilder<Class>& r);        \
+  friend class KvClassBuilder<Class>;                             \
                                                                  \
  private:
+
+// True when class T declares its own metaclass (KV_CLASS in its body).
+template <class T>
+inline constexpr bool KvDeclaresOwnClass = std::is_same_v<typename T::KvSelf, T>;
 
 class KV_API TObject {
  public:
@@ -134,6 +145,7 @@ class KV_API TObject {
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
 
+  using KvSelf = TObject;
   static constexpr const char* KvClassName = "TObject";
   static TClass StaticClass();
   virtual TClass ClassType() const { return StaticClass(); }
@@ -142,10 +154,10 @@ class KV_API TObject {
   TClass ClassParent() const { return ClassType()->ClassParent(); }
   bool InheritsFrom(TClass cls) const { return ClassType()->InheritsFrom(cls); }
   // The published method of this object's class named name (nullptr when absent).
-  const TMethodRecord* MethodAddress(const AnsiString& name) const {
+  const KvMethodRecord* MethodAddress(const AnsiString& name) const {
     return ClassType()->MethodAddress(name);
   }
-  AnsiString MethodName(const TMethodRecord* code) const { return ClassType()->MethodName(code); }
+  AnsiString MethodName(const KvMethodRecord* code) const { return ClassType()->MethodName(code); }
 
   // Runs when the object is freed, while the whole object still exists: before the first
   // destructor of its class chain. Every delete of an object created with new goes through

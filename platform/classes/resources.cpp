@@ -10,6 +10,7 @@
 
 #include "platform/classes/filer.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 
@@ -27,13 +28,6 @@ struct ResourceRegistry {
 ResourceRegistry& Registry() {
   static ResourceRegistry registry;
   return registry;
-}
-
-AnsiString Upper(const AnsiString& s) {
-  AnsiString u = s;
-  for (char& c : u)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return u;
 }
 
 }  // namespace
@@ -139,7 +133,7 @@ bool InitInheritedComponent(TComponent* instance, TClass rootAncestor) {
   bool any = false;
   try {
     for (TClass c : chain)
-      any = ReadComponentRes(Upper(c->ClassName()), instance, FindClassHInstance(c)) || any;
+      any = ReadComponentRes(UpperCase(c->ClassName()), instance, FindClassHInstance(c)) || any;
   } catch (...) {
     if (outermost) {
       KvEndGlobalLoading();

@@ -25,12 +25,12 @@ bool NativeWrite(const AnsiString& fileName, std::string_view content) {
   return static_cast<bool>(out.flush());
 }
 
-TStringsFileReader gReader = NativeRead;
-TStringsFileWriter gWriter = NativeWrite;
+KvStringsFileReader gReader = NativeRead;
+KvStringsFileWriter gWriter = NativeWrite;
 
 }  // namespace
 
-void SetStringsFileAccess(TStringsFileReader reader, TStringsFileWriter writer) {
+void SetStringsFileAccess(KvStringsFileReader reader, KvStringsFileWriter writer) {
   gReader = reader ? reader : NativeRead;
   gWriter = writer ? writer : NativeWrite;
 }
@@ -50,8 +50,8 @@ void InUpdate(TStrings& list, F&& f) {
 }
 }  // namespace
 
-TStringsItemRef::operator AnsiString() const { return FList->Get(FIndex); }
-TStringsItemRef& TStringsItemRef::operator=(const AnsiString& s) {
+KvStringsItemRef::operator AnsiString() const { return FList->Get(FIndex); }
+KvStringsItemRef& KvStringsItemRef::operator=(const AnsiString& s) {
   FList->Put(FIndex, s);
   return *this;
 }

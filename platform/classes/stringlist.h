@@ -28,19 +28,19 @@ class TStrings;
 
 // Reads a whole file or writes one, by its Windows path text. The operating-system layer
 // installs its own (name mapping); until then a native path is used as it stands.
-using TStringsFileReader = bool (*)(const AnsiString& fileName, std::string& content);
-using TStringsFileWriter = bool (*)(const AnsiString& fileName, std::string_view content);
-KV_API void SetStringsFileAccess(TStringsFileReader reader, TStringsFileWriter writer);
+using KvStringsFileReader = bool (*)(const AnsiString& fileName, std::string& content);
+using KvStringsFileWriter = bool (*)(const AnsiString& fileName, std::string_view content);
+KV_API void SetStringsFileAccess(KvStringsFileReader reader, KvStringsFileWriter writer);
 
 // One element of a string list, readable and assignable: list->Strings(i) = "x".
-class KV_API TStringsItemRef {
+class KV_API KvStringsItemRef {
  public:
-  TStringsItemRef(TStrings* list, int index) : FList(list), FIndex(index) {}
+  KvStringsItemRef(TStrings* list, int index) : FList(list), FIndex(index) {}
   operator AnsiString() const;  // NOLINT: reads as the string
-  TStringsItemRef& operator=(const AnsiString& s);
-  TStringsItemRef& operator=(const TStringsItemRef& r) { return *this = static_cast<AnsiString>(r); }
-  TStringsItemRef(const TStringsItemRef&) = default;
-  friend bool operator==(const TStringsItemRef& a, std::string_view b) {
+  KvStringsItemRef& operator=(const AnsiString& s);
+  KvStringsItemRef& operator=(const KvStringsItemRef& r) { return *this = static_cast<AnsiString>(r); }
+  KvStringsItemRef(const KvStringsItemRef&) = default;
+  friend bool operator==(const KvStringsItemRef& a, std::string_view b) {
     return static_cast<AnsiString>(a) == b;
   }
 
@@ -66,9 +66,9 @@ class KV_API TStrings : public TPersistent {
   virtual void Clear() = 0;
 
   int Count() const { return GetCount(); }
-  TStringsItemRef Strings(int index) { return TStringsItemRef(this, index); }
+  KvStringsItemRef Strings(int index) { return KvStringsItemRef(this, index); }
   AnsiString Strings(int index) const { return Get(index); }
-  TStringsItemRef operator[](int index) { return Strings(index); }
+  KvStringsItemRef operator[](int index) { return Strings(index); }
   AnsiString operator[](int index) const { return Get(index); }
   TObject* Objects(int index) const { return GetObject(index); }
 

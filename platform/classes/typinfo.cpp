@@ -48,15 +48,15 @@ PPropInfo Need(TObject* obj, const AnsiString& name) {
 
 // ---------------------------------------------------------------------------------------
 
-const TMethodRecord* KvInternMethod(const TMethodRecord& proto) {
+const KvMethodRecord* KvInternMethod(const KvMethodRecord& proto) {
   static std::mutex lock;
-  static std::map<std::pair<const std::type_info*, std::string>, std::unique_ptr<TMethodRecord>>
+  static std::map<std::pair<const std::type_info*, std::string>, std::unique_ptr<KvMethodRecord>>
       records;
   std::lock_guard<std::mutex> guard(lock);
   std::string key(reinterpret_cast<const char*>(proto.Member), proto.MemberSize);
   key += proto.Signature->name();
   auto& slot = records[{proto.Class, key}];
-  if (!slot) slot = std::make_unique<TMethodRecord>(proto);
+  if (!slot) slot = std::make_unique<KvMethodRecord>(proto);
   return slot.get();
 }
 

@@ -123,7 +123,7 @@ using PTypeInfo = const TTypeInfo*;
 // Method values and events.
 
 // A published method's code: how to call it and what it is.
-struct TMethodRecord {
+struct KvMethodRecord {
   using Invoker = void (*)();
   Invoker Invoke = nullptr;                 // cast to the typed thunk of the signature
   const std::type_info* Signature = nullptr;  // the handler signature, e.g. void(TObject*)
@@ -134,7 +134,7 @@ struct TMethodRecord {
 
 // A method value: the code of a published (or bound) method and the object it runs on.
 struct TMethod {
-  const TMethodRecord* Code = nullptr;
+  const KvMethodRecord* Code = nullptr;
   TObject* Data = nullptr;
   bool IsEmpty() const noexcept { return Code == nullptr && Data == nullptr; }
   friend bool operator==(const TMethod& a, const TMethod& b) noexcept {
@@ -144,19 +144,19 @@ struct TMethod {
 
 // The one code record of a member function: the same member always gives the same record,
 // so method values compare equal exactly when they name the same method of the same object.
-KV_API const TMethodRecord* KvInternMethod(const TMethodRecord& proto);
+KV_API const KvMethodRecord* KvInternMethod(const KvMethodRecord& proto);
 
 template <class C, class R, class... A>
-const TMethodRecord* KvMethodRecordOf(R (C::*member)(A...)) {
-  static_assert(sizeof(member) <= sizeof(TMethodRecord::Member));
-  TMethodRecord proto;
-  using Thunk = R (*)(const TMethodRecord*, TObject*, A...);
-  Thunk thunk = [](const TMethodRecord* rec, TObject* self, A... args) -> R {
+const KvMethodRecord* KvMethodRecordOf(R (C::*member)(A...)) {
+  static_assert(sizeof(member) <= sizeof(KvMethodRecord::Member));
+  KvMethodRecord proto;
+  using Thunk = R (*)(const KvMethodRecord*, TObject*, A...);
+  Thunk thunk = [](const KvMethodRecord* rec, TObject* self, A... args) -> R {
     R (C::*m)(A...);
     std::memcpy(&m, rec->Member, sizeof(m));
     return (static_cast<C*>(self)->*m)(std::forward<A>(args)...);
   };
-  proto.Invoke = reinterpret_cast<TMethodRecord::Invoker>(thunk);
+  proto.Invoke = reinterpret_cast<KvMethodRecord::Invoker>(thunk);
   proto.Signature = &typeid(R(A...));
   proto.Class = &typeid(C);
   std::memcpy(proto.Member, &member, sizeof(member));
@@ -199,14 +199,14 @@ class TEvent<R(A...)> {
   bool Assigned() const noexcept { return FMethod.Code != nullptr; }
   explicit operator bool() const noexcept { return Assigned(); }
   TObject* Data() const noexcept { return FMethod.Data; }
-  const TMethodRecord* Code() const noexcept { return FMethod.Code; }
+  const KvMethodRecord* Code() const noexcept { return FMethod.Code; }
 
   R operator()(A... args) const {
     if (!Assigned()) {
       if constexpr (std::is_void_v<R>) return;
       else return R{};
     }
-    using Thunk = R (*)(const TMethodRecord*, TObject*, A...);
+    using Thunk = R (*)(const KvMethodRecord*, TObject*, A...);
     auto thunk = reinterpret_cast<Thunk>(FMethod.Code->Invoke);
     return thunk(FMethod.Code, FMethod.Data, std::forward<A>(args)...);
   }
@@ -389,33 +389,33 @@ V KvFromOrd(Int64 n) {
 }
 
 template <class T>
-class TPropBuilder {
+class KvPropBuilder {
  public:
-  explicit TPropBuilder(TPropInfo* p) : P(p) {}
+  explicit KvPropBuilder(TPropInfo* p) : P(p) {}
   template <class V>
-  TPropBuilder& Default(V v) {
+  KvPropBuilder& Default(V v) {
     P->HasDefault = true;
     P->Default = KvToOrd(v);
     return *this;
   }
-  TPropBuilder& NoDefault() {
+  KvPropBuilder& NoDefault() {
     P->HasDefault = false;
     return *this;
   }
-  TPropBuilder& Stored(bool stored) {
+  KvPropBuilder& Stored(bool stored) {
     P->StoredConst = stored;
     P->StoredFunc = nullptr;
     return *this;
   }
   template <class F>
     requires(!std::is_same_v<F, bool>)
-  TPropBuilder& Stored(F isStored) {
+  KvPropBuilder& Stored(F isStored) {
     P->StoredFunc = [isStored](TObject* o) {
       return static_cast<bool>(std::invoke(isStored, static_cast<T*>(o)));
     };
     return *this;
   }
-  TPropBuilder& TypeName(const char* name) {
+  KvPropBuilder& TypeName(const char* name) {
     P->PropType = KvNamedType(P->PropType, name);
     return *this;
   }
@@ -425,19 +425,19 @@ class TPropBuilder {
 };
 
 template <class T>
-class TClassBuilder {
+class KvClassBuilder {
  public:
-  explicit TClassBuilder(TMetaClass* meta) : FMeta(meta) {}
+  explicit KvClassBuilder(TMetaClass* meta) : FMeta(meta) {}
 
   // A data member alone is read and written; a getter function alone is read-only.
   template <class G>
-  TPropBuilder<T> Prop(const char* name, G getter) {
+  KvPropBuilder<T> Prop(const char* name, G getter) {
     if constexpr (std::is_member_object_pointer_v<G>) return Prop(name, getter, getter);
     else return Prop(name, getter, nullptr);
   }
 
   template <class G, class S>
-  TPropBuilder<T> Prop(const char* name, G getter, S setter) {
+  KvPropBuilder<T> Prop(const char* name, G getter, S setter) {
     using V = std::remove_cvref_t<std::invoke_result_t<G, T*>>;
     auto p = std::make_unique<TPropInfo>();
     p->Name = name;
@@ -485,12 +485,12 @@ class TClassBuilder {
     }
     TPropInfo* raw = p.get();
     FMeta->AddProp(std::move(p));
-    return TPropBuilder<T>(raw);
+    return KvPropBuilder<T>(raw);
   }
 
   // A published method, found by name when a form description binds an event to it.
   template <class M>
-  TClassBuilder& Method(const char* name, M member) {
+  KvClassBuilder& Method(const char* name, M member) {
     FMeta->AddMethod(name, KvMethodRecordOf(member));
     return *this;
   }
@@ -502,7 +502,7 @@ class TClassBuilder {
 template <class T>
 const TMetaClass* KvBuildMetaClass(const char* name) {
   auto* meta = new TMetaClass(name, T::inherited::StaticClass(), KvFactoryFor<T>(), typeid(T));
-  TClassBuilder<T> builder(meta);
+  KvClassBuilder<T> builder(meta);
   T::KvRegisterMembers(builder);
   return meta;
 }
@@ -518,13 +518,14 @@ struct KV_API KvClassRegistration {
 // The metaclass is kept by the library that implements the class and freed when that library
 // is unloaded (or the program ends), after the class has left the registry.
 #define KV_IMPLEMENT_CLASS_EX(Class, Register)                                          \
+  static_assert(KvDeclaresOwnClass<Class>, "KV_IMPLEMENT_CLASS of a class without KV_CLASS"); \
   TClass Class::StaticClass() {                                                         \
     static const std::unique_ptr<const TMetaClass> meta(KvBuildMetaClass<Class>(#Class)); \
     return meta.get();                                                                  \
   }                                                                                     \
   static const KvClassRegistration kvClassRegistration_##Class(Class::StaticClass(), \
                                                                Register);          \
-  void Class::KvRegisterMembers([[maybe_unused]] TClassBuilder<Class>& r)
+  void Class::KvRegisterMembers([[maybe_unused]] KvClassBuilder<Class>& r)
 
 #define KV_IMPLEMENT_CLASS(Class) KV_IMPLEMENT_CLASS_EX(Class, true)
 #define KV_IMPLEMENT_CLASS_UNREGISTERED(Class) KV_IMPLEMENT_CLASS_EX(Class, false)

@@ -10,6 +10,7 @@
 
 #include "platform/os/winerror.h"
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/sysutils.h"
 
 namespace kvos {
 
@@ -20,18 +21,7 @@ std::string_view TrimView(std::string_view s) {
   return s.substr(b, e - b);
 }
 
-std::string UpperAnsi(std::string_view s) {
-  std::string r(s);
-  for (std::size_t i = 0; i < r.size(); ++i) {
-    const auto c = static_cast<unsigned char>(r[i]);
-    if (c >= 0x80 && IsDBCSLeadByte(c) && i + 1 < r.size()) {
-      ++i;
-      continue;
-    }
-    if (c >= 'a' && c <= 'z') r[i] = static_cast<char>(c - 32);
-  }
-  return r;
-}
+std::string UpperAnsi(std::string_view s) { return AnsiUpperCase(s); }
 
 bool SameTextAnsi(std::string_view a, std::string_view b) {
   return a.size() == b.size() && UpperAnsi(a) == UpperAnsi(b);

@@ -201,10 +201,7 @@ void AppendNumber(AnsiString& out, unsigned value, int digits) {
 }
 
 bool StartsWithNoCase(std::string_view s, std::size_t at, std::string_view word) {
-  if (s.size() - at < word.size()) return false;
-  for (std::size_t k = 0; k < word.size(); ++k)
-    if (AsciiUpper(s[at + k]) != AsciiUpper(word[k])) return false;
-  return true;
+  return at <= s.size() && AnsiStartsText(word, s.substr(at));
 }
 
 // True when an am/pm token follows position At (outside quoted text): hours are then

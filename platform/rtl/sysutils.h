@@ -48,6 +48,9 @@ KV_API AnsiString LowerCase(std::string_view s);
 // Code-page aware: single-byte ASCII letters change, double-byte characters are kept whole.
 KV_API AnsiString AnsiUpperCase(std::string_view s);
 KV_API AnsiString AnsiLowerCase(std::string_view s);
+// True when text begins with subText, letters compared ignoring case and double-byte
+// characters compared whole (StrUtils' AnsiStartsText).
+KV_API bool AnsiStartsText(std::string_view subText, std::string_view text);
 
 // <0, 0, >0 as S1 is less than, equal to or greater than S2.
 // CompareStr: by bytes. CompareText: by bytes with ASCII letters compared as upper case.

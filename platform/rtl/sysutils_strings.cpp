@@ -144,6 +144,9 @@ int CompareText(std::string_view s1, std::string_view s2) { return CompareBytes(
 int AnsiCompareStr(std::string_view s1, std::string_view s2) { return CompareBytes(s1, s2, false, true); }
 int AnsiCompareText(std::string_view s1, std::string_view s2) { return CompareBytes(s1, s2, true, true); }
 bool SameText(std::string_view s1, std::string_view s2) { return CompareText(s1, s2) == 0; }
+bool AnsiStartsText(std::string_view subText, std::string_view text) {
+  return subText.size() <= text.size() && AnsiCompareText(text.substr(0, subText.size()), subText) == 0;
+}
 bool AnsiSameText(std::string_view s1, std::string_view s2) { return AnsiCompareText(s1, s2) == 0; }
 bool AnsiSameStr(std::string_view s1, std::string_view s2) { return s1 == s2; }
 

@@ -210,22 +210,22 @@ void TSpeedButton::Paint() {
 }
 
 KV_IMPLEMENT_CLASS(TSpeedButton) {
-  PublishStd(r, {"Action"});
+  PublishStd(r, KvStd::Action);
   r.Prop("AllowAllUp", &TSpeedButton::AllowAllUp, &TSpeedButton::SetAllowAllUp).Default(false);
-  PublishStd(r, {"Anchors", "BiDiMode", "Constraints"});
+  PublishStd(r, KvStd::Anchors, KvStd::BiDiMode, KvStd::Constraints);
   r.Prop("GroupIndex", &TSpeedButton::GroupIndex, &TSpeedButton::SetGroupIndex).Default(0);
   r.Prop("Down", &TSpeedButton::Down, &TSpeedButton::SetDown).Default(false);
-  PublishStd(r, {"Caption", "Enabled"});
+  PublishStd(r, KvStd::Caption, KvStd::Enabled);
   r.Prop("Flat", &TSpeedButton::Flat, &TSpeedButton::SetFlat).Default(false);
-  PublishStd(r, {"Font"});
+  PublishStd(r, KvStd::Font);
   r.Prop("Glyph", &TSpeedButton::Glyph, &TSpeedButton::SetGlyph);
   r.Prop("Layout", &TSpeedButton::Layout, &TSpeedButton::SetLayout).Default(blGlyphLeft);
   r.Prop("Margin", &TSpeedButton::Margin, &TSpeedButton::SetMargin).Default(-1);
   r.Prop("NumGlyphs", &TSpeedButton::NumGlyphs, &TSpeedButton::SetNumGlyphs).TypeName("TNumGlyphs").Default(1);
-  PublishStd(r, {"ParentFont", "ParentShowHint", "ParentBiDiMode", "PopupMenu", "ShowHint"});
+  PublishStd(r, KvStd::ParentFont, KvStd::ParentShowHint, KvStd::ParentBiDiMode, KvStd::PopupMenu, KvStd::ShowHint);
   r.Prop("Spacing", &TSpeedButton::Spacing, &TSpeedButton::SetSpacing).Default(4);
   r.Prop("Transparent", &TSpeedButton::Transparent, &TSpeedButton::SetTransparent).Default(true);
-  PublishStd(r, {"Visible", "OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+  PublishStd(r, KvStd::Visible, KvStd::OnClick, KvStd::OnDblClick, KvStd::OnMouseDown, KvStd::OnMouseMove, KvStd::OnMouseUp);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -296,20 +296,20 @@ void TBitBtn::PaintOn(TCanvas* c) {
 }
 
 KV_IMPLEMENT_CLASS(TBitBtn) {
-  PublishStd(r, {"Action", "Anchors", "BiDiMode"});
+  PublishStd(r, KvStd::Action, KvStd::Anchors, KvStd::BiDiMode);
   r.Prop("Cancel", &TBitBtn::Cancel, &TBitBtn::SetCancel).Default(false);
-  PublishStd(r, {"Caption", "Constraints"});
+  PublishStd(r, KvStd::Caption, KvStd::Constraints);
   r.Prop("Default", &TBitBtn::Default, &TBitBtn::SetDefault).Default(false);
-  PublishStd(r, {"Enabled", "Font"});
+  PublishStd(r, KvStd::Enabled, KvStd::Font);
   r.Prop("Glyph", &TBitBtn::Glyph, &TBitBtn::SetGlyph);
   r.Prop("Kind", &TBitBtn::Kind, &TBitBtn::SetKind).Default(bkCustom);
   r.Prop("Layout", &TBitBtn::Layout, &TBitBtn::SetLayout).Default(blGlyphLeft);
   r.Prop("Margin", &TBitBtn::Margin, &TBitBtn::SetMargin).Default(-1);
   r.Prop("ModalResult", &TBitBtn::ModalResult, &TBitBtn::SetModalResult).TypeName("TModalResult").Default(0);
   r.Prop("NumGlyphs", &TBitBtn::NumGlyphs, &TBitBtn::SetNumGlyphs).TypeName("TNumGlyphs").Default(1);
-  PublishStd(r, {"ParentBiDiMode", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint"});
+  PublishStd(r, KvStd::ParentBiDiMode, KvStd::ParentFont, KvStd::ParentShowHint, KvStd::PopupMenu, KvStd::ShowHint);
   r.Prop("Spacing", &TBitBtn::Spacing, &TBitBtn::SetSpacing).Default(4);
   r.Prop("Style", &TBitBtn::Style, &TBitBtn::SetStyle).Default(bsAutoDetect);
-  PublishStd(r, {"TabOrder", "TabStop", "Visible", "OnClick", "OnContextPopup", "OnEnter", "OnExit", "OnKeyDown",
-                 "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+  PublishStd(r, KvStd::TabOrder, KvStd::TabStop, KvStd::Visible, KvStd::OnClick, KvStd::OnContextPopup, KvStd::OnEnter, KvStd::OnExit, KvStd::OnKeyDown,
+                 KvStd::OnKeyPress, KvStd::OnKeyUp, KvStd::OnMouseDown, KvStd::OnMouseMove, KvStd::OnMouseUp);
 }

@@ -277,13 +277,13 @@ void TListItems::Assign(TPersistent* source) {
 KV_IMPLEMENT_CLASS(TCustomListView) {}
 
 KV_IMPLEMENT_CLASS(TListView) {
-  PublishStd(r, {"Align", "Anchors", "BiDiMode"});
+  PublishStd(r, KvStd::Align, KvStd::Anchors, KvStd::BiDiMode);
   r.Prop("BorderStyle", &TListView::BorderStyle, &TListView::SetBorderStyle).Default(bsSingle);
   r.Prop("Checkboxes", &TListView::Checkboxes, &TListView::SetCheckboxes).Default(false);
-  PublishStd(r, {"Color"});
+  PublishStd(r, KvStd::Color);
   r.Prop("Columns", &TListView::Columns, &TListView::SetColumns);
   r.Prop("ColumnClick", &TListView::ColumnClick, &TListView::SetColumnClick).Default(true);
-  PublishStd(r, {"Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode", "Enabled", "Font"});
+  PublishStd(r, KvStd::Constraints, KvStd::Ctl3D, KvStd::DragCursor, KvStd::DragKind, KvStd::DragMode, KvStd::Enabled, KvStd::Font);
   r.Prop("GridLines", &TListView::GridLines, &TListView::SetGridLines).Default(false);
   r.Prop("HideSelection", &TListView::HideSelection, &TListView::SetHideSelection).Default(true);
   r.Prop("Items", &TListView::Items, &TListView::SetItems).Stored(false);
@@ -291,30 +291,30 @@ KV_IMPLEMENT_CLASS(TListView) {
   r.Prop("MultiSelect", &TListView::MultiSelect, &TListView::SetMultiSelect).Default(false);
   r.Prop("ReadOnly", &TListView::ReadOnly, &TListView::SetReadOnly).Default(false);
   r.Prop("RowSelect", &TListView::RowSelect, &TListView::SetRowSelect).Default(false);
-  PublishStd(r, {"ParentBiDiMode", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu"});
+  PublishStd(r, KvStd::ParentBiDiMode, KvStd::ParentColor, KvStd::ParentFont, KvStd::ParentShowHint, KvStd::PopupMenu);
   r.Prop("ShowColumnHeaders", &TListView::ShowColumnHeaders, &TListView::SetShowColumnHeaders).Default(true);
-  PublishStd(r, {"ShowHint"});
+  PublishStd(r, KvStd::ShowHint);
   r.Prop("SmallImages", &TListView::SmallImages, &TListView::SetSmallImages);
   r.Prop("SortType", &TListView::SortType, &TListView::SetSortType).Default(stNone);
   r.Prop("StateImages", &TListView::StateImages, &TListView::SetStateImages);
-  PublishStd(r, {"TabOrder", "TabStop"});
+  PublishStd(r, KvStd::TabOrder, KvStd::TabStop);
   r.Prop("ViewStyle", &TListView::ViewStyle, &TListView::SetViewStyle).Default(vsIcon);
-  PublishStd(r, {"Visible"});
+  PublishStd(r, KvStd::Visible);
   r.Prop("OnChange", &TListView::OnChange);
   r.Prop("OnChanging", &TListView::OnChanging);
-  PublishStd(r, {"OnClick"});
+  PublishStd(r, KvStd::OnClick);
   r.Prop("OnColumnClick", &TListView::OnColumnClick);
   r.Prop("OnCompare", &TListView::OnCompare);
-  PublishStd(r, {"OnContextPopup", "OnDblClick"});
+  PublishStd(r, KvStd::OnContextPopup, KvStd::OnDblClick);
   r.Prop("OnDeletion", &TListView::OnDeletion);
-  PublishStd(r, {"OnDragDrop", "OnDragOver"});
+  PublishStd(r, KvStd::OnDragDrop, KvStd::OnDragOver);
   r.Prop("OnEdited", &TListView::OnEdited);
   r.Prop("OnEditing", &TListView::OnEditing);
-  PublishStd(r, {"OnEndDrag", "OnEnter", "OnExit"});
+  PublishStd(r, KvStd::OnEndDrag, KvStd::OnEnter, KvStd::OnExit);
   r.Prop("OnInsert", &TListView::OnInsert);
-  PublishStd(r, {"OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize"});
+  PublishStd(r, KvStd::OnKeyDown, KvStd::OnKeyPress, KvStd::OnKeyUp, KvStd::OnMouseDown, KvStd::OnMouseMove, KvStd::OnMouseUp, KvStd::OnResize);
   r.Prop("OnSelectItem", &TListView::OnSelectItem);
-  PublishStd(r, {"OnStartDrag"});
+  PublishStd(r, KvStd::OnStartDrag);
 }
 
 TListView::~TListView() = default;
@@ -346,9 +346,7 @@ void TCustomListView::SetItems(TListItems* value) {
 }
 
 void TCustomListView::SetViewStyle(TViewStyle value) {
-  if (value == FViewStyle) return;
-  FViewStyle = value;
-  Invalidate();
+  if (KvChange(FViewStyle, value)) Invalidate();
 }
 
 void TCustomListView::SetSortType(TSortType value) {
@@ -372,30 +370,17 @@ void TCustomListView::SetMultiSelect(bool value) {
 }
 
 void TCustomListView::SetLargeImages(TCustomImageList* value) {
-  if (FLargeImages) FLargeImages->RemoveFreeNotification(this);
   FLargeImages = value;
-  if (value) value->FreeNotification(this);
 }
 
 void TCustomListView::SetSmallImages(TCustomImageList* value) {
-  if (FSmallImages) FSmallImages->RemoveFreeNotification(this);
   FSmallImages = value;
-  if (value) value->FreeNotification(this);
 }
 
 void TCustomListView::SetStateImages(TCustomImageList* value) {
-  if (FStateImages) FStateImages->RemoveFreeNotification(this);
   FStateImages = value;
-  if (value) value->FreeNotification(this);
 }
 
-void TCustomListView::Notification(TComponent* component, TOperation operation) {
-  TCustomControl::Notification(component, operation);
-  if (operation != opRemove) return;
-  if (component == FLargeImages) FLargeImages = nullptr;
-  if (component == FSmallImages) FSmallImages = nullptr;
-  if (component == FStateImages) FStateImages = nullptr;
-}
 
 bool TCustomListView::CanChange(TListItem* item, TItemChange change) {
   bool allow = true;

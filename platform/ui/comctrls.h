@@ -296,7 +296,6 @@ class KV_API TCustomListView : public TCustomControl {
   TLVDeletedEvent OnInsert;
 
   void Dispatch(TMessage& message) override;
-  void Notification(TComponent* component, TOperation operation) override;
 
  protected:
   void Paint() override;
@@ -342,9 +341,9 @@ class KV_API TCustomListView : public TCustomControl {
   bool FShowColumnHeaders = true;
   bool FColumnClick = true;
   TBorderStyle FBorderStyle = bsSingle;
-  TCustomImageList* FLargeImages = nullptr;
-  TCustomImageList* FSmallImages = nullptr;
-  TCustomImageList* FStateImages = nullptr;
+  KvComponentRef<TCustomImageList> FLargeImages{this};
+  KvComponentRef<TCustomImageList> FSmallImages{this};
+  KvComponentRef<TCustomImageList> FStateImages{this};
   TListItem* FFocused = nullptr;
   TListItem* FAnchor = nullptr;
   TListItem* FEditItem = nullptr;
@@ -414,7 +413,6 @@ class KV_API TCustomTabControl : public TCustomControl {
   TTabChangingEvent OnChanging;
   TDrawTabEvent OnDrawTab;
 
-  void Notification(TComponent* component, TOperation operation) override;
 
  protected:
   void CreateParams(TCreateParams& params) override;
@@ -436,7 +434,7 @@ class KV_API TCustomTabControl : public TCustomControl {
   Smallint FTabWidth = 0;
   bool FMultiLine = false;
   bool FHotTrack = false;
-  TCustomImageList* FImages = nullptr;
+  KvComponentRef<TCustomImageList> FImages{this};
 };
 
 class KV_API TTabSheet : public TWinControl {
@@ -677,7 +675,6 @@ class KV_API TTreeView : public TCustomControl {
   TTVExpandedEvent OnCollapsed;
   TTVExpandedEvent OnDeletion;
 
-  void Notification(TComponent* component, TOperation operation) override;
 
  protected:
   void Paint() override;
@@ -701,7 +698,7 @@ class KV_API TTreeView : public TCustomControl {
   bool FShowButtons = true;
   Integer FIndent = 19;
   TBorderStyle FBorderStyle = bsSingle;
-  TCustomImageList* FImages = nullptr;
+  KvComponentRef<TCustomImageList> FImages{this};
 };
 
 // ---- status bar ----------------------------------------------------------------------
@@ -895,7 +892,6 @@ class KV_API TToolButton : public TGraphicControl {
 
   void Click() override;
   void SetParent(TWinControl* AParent) override;
-  void Notification(TComponent* component, TOperation operation) override;
 
  protected:
   void Paint() override;
@@ -908,8 +904,8 @@ class KV_API TToolButton : public TGraphicControl {
 
   TToolButtonStyle FStyle = tbsButton;
   TImageIndex FImageIndex = -1;
-  TPopupMenu* FDropdownMenu = nullptr;
-  TMenuItem* FMenuItem = nullptr;
+  KvComponentRef<TPopupMenu> FDropdownMenu{this};
+  KvComponentRef<TMenuItem> FMenuItem{this};
   bool FDown = false;
   bool FGrouped = false;
   bool FAllowAllUp = false;
@@ -954,7 +950,6 @@ class KV_API TToolBar : public TWinControl {
   // plus the arrow part.
   void ArrangeButtons();
 
-  void Notification(TComponent* component, TOperation operation) override;
   void Loaded() override;
 
  protected:
@@ -966,9 +961,9 @@ class KV_API TToolBar : public TWinControl {
   void RemoveButton(TToolButton* button);
   std::vector<TToolButton*> FButtons;  // in their order along the bar
 
-  TCustomImageList* FImages = nullptr;
-  TCustomImageList* FDisabledImages = nullptr;
-  TCustomImageList* FHotImages = nullptr;
+  KvComponentRef<TCustomImageList> FImages{this};
+  KvComponentRef<TCustomImageList> FDisabledImages{this};
+  KvComponentRef<TCustomImageList> FHotImages{this};
   Integer FButtonWidth = 23;
   Integer FButtonHeight = 22;
   bool FShowCaptions = false;

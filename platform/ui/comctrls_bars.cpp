@@ -64,17 +64,17 @@ void TStatusPanels::Update(TCollectionItem*) {
 }
 
 KV_IMPLEMENT_CLASS(TStatusBar) {
-  PublishStd(r, {"Action", "Align", "Anchors", "BiDiMode", "Color", "Constraints", "DragCursor", "DragKind",
-                 "DragMode", "Enabled", "Font"});
+  PublishStd(r, KvStd::Action, KvStd::Align, KvStd::Anchors, KvStd::BiDiMode, KvStd::Color, KvStd::Constraints, KvStd::DragCursor, KvStd::DragKind,
+                 KvStd::DragMode, KvStd::Enabled, KvStd::Font);
   r.Prop("AutoHint", &TStatusBar::AutoHint, &TStatusBar::SetAutoHint).Default(false);
   r.Prop("Panels", &TStatusBar::Panels, &TStatusBar::SetPanels);
-  PublishStd(r, {"ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint"});
+  PublishStd(r, KvStd::ParentColor, KvStd::ParentFont, KvStd::ParentShowHint, KvStd::PopupMenu, KvStd::ShowHint);
   r.Prop("SimplePanel", &TStatusBar::SimplePanel, &TStatusBar::SetSimplePanel).Default(false);
   r.Prop("SimpleText", &TStatusBar::SimpleText, &TStatusBar::SetSimpleText);
   r.Prop("SizeGrip", &TStatusBar::SizeGrip, &TStatusBar::SetSizeGrip).Default(true);
-  PublishStd(r, {"Visible", "OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver"});
+  PublishStd(r, KvStd::Visible, KvStd::OnClick, KvStd::OnContextPopup, KvStd::OnDblClick, KvStd::OnDragDrop, KvStd::OnDragOver);
   r.Prop("OnDrawPanel", &TStatusBar::OnDrawPanel);
-  PublishStd(r, {"OnEndDrag", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize", "OnStartDrag"});
+  PublishStd(r, KvStd::OnEndDrag, KvStd::OnMouseDown, KvStd::OnMouseMove, KvStd::OnMouseUp, KvStd::OnResize, KvStd::OnStartDrag);
 }
 
 TStatusBar::TStatusBar(TComponent* AOwner) : TCustomControl(AOwner), FPanels(std::make_unique<TStatusPanels>(this)) {
@@ -147,18 +147,18 @@ void TStatusBar::Paint() {
 // ---------------------------------------------------------------------------------------
 KV_IMPLEMENT_CLASS(TAnimate) {
   r.Prop("Active", &TAnimate::Active, &TAnimate::SetActive).Default(false);
-  PublishStd(r, {"Align", "Anchors"});
+  PublishStd(r, KvStd::Align, KvStd::Anchors);
   r.Prop("Center", &TAnimate::Center, &TAnimate::SetCenter).Default(true);
-  PublishStd(r, {"Color"});
+  PublishStd(r, KvStd::Color);
   r.Prop("CommonAVI", &TAnimate::CommonAVI, &TAnimate::SetCommonAVI).Default(aviNone);
-  PublishStd(r, {"Constraints", "Enabled"});
+  PublishStd(r, KvStd::Constraints, KvStd::Enabled);
   r.Prop("FileName", &TAnimate::FileName, &TAnimate::SetFileName);
-  PublishStd(r, {"ParentColor", "ParentShowHint", "ShowHint"});
+  PublishStd(r, KvStd::ParentColor, KvStd::ParentShowHint, KvStd::ShowHint);
   r.Prop("Repetitions", &TAnimate::Repetitions, &TAnimate::SetRepetitions).Default(0);
   r.Prop("StartFrame", &TAnimate::StartFrame, &TAnimate::SetStartFrame).Default(1);
   r.Prop("StopFrame", &TAnimate::StopFrame, &TAnimate::SetStopFrame).Default(0);
   r.Prop("Transparent", &TAnimate::Transparent, &TAnimate::SetTransparent).Default(true);
-  PublishStd(r, {"Visible"});
+  PublishStd(r, KvStd::Visible);
   r.Prop("OnClose", &TAnimate::OnClose);
   r.Prop("OnOpen", &TAnimate::OnOpen);
   r.Prop("OnStart", &TAnimate::OnStart);
@@ -223,25 +223,25 @@ void TAnimate::Loaded() {
 // Tool buttons
 // ---------------------------------------------------------------------------------------
 KV_IMPLEMENT_CLASS(TToolButton) {
-  PublishStd(r, {"Action"});
+  PublishStd(r, KvStd::Action);
   r.Prop("AllowAllUp", &TToolButton::AllowAllUp, &TToolButton::SetAllowAllUp).Default(false);
   r.Prop("AutoSize", [](TToolButton*) { return false; }, [](TToolButton*, bool) {}).Default(false);
-  PublishStd(r, {"Caption", "DragCursor", "DragKind", "DragMode"});
+  PublishStd(r, KvStd::Caption, KvStd::DragCursor, KvStd::DragKind, KvStd::DragMode);
   r.Prop("Down", &TToolButton::Down, &TToolButton::SetDown).Default(false);
   r.Prop("DropdownMenu", &TToolButton::DropdownMenu, &TToolButton::SetDropdownMenu);
-  PublishStd(r, {"Enabled"});
+  PublishStd(r, KvStd::Enabled);
   r.Prop("Grouped", &TToolButton::Grouped, &TToolButton::SetGrouped).Default(false);
   r.Prop("ImageIndex", &TToolButton::ImageIndex, &TToolButton::SetImageIndex).TypeName("TImageIndex").Default(-1);
   r.Prop("Indeterminate", &TToolButton::Indeterminate, &TToolButton::SetIndeterminate).Default(false);
   r.Prop("Marked", &TToolButton::Marked, &TToolButton::SetMarked).Default(false);
   r.Prop("MenuItem", &TToolButton::MenuItem, &TToolButton::SetMenuItem);
-  PublishStd(r, {"ParentShowHint", "PopupMenu"});
+  PublishStd(r, KvStd::ParentShowHint, KvStd::PopupMenu);
   r.Prop("Wrap", &TToolButton::Wrap, &TToolButton::SetWrap).Default(false);
-  PublishStd(r, {"ShowHint"});
+  PublishStd(r, KvStd::ShowHint);
   r.Prop("Style", &TToolButton::Style, &TToolButton::SetStyle).Default(tbsButton);
-  PublishStd(r, {"Visible"});
-  PublishStd(r, {"OnClick", "OnContextPopup", "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag",
-                 "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnStartDock", "OnStartDrag"});
+  PublishStd(r, KvStd::Visible);
+  PublishStd(r, KvStd::OnClick, KvStd::OnContextPopup, KvStd::OnDragDrop, KvStd::OnDragOver, KvStd::OnEndDock, KvStd::OnEndDrag,
+                 KvStd::OnMouseDown, KvStd::OnMouseMove, KvStd::OnMouseUp, KvStd::OnStartDock, KvStd::OnStartDrag);
 }
 
 TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) {
@@ -274,27 +274,17 @@ void TToolButton::SetStyle(TToolButtonStyle value) {
 }
 
 void TToolButton::SetDropdownMenu(TPopupMenu* value) {
-  if (FDropdownMenu) FDropdownMenu->RemoveFreeNotification(this);
   FDropdownMenu = value;
-  if (value) value->FreeNotification(this);
 }
 
 void TToolButton::SetMenuItem(TMenuItem* value) {
-  if (FMenuItem) FMenuItem->RemoveFreeNotification(this);
   FMenuItem = value;
   if (value) {
-    value->FreeNotification(this);
     SetCaption(value->Caption());
     FImageIndex = value->ImageIndex();
   }
 }
 
-void TToolButton::Notification(TComponent* component, TOperation operation) {
-  TGraphicControl::Notification(component, operation);
-  if (operation != opRemove) return;
-  if (component == FDropdownMenu) FDropdownMenu = nullptr;
-  if (component == FMenuItem) FMenuItem = nullptr;
-}
 
 std::vector<TToolButton*> TToolButton::Group() const {
   std::vector<TToolButton*> group;
@@ -422,24 +412,24 @@ void TToolButton::Paint() {
 // Tool bar
 // ---------------------------------------------------------------------------------------
 KV_IMPLEMENT_CLASS(TToolBar) {
-  PublishStd(r, {"Align", "Anchors"});
+  PublishStd(r, KvStd::Align, KvStd::Anchors);
   r.Prop("ButtonHeight", &TToolBar::ButtonHeight, &TToolBar::SetButtonHeight).Default(22);
   r.Prop("ButtonWidth", &TToolBar::ButtonWidth, &TToolBar::SetButtonWidth).Default(23);
-  PublishStd(r, {"Caption", "Color", "Constraints", "Ctl3D"});
+  PublishStd(r, KvStd::Caption, KvStd::Color, KvStd::Constraints, KvStd::Ctl3D);
   r.Prop("DisabledImages", &TToolBar::DisabledImages, &TToolBar::SetDisabledImages);
-  PublishStd(r, {"DragCursor", "DragKind", "DragMode", "Enabled"});
+  PublishStd(r, KvStd::DragCursor, KvStd::DragKind, KvStd::DragMode, KvStd::Enabled);
   r.Prop("Flat", &TToolBar::Flat, &TToolBar::SetFlat).Default(false);
-  PublishStd(r, {"Font"});
+  PublishStd(r, KvStd::Font);
   r.Prop("HotImages", &TToolBar::HotImages, &TToolBar::SetHotImages);
   r.Prop("Images", &TToolBar::Images, &TToolBar::SetImages);
   r.Prop("Indent", &TToolBar::Indent, &TToolBar::SetIndent).Default(0);
   r.Prop("List", &TToolBar::List, &TToolBar::SetList).Default(false);
-  PublishStd(r, {"ParentColor", "ParentFont", "ParentShowHint", "PopupMenu"});
+  PublishStd(r, KvStd::ParentColor, KvStd::ParentFont, KvStd::ParentShowHint, KvStd::PopupMenu);
   r.Prop("ShowCaptions", &TToolBar::ShowCaptions, &TToolBar::SetShowCaptions).Default(false);
-  PublishStd(r, {"ShowHint", "TabOrder", "TabStop", "Visible"});
+  PublishStd(r, KvStd::ShowHint, KvStd::TabOrder, KvStd::TabStop, KvStd::Visible);
   r.Prop("Wrapable", &TToolBar::Wrapable, &TToolBar::SetWrapable).Default(true);
-  PublishStd(r, {"OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDrag",
-                 "OnEnter", "OnExit", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize", "OnStartDrag"});
+  PublishStd(r, KvStd::OnClick, KvStd::OnContextPopup, KvStd::OnDblClick, KvStd::OnDragDrop, KvStd::OnDragOver, KvStd::OnEndDrag,
+                 KvStd::OnEnter, KvStd::OnExit, KvStd::OnMouseDown, KvStd::OnMouseMove, KvStd::OnMouseUp, KvStd::OnResize, KvStd::OnStartDrag);
 }
 
 TToolBar::TToolBar(TComponent* AOwner) : TWinControl(AOwner) {
@@ -495,31 +485,18 @@ void TToolBar::ArrangeButtons() {
 }
 
 void TToolBar::SetImages(TCustomImageList* value) {
-  if (FImages) FImages->RemoveFreeNotification(this);
   FImages = value;
-  if (value) value->FreeNotification(this);
   Invalidate();
 }
 
 void TToolBar::SetDisabledImages(TCustomImageList* value) {
-  if (FDisabledImages) FDisabledImages->RemoveFreeNotification(this);
   FDisabledImages = value;
-  if (value) value->FreeNotification(this);
 }
 
 void TToolBar::SetHotImages(TCustomImageList* value) {
-  if (FHotImages) FHotImages->RemoveFreeNotification(this);
   FHotImages = value;
-  if (value) value->FreeNotification(this);
 }
 
-void TToolBar::Notification(TComponent* component, TOperation operation) {
-  TWinControl::Notification(component, operation);
-  if (operation != opRemove) return;
-  if (component == FImages) FImages = nullptr;
-  if (component == FDisabledImages) FDisabledImages = nullptr;
-  if (component == FHotImages) FHotImages = nullptr;
-}
 
 void TToolBar::SetButtonWidth(Integer value) {
   FButtonWidth = std::max(value, 1);

@@ -29,15 +29,9 @@ void TCustomTabControl::SetTabWidth(Smallint value) {
 }
 
 void TCustomTabControl::SetImages(TCustomImageList* value) {
-  if (FImages) FImages->RemoveFreeNotification(this);
   FImages = value;
-  if (value) value->FreeNotification(this);
 }
 
-void TCustomTabControl::Notification(TComponent* component, TOperation operation) {
-  TCustomControl::Notification(component, operation);
-  if (operation == opRemove && component == FImages) FImages = nullptr;
-}
 
 void TCustomTabControl::CreateParams(TCreateParams& params) {
   TCustomControl::CreateParams(params);
@@ -139,23 +133,23 @@ void TCustomTabControl::MouseDown(TMouseButton button, TShiftState shift, Intege
 // TTabSheet
 // ---------------------------------------------------------------------------------------
 KV_IMPLEMENT_CLASS(TTabSheet) {
-  PublishStd(r, {"BiDiMode"});
-  PublishStd(r, {"Caption", "Constraints", "DragMode", "Enabled", "Font"});
+  PublishStd(r, KvStd::BiDiMode);
+  PublishStd(r, KvStd::Caption, KvStd::Constraints, KvStd::DragMode, KvStd::Enabled, KvStd::Font);
   r.Prop("Height", &TTabSheet::Height, &TTabSheet::SetHeight).Stored(false);
   r.Prop("Highlighted", &TTabSheet::Highlighted, &TTabSheet::SetHighlighted).Default(false);
   r.Prop("ImageIndex", &TTabSheet::ImageIndex, &TTabSheet::SetImageIndex).TypeName("TImageIndex").Default(0);
   r.Prop("Left", &TTabSheet::Left, &TTabSheet::SetLeft).Stored(false);
   r.Prop("PageIndex", &TTabSheet::PageIndex, &TTabSheet::SetPageIndex).Stored(false);
-  PublishStd(r, {"ParentBiDiMode", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint"});
+  PublishStd(r, KvStd::ParentBiDiMode, KvStd::ParentFont, KvStd::ParentShowHint, KvStd::PopupMenu, KvStd::ShowHint);
   r.Prop("TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible).Default(true);
   r.Prop("Top", &TTabSheet::Top, &TTabSheet::SetTop).Stored(false);
-  PublishStd(r, {"Visible"});
+  PublishStd(r, KvStd::Visible);
   r.Prop("Width", &TTabSheet::Width, &TTabSheet::SetWidth).Stored(false);
-  PublishStd(r, {"OnContextPopup", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter", "OnExit"});
+  PublishStd(r, KvStd::OnContextPopup, KvStd::OnDragDrop, KvStd::OnDragOver, KvStd::OnEndDrag, KvStd::OnEnter, KvStd::OnExit);
   r.Prop("OnHide", &TTabSheet::OnHide);
-  PublishStd(r, {"OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize"});
+  PublishStd(r, KvStd::OnMouseDown, KvStd::OnMouseMove, KvStd::OnMouseUp, KvStd::OnResize);
   r.Prop("OnShow", &TTabSheet::OnShow);
-  PublishStd(r, {"OnStartDrag"});
+  PublishStd(r, KvStd::OnStartDrag);
 }
 
 TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner) {
@@ -236,27 +230,27 @@ void TTabSheet::DoHide() {
 // ---------------------------------------------------------------------------------------
 KV_IMPLEMENT_CLASS(TPageControl) {
   r.Prop("ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage);
-  PublishStd(r, {"Align", "Anchors", "BiDiMode", "Constraints", "DragCursor", "DragKind", "DragMode",
-                 "Enabled", "Font"});
+  PublishStd(r, KvStd::Align, KvStd::Anchors, KvStd::BiDiMode, KvStd::Constraints, KvStd::DragCursor, KvStd::DragKind, KvStd::DragMode,
+                 KvStd::Enabled, KvStd::Font);
   r.Prop("HotTrack", &TPageControl::HotTrack, &TPageControl::SetHotTrack).Default(false);
   r.Prop("Images", &TPageControl::Images, &TPageControl::SetImages);
   r.Prop("MultiLine", &TPageControl::MultiLine, &TPageControl::SetMultiLine).Default(false);
   r.Prop("OwnerDraw", &TPageControl::OwnerDraw, &TPageControl::SetOwnerDraw).Default(false);
-  PublishStd(r, {"ParentBiDiMode", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint"});
+  PublishStd(r, KvStd::ParentBiDiMode, KvStd::ParentFont, KvStd::ParentShowHint, KvStd::PopupMenu, KvStd::ShowHint);
   r.Prop("Style", &TPageControl::Style, &TPageControl::SetStyle).Default(tsTabs);
   r.Prop("TabHeight", &TPageControl::TabHeight, &TPageControl::SetTabHeight).Default(0);
   r.Prop("TabIndex", &TPageControl::TabIndex, &TPageControl::SetTabIndex).Stored(false);
-  PublishStd(r, {"TabOrder"});
+  PublishStd(r, KvStd::TabOrder);
   r.Prop("TabPosition", &TPageControl::TabPosition, &TPageControl::SetTabPosition).Default(tpTop);
-  PublishStd(r, {"TabStop"});
+  PublishStd(r, KvStd::TabStop);
   r.Prop("TabWidth", &TPageControl::TabWidth, &TPageControl::SetTabWidth).Default(0);
-  PublishStd(r, {"Visible"});
+  PublishStd(r, KvStd::Visible);
   r.Prop("OnChange", &TPageControl::OnChange);
   r.Prop("OnChanging", &TPageControl::OnChanging);
-  PublishStd(r, {"OnContextPopup", "OnDragDrop", "OnDragOver"});
+  PublishStd(r, KvStd::OnContextPopup, KvStd::OnDragDrop, KvStd::OnDragOver);
   r.Prop("OnDrawTab", &TPageControl::OnDrawTab);
-  PublishStd(r, {"OnEndDrag", "OnEnter", "OnExit", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize",
-                 "OnStartDrag"});
+  PublishStd(r, KvStd::OnEndDrag, KvStd::OnEnter, KvStd::OnExit, KvStd::OnMouseDown, KvStd::OnMouseMove, KvStd::OnMouseUp, KvStd::OnResize,
+                 KvStd::OnStartDrag);
 }
 
 TPageControl::TPageControl(TComponent* AOwner) : TCustomTabControl(AOwner) {}

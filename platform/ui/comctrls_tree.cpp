@@ -267,31 +267,31 @@ void TTreeNodes::Assign(TPersistent* source) {
 // TTreeView
 // ---------------------------------------------------------------------------------------
 KV_IMPLEMENT_CLASS(TTreeView) {
-  PublishStd(r, {"Align", "Anchors", "BiDiMode"});
+  PublishStd(r, KvStd::Align, KvStd::Anchors, KvStd::BiDiMode);
   r.Prop("BorderStyle", &TTreeView::BorderStyle, &TTreeView::SetBorderStyle).Default(bsSingle);
-  PublishStd(r, {"Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode", "Enabled", "Font"});
+  PublishStd(r, KvStd::Color, KvStd::Constraints, KvStd::Ctl3D, KvStd::DragCursor, KvStd::DragKind, KvStd::DragMode, KvStd::Enabled, KvStd::Font);
   r.Prop("HideSelection", &TTreeView::HideSelection, &TTreeView::SetHideSelection).Default(true);
   r.Prop("Images", &TTreeView::Images, &TTreeView::SetImages);
   r.Prop("Indent", &TTreeView::Indent, &TTreeView::SetIndent);
   r.Prop("Items", &TTreeView::Items, &TTreeView::SetItems).Stored(false);
-  PublishStd(r, {"ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu"});
+  PublishStd(r, KvStd::ParentBiDiMode, KvStd::ParentColor, KvStd::ParentCtl3D, KvStd::ParentFont, KvStd::ParentShowHint, KvStd::PopupMenu);
   r.Prop("ReadOnly", &TTreeView::ReadOnly, &TTreeView::SetReadOnly).Default(false);
   r.Prop("ShowButtons", &TTreeView::ShowButtons, &TTreeView::SetShowButtons).Default(true);
-  PublishStd(r, {"ShowHint"});
+  PublishStd(r, KvStd::ShowHint);
   r.Prop("ShowLines", &TTreeView::ShowLines, &TTreeView::SetShowLines).Default(true);
   r.Prop("ShowRoot", &TTreeView::ShowRoot, &TTreeView::SetShowRoot).Default(true);
-  PublishStd(r, {"TabOrder", "TabStop", "Visible"});
+  PublishStd(r, KvStd::TabOrder, KvStd::TabStop, KvStd::Visible);
   r.Prop("OnChange", &TTreeView::OnChange);
   r.Prop("OnChanging", &TTreeView::OnChanging);
-  PublishStd(r, {"OnClick"});
+  PublishStd(r, KvStd::OnClick);
   r.Prop("OnCollapsed", &TTreeView::OnCollapsed);
   r.Prop("OnCollapsing", &TTreeView::OnCollapsing);
-  PublishStd(r, {"OnContextPopup", "OnDblClick"});
+  PublishStd(r, KvStd::OnContextPopup, KvStd::OnDblClick);
   r.Prop("OnDeletion", &TTreeView::OnDeletion);
-  PublishStd(r, {"OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter", "OnExit"});
+  PublishStd(r, KvStd::OnDragDrop, KvStd::OnDragOver, KvStd::OnEndDrag, KvStd::OnEnter, KvStd::OnExit);
   r.Prop("OnExpanding", &TTreeView::OnExpanding);
   r.Prop("OnExpanded", &TTreeView::OnExpanded);
-  PublishStd(r, {"OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnStartDrag"});
+  PublishStd(r, KvStd::OnKeyDown, KvStd::OnKeyPress, KvStd::OnKeyUp, KvStd::OnMouseDown, KvStd::OnMouseMove, KvStd::OnMouseUp, KvStd::OnStartDrag);
 }
 
 TTreeView::TTreeView(TComponent* AOwner) : TCustomControl(AOwner), FItems(std::make_unique<TTreeNodes>(this)) {
@@ -311,15 +311,9 @@ void TTreeView::SetItems(TTreeNodes* value) {
 }
 
 void TTreeView::SetImages(TCustomImageList* value) {
-  if (FImages) FImages->RemoveFreeNotification(this);
   FImages = value;
-  if (value) value->FreeNotification(this);
 }
 
-void TTreeView::Notification(TComponent* component, TOperation operation) {
-  TCustomControl::Notification(component, operation);
-  if (operation == opRemove && component == FImages) FImages = nullptr;
-}
 
 bool TTreeView::CanChange(TTreeNode* node) {
   bool allow = true;

@@ -9,7 +9,7 @@
 // ---------------------------------------------------------------------------------------
 // Records and responders
 
-bool TResponderMatch::Matches(const TDesktopRecord& r) const {
+bool KvResponderMatch::Matches(const KvDesktopRecord& r) const {
   if (!Kind.empty() && Kind != r.Kind) return false;
   if (!FormClass.empty() && !KvSameIdent(FormClass, r.FormClass)) return false;
   if (!Caption.empty() && Caption != r.Caption) return false;
@@ -17,38 +17,38 @@ bool TResponderMatch::Matches(const TDesktopRecord& r) const {
   return true;
 }
 
-TDesktop& Desktop() {
-  static TDesktop desktop;
+KvDesktop& Desktop() {
+  static KvDesktop desktop;
   return desktop;
 }
 
-int TDesktop::AddResponder(const TResponderMatch& match, TResponderAction action, int times) {
+int KvDesktop::AddResponder(const KvResponderMatch& match, KvResponderAction action, int times) {
   int id = FNextId++;
   FResponders.push_back({id, match, std::move(action), times});
   return id;
 }
 
-int TDesktop::Press(const TResponderMatch& match, const AnsiString& buttonName, int times) {
-  return AddResponder(match, [buttonName](TCustomForm& form, TDesktopRecord&) { PressButton(form, buttonName); },
+int KvDesktop::Press(const KvResponderMatch& match, const AnsiString& buttonName, int times) {
+  return AddResponder(match, [buttonName](TCustomForm& form, KvDesktopRecord&) { PressButton(form, buttonName); },
                       times);
 }
 
-int TDesktop::Answer(const TResponderMatch& match, TModalResult result, int times) {
-  return AddResponder(match, [result](TCustomForm& form, TDesktopRecord&) { form.SetModalResult(result); }, times);
+int KvDesktop::Answer(const KvResponderMatch& match, TModalResult result, int times) {
+  return AddResponder(match, [result](TCustomForm& form, KvDesktopRecord&) { form.SetModalResult(result); }, times);
 }
 
-void TDesktop::RemoveResponder(int id) {
+void KvDesktop::RemoveResponder(int id) {
   std::erase_if(FResponders, [id](const Responder& r) { return r.Id == id; });
 }
 
-void TDesktop::ClearResponders() { FResponders.clear(); }
+void KvDesktop::ClearResponders() { FResponders.clear(); }
 
-const TDesktopRecord& TDesktop::LastRecord() const {
+const KvDesktopRecord& KvDesktop::LastRecord() const {
   if (FRecords.empty()) throw EInvalidOperation("No box has been shown");
   return FRecords.back();
 }
 
-void TDesktop::Reset() {
+void KvDesktop::Reset() {
   FResponders.clear();
   FRecords.clear();
   FBeeps.clear();
@@ -56,8 +56,8 @@ void TDesktop::Reset() {
   ResetKeyboard();
 }
 
-int TDesktop::ModalStarted(TCustomForm* form) {
-  TDesktopRecord rec;
+int KvDesktop::ModalStarted(TCustomForm* form) {
+  KvDesktopRecord rec;
   rec.FormClass = form->ClassName();
   rec.FormName = form->Name();
   rec.Caption = form->Caption();
@@ -79,17 +79,17 @@ int TDesktop::ModalStarted(TCustomForm* form) {
   FSessions.push_back({FRecords.size() - 1});
   for (std::size_t i = 0; i < FResponders.size(); ++i) {
     if (FResponders[i].Times == 0 || !FResponders[i].Match.Matches(FRecords.back())) continue;
-    TResponderAction action = FResponders[i].Action;
+    KvResponderAction action = FResponders[i].Action;
     if (FResponders[i].Times > 0 && --FResponders[i].Times == 0) FResponders.erase(FResponders.begin() + static_cast<std::ptrdiff_t>(i));
     FRecords[FSessions[static_cast<std::size_t>(session)].Record].Responded = true;
-    TDesktopRecord copy = FRecords[FSessions[static_cast<std::size_t>(session)].Record];
+    KvDesktopRecord copy = FRecords[FSessions[static_cast<std::size_t>(session)].Record];
     action(*form, copy);
     break;
   }
   return session;
 }
 
-bool TDesktop::ModalIdle(TCustomForm* form, int session) {
+bool KvDesktop::ModalIdle(TCustomForm* form, int session) {
   if (session < 0 || session >= static_cast<int>(FSessions.size())) return false;
   Session& s = FSessions[static_cast<std::size_t>(session)];
   if (s.DefaultTried) return false;
@@ -104,9 +104,9 @@ bool TDesktop::ModalIdle(TCustomForm* form, int session) {
   return true;
 }
 
-void TDesktop::ModalEnded(int session, TCustomForm* form, TModalResult result, bool failed) {
+void KvDesktop::ModalEnded(int session, TCustomForm* form, TModalResult result, bool failed) {
   if (session < 0 || session >= static_cast<int>(FSessions.size())) return;
-  TDesktopRecord& rec = FRecords[FSessions[static_cast<std::size_t>(session)].Record];
+  KvDesktopRecord& rec = FRecords[FSessions[static_cast<std::size_t>(session)].Record];
   rec.Result = result;
   rec.Failed = failed;
   if (auto* mf = dynamic_cast<TMessageForm*>(form)) {
@@ -159,14 +159,14 @@ void SetControlValue(TCustomForm& form, const AnsiString& path, const Variant& v
 
 namespace {
 
-struct TModifiers {
+struct KvModifiers {
   TShiftState Shift;
-  explicit TModifiers(TShiftState s) : Shift(s) {
+  explicit KvModifiers(TShiftState s) : Shift(s) {
     if (s.Contains(ssShift)) SetKeyDown(VK_SHIFT, true);
     if (s.Contains(ssCtrl)) SetKeyDown(VK_CONTROL, true);
     if (s.Contains(ssAlt)) SetKeyDown(VK_MENU, true);
   }
-  ~TModifiers() {
+  ~KvModifiers() {
     if (Shift.Contains(ssShift)) SetKeyDown(VK_SHIFT, false);
     if (Shift.Contains(ssCtrl)) SetKeyDown(VK_CONTROL, false);
     if (Shift.Contains(ssAlt)) SetKeyDown(VK_MENU, false);
@@ -182,7 +182,7 @@ HWND KeyTarget() {
 }  // namespace
 
 void PressKey(Word key, TShiftState shift) {
-  TModifiers mods(shift);
+  KvModifiers mods(shift);
   const bool alt = shift.Contains(ssAlt);
   // Alt without Ctrl makes system keys (Ctrl+Alt is an ordinary key with the Alt bit).
   const bool sys = alt && !shift.Contains(ssCtrl);
@@ -257,16 +257,10 @@ TPoint ScreenPoint(TControl* c, Integer x, Integer y) {
 void TrackMouse(TWinControl* target, TPoint client) {
   TControl* over = target->ControlAtPos(client, false);
   if (!over) over = target;
+  // The reference is cleared when the control it names is freed.
   TControl* old = Desktop().MouseControl();
   if (old == over) return;
-  // The old control may be gone: it is only told when it still sits on a live window.
-  bool oldAlive = false;
-  if (old) {
-    if (Screen)
-      for (Integer i = 0; i < Screen->FormCount() && !oldAlive; ++i)
-        oldAlive = Screen->Forms(i) == old || Screen->Forms(i)->ContainsControl(old);
-  }
-  if (old && oldAlive) old->Perform(CM_MOUSELEAVE, 0, 0);
+  if (old) old->Perform(CM_MOUSELEAVE, 0, 0);
   Desktop().SetMouseControl(over);
   over->Perform(CM_MOUSEENTER, 0, 0);
 }
@@ -291,19 +285,19 @@ int ButtonKey(TMouseButton b) { return b == mbLeft ? VK_LBUTTON : b == mbRight ?
 }  // namespace
 
 void MouseDownOn(TControl* control, Integer x, Integer y, TMouseButton button, TShiftState shift) {
-  TModifiers mods(shift);
+  KvModifiers mods(shift);
   SetKeyDown(ButtonKey(button), true);
   SendMouse(control, x, y, DownMsg(button), MouseKeys(shift, button, true));
 }
 
 void MouseUpOn(TControl* control, Integer x, Integer y, TMouseButton button, TShiftState shift) {
-  TModifiers mods(shift);
+  KvModifiers mods(shift);
   SetKeyDown(ButtonKey(button), false);
   SendMouse(control, x, y, UpMsg(button), MouseKeys(shift, button, false));
 }
 
 void MouseMoveOn(TControl* control, Integer x, Integer y, TShiftState shift) {
-  TModifiers mods(shift);
+  KvModifiers mods(shift);
   WPARAM keys = MouseKeys(shift, mbLeft, false);
   if (GetKeyState(VK_LBUTTON) < 0) keys |= MK_LBUTTON;
   SendMouse(control, x, y, WM_MOUSEMOVE, keys);

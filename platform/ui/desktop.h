@@ -23,10 +23,11 @@
 #include <functional>
 #include <vector>
 
+#include "platform/classes/compref.h"
 #include "platform/rtl/variant.h"
 #include "platform/ui/forms.h"
 
-struct KV_API TDesktopRecord {
+struct KV_API KvDesktopRecord {
   AnsiString Kind;       // "MessageDlg", "ShowMessage", "MessageBox", "Exception", "ModalForm"
   AnsiString FormClass;  // the class name of the form
   AnsiString FormName;
@@ -43,30 +44,30 @@ struct KV_API TDesktopRecord {
 
 // What a responder answers: empty fields match anything; Text matches when it occurs in the
 // box's text; the other fields must be equal.
-struct KV_API TResponderMatch {
+struct KV_API KvResponderMatch {
   AnsiString Kind;
   AnsiString FormClass;
   AnsiString Caption;
   AnsiString Text;
-  bool Matches(const TDesktopRecord& r) const;
+  bool Matches(const KvDesktopRecord& r) const;
 };
 
-using TResponderAction = std::function<void(TCustomForm& form, TDesktopRecord& record)>;
+using KvResponderAction = std::function<void(TCustomForm& form, KvDesktopRecord& record)>;
 
-class KV_API TDesktop {
+class KV_API KvDesktop {
  public:
   // Installs a responder that acts at most times times (-1: always). Returns its id.
-  int AddResponder(const TResponderMatch& match, TResponderAction action, int times = 1);
+  int AddResponder(const KvResponderMatch& match, KvResponderAction action, int times = 1);
   // A responder that presses the named button (see PressButton).
-  int Press(const TResponderMatch& match, const AnsiString& buttonName, int times = 1);
+  int Press(const KvResponderMatch& match, const AnsiString& buttonName, int times = 1);
   // A responder that sets the form's modal result.
-  int Answer(const TResponderMatch& match, TModalResult result, int times = 1);
+  int Answer(const KvResponderMatch& match, TModalResult result, int times = 1);
   void RemoveResponder(int id);
   void ClearResponders();
   std::size_t ResponderCount() const { return FResponders.size(); }
 
-  const std::vector<TDesktopRecord>& Records() const { return FRecords; }
-  const TDesktopRecord& LastRecord() const;
+  const std::vector<KvDesktopRecord>& Records() const { return FRecords; }
+  const KvDesktopRecord& LastRecord() const;
   void ClearRecords() { FRecords.clear(); }
   const std::vector<UINT>& Beeps() const { return FBeeps; }
   void ClearBeeps() { FBeeps.clear(); }
@@ -79,15 +80,16 @@ class KV_API TDesktop {
   void ModalEnded(int session, TCustomForm* form, TModalResult result, bool failed);
   void Beep(UINT type) { FBeeps.push_back(type); }
 
-  // The control the mouse was last over (for CM_MOUSEENTER / CM_MOUSELEAVE).
+  // The control the mouse was last over (for CM_MOUSEENTER / CM_MOUSELEAVE); nullptr once
+  // that control is freed.
   TControl* MouseControl() const { return FMouseControl; }
   void SetMouseControl(TControl* c) { FMouseControl = c; }
 
  private:
   struct Responder {
     int Id;
-    TResponderMatch Match;
-    TResponderAction Action;
+    KvResponderMatch Match;
+    KvResponderAction Action;
     int Times;
   };
   struct Session {
@@ -95,14 +97,14 @@ class KV_API TDesktop {
     bool DefaultTried = false;
   };
   std::vector<Responder> FResponders;
-  std::vector<TDesktopRecord> FRecords;
+  std::vector<KvDesktopRecord> FRecords;
   std::vector<Session> FSessions;
   std::vector<UINT> FBeeps;
   int FNextId = 1;
-  TControl* FMouseControl = nullptr;
+  KvComponentRef<TControl> FMouseControl;
 };
 
-KV_API TDesktop& Desktop();
+KV_API KvDesktop& Desktop();
 
 // Helpers for responders and tests.
 // Clicks the button (any control) of that name on the form; EInvalidOperation when the form

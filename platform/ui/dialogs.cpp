@@ -49,7 +49,7 @@ struct TButtonSpec {
 TMessageForm* BuildMessageForm(const AnsiString& msg, const AnsiString& caption, bool icon,
                                const std::vector<TButtonSpec>& buttons, std::size_t defaultIndex,
                                int cancelIndex) {
-  auto* f = new TMessageForm(Application);
+  auto* f = NewForm<TMessageForm>(Application);
   try {
     f->SetBorderStyle(bsDialog);
     f->SetPosition(poScreenCenter);
@@ -105,7 +105,7 @@ TMessageForm* BuildMessageForm(const AnsiString& msg, const AnsiString& caption,
 
 KV_IMPLEMENT_CLASS_UNREGISTERED(TMessageForm) {}
 
-TMessageForm::TMessageForm(TComponent* AOwner) : TForm(AOwner, 0) {}
+TMessageForm::TMessageForm(TComponent* AOwner) : TForm(AOwner, KvCreateNew) {}
 TMessageForm::~TMessageForm() = default;
 
 TButton* TMessageForm::DefaultButton() const {

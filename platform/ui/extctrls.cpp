@@ -102,28 +102,28 @@ void TCustomPanel::Paint() {
 }
 
 KV_IMPLEMENT_CLASS(TPanel) {
-  PublishStd(r, {"Align"});
+  PublishStd(r, KvStd::Align);
   r.Prop("Alignment", &TPanel::Alignment, &TPanel::SetAlignment).Default(taCenter);
-  PublishStd(r, {"Anchors"});
+  PublishStd(r, KvStd::Anchors);
   r.Prop("BevelInner", &TPanel::BevelInner, &TPanel::SetBevelInner).TypeName("TPanelBevel").Default(bvNone);
   r.Prop("BevelOuter", &TPanel::BevelOuter, &TPanel::SetBevelOuter).TypeName("TPanelBevel").Default(bvRaised);
   r.Prop("BevelWidth", &TPanel::BevelWidth, &TPanel::SetBevelWidth).TypeName("TBevelWidth").Default(1);
-  PublishStd(r, {"BiDiMode"});
+  PublishStd(r, KvStd::BiDiMode);
   r.Prop("BorderWidth", &TPanel::BorderWidth, &TPanel::SetBorderWidth).TypeName("TBorderWidth").Default(0);
   r.Prop("BorderStyle", &TPanel::BorderStyle, &TPanel::SetBorderStyle).TypeName("TBorderStyle").Default(bsNone);
-  PublishStd(r, {"Caption"});
+  PublishStd(r, KvStd::Caption);
   r.Prop("Color", &TPanel::Color, &TPanel::SetColor).TypeName("TColor").Default(clBtnFace);
-  PublishStd(r, {"Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode", "Enabled"});
+  PublishStd(r, KvStd::Constraints, KvStd::Ctl3D, KvStd::DragCursor, KvStd::DragKind, KvStd::DragMode, KvStd::Enabled);
   r.Prop("FullRepaint", &TPanel::FullRepaint, &TPanel::SetFullRepaint).Default(true);
-  PublishStd(r, {"Font"});
+  PublishStd(r, KvStd::Font);
   r.Prop("Locked", &TPanel::Locked, &TPanel::SetLocked).Default(false);
-  PublishStd(r, {"ParentBiDiMode"});
+  PublishStd(r, KvStd::ParentBiDiMode);
   r.Prop("ParentColor", &TPanel::ParentColor, &TPanel::SetParentColor).Default(false);
-  PublishStd(r, {"ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder"});
+  PublishStd(r, KvStd::ParentCtl3D, KvStd::ParentFont, KvStd::ParentShowHint, KvStd::PopupMenu, KvStd::ShowHint, KvStd::TabOrder);
   r.Prop("TabStop", &TPanel::TabStop, &TPanel::SetTabStop).Default(false);
-  PublishStd(r, {"Visible", "OnCanResize", "OnClick", "OnContextPopup", "OnDblClick", "OnDockDrop", "OnDockOver",
-                 "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag", "OnEnter", "OnExit", "OnGetSiteInfo",
-                 "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize", "OnStartDock", "OnStartDrag", "OnUnDock"});
+  PublishStd(r, KvStd::Visible, KvStd::OnCanResize, KvStd::OnClick, KvStd::OnContextPopup, KvStd::OnDblClick, KvStd::OnDockDrop, KvStd::OnDockOver,
+                 KvStd::OnDragDrop, KvStd::OnDragOver, KvStd::OnEndDock, KvStd::OnEndDrag, KvStd::OnEnter, KvStd::OnExit, KvStd::OnGetSiteInfo,
+                 KvStd::OnMouseDown, KvStd::OnMouseMove, KvStd::OnMouseUp, KvStd::OnResize, KvStd::OnStartDock, KvStd::OnStartDrag, KvStd::OnUnDock);
 }
 TPanel::~TPanel() = default;
 
@@ -257,14 +257,14 @@ void TCustomRadioGroup::ArrangeButtons() {
 }
 
 KV_IMPLEMENT_CLASS(TRadioGroup) {
-  PublishStd(r, {"Align", "Anchors", "BiDiMode", "Caption", "Color"});
+  PublishStd(r, KvStd::Align, KvStd::Anchors, KvStd::BiDiMode, KvStd::Caption, KvStd::Color);
   r.Prop("Columns", &TRadioGroup::Columns, &TRadioGroup::SetColumns).Default(1);
-  PublishStd(r, {"Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode", "Enabled", "Font"});
+  PublishStd(r, KvStd::Constraints, KvStd::Ctl3D, KvStd::DragCursor, KvStd::DragKind, KvStd::DragMode, KvStd::Enabled, KvStd::Font);
   r.Prop("ItemIndex", &TRadioGroup::ItemIndex, &TRadioGroup::SetItemIndex).Default(-1);
   r.Prop("Items", &TRadioGroup::Items, &TRadioGroup::SetItems);
-  PublishStd(r, {"ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu",
-                 "ShowHint", "TabOrder", "TabStop", "Visible", "OnClick", "OnContextPopup", "OnDragDrop",
-                 "OnDragOver", "OnEndDock", "OnEndDrag", "OnEnter", "OnExit", "OnStartDock", "OnStartDrag"});
+  PublishStd(r, KvStd::ParentBiDiMode, KvStd::ParentColor, KvStd::ParentCtl3D, KvStd::ParentFont, KvStd::ParentShowHint, KvStd::PopupMenu,
+                 KvStd::ShowHint, KvStd::TabOrder, KvStd::TabStop, KvStd::Visible, KvStd::OnClick, KvStd::OnContextPopup, KvStd::OnDragDrop,
+                 KvStd::OnDragOver, KvStd::OnEndDock, KvStd::OnEndDrag, KvStd::OnEnter, KvStd::OnExit, KvStd::OnStartDock, KvStd::OnStartDrag);
 }
 TRadioGroup::~TRadioGroup() = default;
 
@@ -345,11 +345,11 @@ KV_IMPLEMENT_CLASS(TSplitter) {
   r.Prop("Align", &TSplitter::Align, &TSplitter::SetAlign).Default(alLeft);
   r.Prop("AutoSnap", &TSplitter::AutoSnap, &TSplitter::SetAutoSnap).Default(true);
   r.Prop("Beveled", &TSplitter::Beveled, &TSplitter::SetBeveled).Default(false);
-  PublishStd(r, {"Color", "Constraints"});
+  PublishStd(r, KvStd::Color, KvStd::Constraints);
   r.Prop("MinSize", &TSplitter::MinSize, &TSplitter::SetMinSize).TypeName("NaturalNumber").Default(30);
-  PublishStd(r, {"ParentColor"});
+  PublishStd(r, KvStd::ParentColor);
   r.Prop("ResizeStyle", &TSplitter::ResizeStyle, &TSplitter::SetResizeStyle).Default(rsPattern);
-  PublishStd(r, {"Visible", "OnCanResize"});
+  PublishStd(r, KvStd::Visible, KvStd::OnCanResize);
   r.Prop("OnMoved", &TSplitter::OnMoved);
 }
 
@@ -398,18 +398,18 @@ void TImage::Paint() {
 }
 
 KV_IMPLEMENT_CLASS(TImage) {
-  PublishStd(r, {"Align", "Anchors"});
+  PublishStd(r, KvStd::Align, KvStd::Anchors);
   r.Prop("AutoSize", &TImage::AutoSize, &TImage::SetAutoSize).Default(false);
   r.Prop("Center", &TImage::Center, &TImage::SetCenter).Default(false);
-  PublishStd(r, {"Constraints", "DragCursor", "DragKind", "DragMode", "Enabled", "ParentShowHint"});
+  PublishStd(r, KvStd::Constraints, KvStd::DragCursor, KvStd::DragKind, KvStd::DragMode, KvStd::Enabled, KvStd::ParentShowHint);
   r.Prop("Picture", &TImage::Picture, &TImage::SetPicture);
-  PublishStd(r, {"PopupMenu"});
+  PublishStd(r, KvStd::PopupMenu);
   r.Prop("Proportional", &TImage::Proportional, &TImage::SetProportional).Default(false);
-  PublishStd(r, {"ShowHint"});
+  PublishStd(r, KvStd::ShowHint);
   r.Prop("Stretch", &TImage::Stretch, &TImage::SetStretch).Default(false);
   r.Prop("Transparent", &TImage::Transparent, &TImage::SetTransparent).Default(false);
-  PublishStd(r, {"Visible", "OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDock",
-                 "OnEndDrag", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnStartDock", "OnStartDrag"});
+  PublishStd(r, KvStd::Visible, KvStd::OnClick, KvStd::OnContextPopup, KvStd::OnDblClick, KvStd::OnDragDrop, KvStd::OnDragOver, KvStd::OnEndDock,
+                 KvStd::OnEndDrag, KvStd::OnMouseDown, KvStd::OnMouseMove, KvStd::OnMouseUp, KvStd::OnStartDock, KvStd::OnStartDrag);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -454,9 +454,9 @@ void TBevel::Paint() {
 }
 
 KV_IMPLEMENT_CLASS(TBevel) {
-  PublishStd(r, {"Align", "Anchors", "Constraints", "ParentShowHint"});
+  PublishStd(r, KvStd::Align, KvStd::Anchors, KvStd::Constraints, KvStd::ParentShowHint);
   r.Prop("Shape", &TBevel::Shape, &TBevel::SetShape).Default(bsBox);
-  PublishStd(r, {"ShowHint"});
+  PublishStd(r, KvStd::ShowHint);
   r.Prop("Style", &TBevel::Style, &TBevel::SetStyle).Default(bsLowered);
-  PublishStd(r, {"Visible"});
+  PublishStd(r, KvStd::Visible);
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/classes/compref.h"
 #include "platform/ui/stdctrls.h"
 
 enum TBevelShape : Byte { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
@@ -158,7 +159,7 @@ class KV_API TSplitter : public TGraphicControl {
   Integer FMinSize = 30;
   TResizeStyle FResizeStyle = rsPattern;
   bool FAutoSnap = true;
-  TControl* FControl = nullptr;
+  KvComponentRef<TControl> FControl{this};  // the control being resized while the button is down
   TPoint FDownPos;
   Integer FStartSize = 0;
 };

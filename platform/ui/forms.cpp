@@ -2,6 +2,7 @@
 #include "platform/ui/forms.h"
 
 #include <algorithm>
+#include <list>
 #include <cstring>
 
 #include "platform/classes/resources.h"
@@ -62,9 +63,9 @@ struct TGlobalsInit {
 
 KV_IMPLEMENT_CLASS(TCustomForm) {}
 
-TCustomForm::TCustomForm(TComponent* AOwner) : TCustomForm(AOwner, 0) { FCreatedNew = false; }
+TCustomForm::TCustomForm(TComponent* AOwner) : TCustomForm(AOwner, KvCreateNew) { FCreatedNew = false; }
 
-TCustomForm::TCustomForm(TComponent* AOwner, int) : TWinControl(AOwner) {
+TCustomForm::TCustomForm(TComponent* AOwner, KvCreateNewTag) : TWinControl(AOwner) {
   FCreatedNew = true;
   SetControlStyle({csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks});
   FFormState.Include(fsCreating);
@@ -262,7 +263,7 @@ void TCustomForm::SetActive(bool active) {
     if (fc && (fc == this || ContainsControl(fc))) ::SetFocus(0);
     // Another visible form takes over: the one active before, else the main form.
     TCustomForm* next = nullptr;
-    if (FPreviousActive && FPreviousActive != this && Screen && std::count(Screen->FForms.begin(), Screen->FForms.end(), FPreviousActive) && FPreviousActive->Visible() && FPreviousActive->Enabled())
+    if (FPreviousActive && FPreviousActive != this && FPreviousActive->Visible() && FPreviousActive->Enabled())
       next = FPreviousActive;
     if (!next && Application && Application->MainForm() && Application->MainForm() != this &&
         Application->MainForm()->Visible() && Application->MainForm()->Enabled())
@@ -431,22 +432,22 @@ TModalResult TCustomForm::ShowModal() {
   if (HWND cap = GetCapture()) SendMessage(cap, WM_CANCELMODE, 0, 0);
   ReleaseCapture();
   FFormState.Include(fsModal);
-  TCustomForm* previous = Screen->ActiveForm();
-  std::vector<TCustomForm*> disabled;
+  // Guarded: a form freed while this one is modal is neither enabled nor activated again.
+  KvComponentRef<TCustomForm> previous;
+  previous = Screen->ActiveForm();
+  std::list<KvComponentRef<TCustomForm>> disabled;
   for (TCustomForm* f : std::vector<TCustomForm*>(Screen->FForms)) {
     if (f != this && f->Visible() && f->Enabled()) {
       f->SetEnabled(false);
-      disabled.push_back(f);
+      disabled.emplace_back() = f;
     }
   }
   auto restore = [&] {
-    for (TCustomForm* f : disabled)
-      if (std::count(Screen->FForms.begin(), Screen->FForms.end(), f)) f->SetEnabled(true);
+    for (auto& f : disabled)
+      if (f) f->SetEnabled(true);
     FFormState.Exclude(fsModal);
     if (Visible()) Hide();
-    if (previous && previous != this && std::count(Screen->FForms.begin(), Screen->FForms.end(), previous) &&
-        previous->Visible())
-      previous->SetActive(true);
+    if (previous && previous != this && previous->Visible()) previous->SetActive(true);
   };
   FModalResult = mrNone;
   int session = -1;
@@ -575,24 +576,24 @@ void TCustomForm::PaintWindow(TCanvas* canvas) {
 }
 
 KV_IMPLEMENT_CLASS(TForm) {
-  PublishStd(r, {"Action", "Align", "Anchors"});
+  PublishStd(r, KvStd::Action, KvStd::Align, KvStd::Anchors);
   r.Prop("AutoScroll", &TForm::AutoScroll, &TForm::SetAutoScroll).Default(true);
-  PublishStd(r, {"BiDiMode"});
+  PublishStd(r, KvStd::BiDiMode);
   r.Prop("BorderIcons", &TForm::BorderIcons, &TForm::SetBorderIcons)
       .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize});
   r.Prop("BorderStyle", &TForm::BorderStyle, &TForm::SetBorderStyle).Default(bsSizeable);
-  PublishStd(r, {"Caption"});
+  PublishStd(r, KvStd::Caption);
   r.Prop("ClientHeight", &TForm::ClientHeight, &TForm::SetClientHeight);
   r.Prop("ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth);
   r.Prop("Color", &TForm::Color, &TForm::SetColor).TypeName("TColor").Default(clBtnFace);
-  PublishStd(r, {"Constraints", "Ctl3D"});
+  PublishStd(r, KvStd::Constraints, KvStd::Ctl3D);
   r.Prop("DefaultMonitor", &TForm::DefaultMonitor, &TForm::SetDefaultMonitor).Default(dmActiveForm);
-  PublishStd(r, {"DragKind", "DragMode", "Enabled", "ParentFont"});
+  PublishStd(r, KvStd::DragKind, KvStd::DragMode, KvStd::Enabled, KvStd::ParentFont);
   r.Prop("Font", &TForm::Font, &TForm::SetFont);
   r.Prop("FormStyle", &TForm::FormStyle, &TForm::SetFormStyle).Default(fsNormal);
   r.Prop("KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview).Default(false);
   r.Prop("OldCreateOrder", &TForm::OldCreateOrder, &TForm::SetOldCreateOrder);
-  PublishStd(r, {"ParentBiDiMode", "PopupMenu"});
+  PublishStd(r, KvStd::ParentBiDiMode, KvStd::PopupMenu);
   r.Prop("Position", &TForm::Position, &TForm::SetPosition).Default(poDesigned);
   r.Prop("PrintScale", &TForm::PrintScale, &TForm::SetPrintScale).Default(poProportional);
   r.Prop("Scaled", &TForm::Scaled, &TForm::SetScaled).Default(true);
@@ -601,21 +602,21 @@ KV_IMPLEMENT_CLASS(TForm) {
   r.Prop("WindowState", &TForm::WindowState, &TForm::SetWindowState).Default(wsNormal);
   r.Prop("ActiveControl", &TForm::ActiveControl, &TForm::SetActiveControl);
   r.Prop("OnActivate", &TForm::OnActivate);
-  PublishStd(r, {"OnCanResize", "OnClick"});
+  PublishStd(r, KvStd::OnCanResize, KvStd::OnClick);
   r.Prop("OnClose", &TForm::OnClose);
   r.Prop("OnCloseQuery", &TForm::OnCloseQuery);
-  PublishStd(r, {"OnContextPopup"});
+  PublishStd(r, KvStd::OnContextPopup);
   r.Prop("OnCreate", &TForm::OnCreate);
-  PublishStd(r, {"OnDblClick"});
+  PublishStd(r, KvStd::OnDblClick);
   r.Prop("OnDestroy", &TForm::OnDestroy);
   r.Prop("OnDeactivate", &TForm::OnDeactivate);
-  PublishStd(r, {"OnDockDrop", "OnDockOver", "OnDragDrop", "OnDragOver", "OnEndDock", "OnGetSiteInfo"});
+  PublishStd(r, KvStd::OnDockDrop, KvStd::OnDockOver, KvStd::OnDragDrop, KvStd::OnDragOver, KvStd::OnEndDock, KvStd::OnGetSiteInfo);
   r.Prop("OnHide", &TForm::OnHide);
-  PublishStd(r, {"OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+  PublishStd(r, KvStd::OnKeyDown, KvStd::OnKeyPress, KvStd::OnKeyUp, KvStd::OnMouseDown, KvStd::OnMouseMove, KvStd::OnMouseUp);
   r.Prop("OnPaint", &TForm::OnPaint);
-  PublishStd(r, {"OnResize"});
+  PublishStd(r, KvStd::OnResize);
   r.Prop("OnShow", &TForm::OnShow);
-  PublishStd(r, {"OnStartDock", "OnUnDock"});
+  PublishStd(r, KvStd::OnStartDock, KvStd::OnUnDock);
   r.Prop("PixelsPerInch", &TForm::PixelsPerInch, &TForm::SetPixelsPerInch);
   r.Prop("TextHeight", &TForm::TextHeight, &TForm::SetTextHeight);
 }

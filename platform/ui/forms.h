@@ -2,11 +2,13 @@
 //
 // A form is a top-level windowed control. TCustomForm(owner) prepares an empty form; the
 // form's stored description (the descriptions of its class chain, ancestors first) is read
-// in AfterConstruction, which then raises OnCreate. Code that creates a form therefore calls
-// AfterConstruction after the constructor: NewForm<T>(owner), CreateFormOfClass(cls, owner)
-// and Application->CreateForm do. A form class's own constructor runs before the description
-// is read; work that needs the components belongs in an AfterConstruction override (after
-// the inherited call) or in OnCreate. CreateNew makes a form that reads no description.
+// in AfterConstruction, which then raises OnCreate. Forms are therefore made only by the
+// factories, which call AfterConstruction after the constructor: NewForm<T>(owner, ...),
+// CreateFormOfClass(cls, owner) and Application->CreateForm; `new` on a form class does not
+// compile, and a form class must declare its own metaclass (KV_CLASS), since its class name
+// names its description. A form class's own constructor runs before the description is
+// read; work that needs the components belongs in an AfterConstruction override (after the
+// inherited call) or in OnCreate. A form made with KvCreateNew reads no description.
 //
 // ShowModal runs a nested message loop until ModalResult is set. Nothing can be clicked on
 // a headless desktop, so the scriptable desktop (desktop.h) answers modal forms and dialogs:
@@ -15,9 +17,13 @@
 // caller of ShowModal, and never hangs.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "platform/classes/compref.h"
 #include "platform/ui/controls.h"
 
 class TMonitor;
@@ -61,13 +67,24 @@ constexpr TModalResult mrAll = 8;
 constexpr TModalResult mrNoToAll = 9;
 constexpr TModalResult mrYesToAll = 10;
 
+// Chooses the constructor of a form that reads no stored description (the class library's
+// CreateNew): NewForm<TForm>(owner, KvCreateNew).
+struct KvCreateNewTag {
+  explicit KvCreateNewTag() = default;
+};
+inline constexpr KvCreateNewTag KvCreateNew{};
+
+class TCustomForm;
+template <class T, class... Args>
+T* NewForm(TComponent* owner, Args&&... args);
+
 class KV_API TCustomForm : public TWinControl {
   KV_CLASS(TCustomForm, TWinControl)
 
  public:
   explicit TCustomForm(TComponent* AOwner);
   // A form that reads no stored description.
-  TCustomForm(TComponent* AOwner, int /*createNew*/);
+  TCustomForm(TComponent* AOwner, KvCreateNewTag);
   ~TCustomForm() override;
 
   // Reads the stored descriptions of the class chain (once) and raises OnCreate.
@@ -171,12 +188,20 @@ class KV_API TCustomForm : public TWinControl {
  private:
   friend class TScreen;
   friend class TApplication;
+  // Forms are allocated only by the factories, so every form reads its description.
+  static void* operator new(std::size_t size) { return TObject::operator new(size); }
+  template <class T, class... Args>
+  friend T* NewForm(TComponent* owner, Args&&... args);
+  template <class T>
+  friend constexpr TMetaClass::Factory KvFactoryFor();
+
   void SetActive(bool active);
   void PlaceOnScreen();
   void CloseModal();
 
-  TWinControl* FActiveControl = nullptr;
-  TWinControl* FFocusedControl = nullptr;
+  // Guarded: cleared when the control is freed, whatever path frees it.
+  KvComponentRef<TWinControl> FActiveControl;
+  KvComponentRef<TWinControl> FFocusedControl;
   Integer FFocusCount = 0;
   TModalResult FModalResult = mrNone;
   TFormState FFormState;
@@ -198,7 +223,7 @@ class KV_API TCustomForm : public TWinControl {
   bool FOldCreateOrder = false;
   TPrintScale FPrintScale = poProportional;
   bool FAutoScroll = true;
-  TCustomForm* FPreviousActive = nullptr;
+  KvComponentRef<TCustomForm> FPreviousActive;
 };
 
 class KV_API TForm : public TCustomForm {
@@ -206,16 +231,21 @@ class KV_API TForm : public TCustomForm {
 
  public:
   explicit TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
-  TForm(TComponent* AOwner, int createNew) : TCustomForm(AOwner, createNew) {}
+  TForm(TComponent* AOwner, KvCreateNewTag tag) : TCustomForm(AOwner, tag) {}
   ~TForm() override;
 };
 
 using TFormClass = TClass;
 
-// Creates a form of class T (or of a registered class) and reads its description.
-template <class T>
-T* NewForm(TComponent* owner) {
-  auto* f = new T(owner);
+// Creates a form of class T with the constructor taking (owner, args...) and reads its
+// description; a form whose description fails to read is freed and the error passed on.
+template <class T, class... Args>
+T* NewForm(TComponent* owner, Args&&... args) {
+  static_assert(std::is_base_of_v<TCustomForm, T>, "NewForm makes forms");
+  static_assert(KvDeclaresOwnClass<T>,
+                "a form class declares its own KV_CLASS: without it, it answers its parent's "
+                "class and reads its parent's description");
+  auto* f = new T(owner, std::forward<Args>(args)...);
   try {
     f->AfterConstruction();
   } catch (...) {
@@ -224,6 +254,7 @@ T* NewForm(TComponent* owner) {
   }
   return f;
 }
+// Creates a form of a registered class and reads its description.
 KV_API TCustomForm* CreateFormOfClass(TClass formClass, TComponent* owner);
 // Brings the top-level window of wnd to the foreground: its form becomes the active form and
 // its active control takes the keyboard focus. False when wnd names no visible, enabled form.
@@ -266,9 +297,9 @@ class KV_API TScreen : public TComponent {
   void AddForm(TCustomForm* form);
   void RemoveForm(TCustomForm* form);
   std::vector<TCustomForm*> FForms;
-  TCustomForm* FActiveForm = nullptr;
-  TCustomForm* FFocusedForm = nullptr;
-  TWinControl* FActiveControl = nullptr;
+  KvComponentRef<TCustomForm> FActiveForm;
+  KvComponentRef<TCustomForm> FFocusedForm;
+  KvComponentRef<TWinControl> FActiveControl;
   TCursor FCursor = crDefault;
   Integer FWidth = 1024;
   Integer FHeight = 768;
@@ -350,7 +381,7 @@ class KV_API TApplication : public TComponent {
  private:
   bool ProcessMessage(TMsg& msg);
   bool IsKeyMsg(TMsg& msg);
-  TCustomForm* FMainForm = nullptr;
+  KvComponentRef<TCustomForm> FMainForm;
   AnsiString FTitle;
   AnsiString FExeName;
   AnsiString FHelpFile;

@@ -17,7 +17,7 @@ bool IsEditChar(char c) {
 }
 }  // namespace
 
-bool TMaskPosition::Accepts(char c) const {
+bool KvMaskPosition::Accepts(char c) const {
   if (Literal) return false;
   const unsigned char u = static_cast<unsigned char>(c);
   const bool optional = !Required();
@@ -32,8 +32,8 @@ bool TMaskPosition::Accepts(char c) const {
   }
 }
 
-TParsedMask TParsedMask::Parse(const AnsiString& editMask) {
-  TParsedMask m;
+KvParsedMask KvParsedMask::Parse(const AnsiString& editMask) {
+  KvParsedMask m;
   // The fields are separated by ";" (an escaped "\;" belongs to the mask).
   std::vector<AnsiString> fields(1);
   for (std::size_t i = 0; i < editMask.size(); ++i) {
@@ -72,7 +72,7 @@ TParsedMask TParsedMask::Parse(const AnsiString& editMask) {
       caseMode = '<';
       continue;
     }
-    TMaskPosition p;
+    KvMaskPosition p;
     p.CaseMode = caseMode;
     if (c == '\\' && i + 1 < mask.size()) {
       p.Literal = true;
@@ -88,10 +88,10 @@ TParsedMask TParsedMask::Parse(const AnsiString& editMask) {
   return m;
 }
 
-AnsiString TParsedMask::Format(const AnsiString& value, bool valueHasLiterals) const {
+AnsiString KvParsedMask::Format(const AnsiString& value, bool valueHasLiterals) const {
   AnsiString out;
   std::size_t vi = 0;
-  for (const TMaskPosition& p : Positions) {
+  for (const KvMaskPosition& p : Positions) {
     if (p.Literal) {
       out += p.Char;
       if (valueHasLiterals && vi < value.size()) ++vi;
@@ -111,10 +111,10 @@ AnsiString TParsedMask::Format(const AnsiString& value, bool valueHasLiterals) c
   return out;
 }
 
-AnsiString TParsedMask::Strip(const AnsiString& editText) const {
+AnsiString KvParsedMask::Strip(const AnsiString& editText) const {
   AnsiString out;
   for (std::size_t i = 0; i < Positions.size(); ++i) {
-    const TMaskPosition& p = Positions[i];
+    const KvMaskPosition& p = Positions[i];
     char c = i < editText.size() ? editText[i] : (p.Literal ? p.Char : Blank);
     if (p.Literal) {
       if (SaveLiterals) out += c;
@@ -126,7 +126,7 @@ AnsiString TParsedMask::Strip(const AnsiString& editText) const {
 }
 
 AnsiString FormatMaskText(const AnsiString& editMask, const AnsiString& value) {
-  TParsedMask m = TParsedMask::Parse(editMask);
+  KvParsedMask m = KvParsedMask::Parse(editMask);
   return m.Format(value, m.SaveLiterals);
 }
 
@@ -168,7 +168,7 @@ void TCustomMaskEdit::SetEditMask(const TEditMask& v) {
     chars = FText;
   }
   FEditMask = v;
-  FMask = TParsedMask::Parse(v);
+  FMask = KvParsedMask::Parse(v);
   FBuf.MaxLength = IsMasked() ? static_cast<Integer>(FMask.Positions.size()) : 0;
   // A change when the shown text differs.
   if (IsMasked()) SetEditText(FMask.Format(chars, false));
@@ -265,7 +265,7 @@ void TCustomMaskEdit::NativeChar(char key) {
   for (Integer i = s; i < s + len && i < n; ++i)
     if (!FMask.Positions[static_cast<std::size_t>(i)].Literal) t[static_cast<std::size_t>(i)] = FMask.Blank;
   char c = key == ' ' ? FMask.Blank : key;
-  const TMaskPosition& p = FMask.Positions[static_cast<std::size_t>(pos)];
+  const KvMaskPosition& p = FMask.Positions[static_cast<std::size_t>(pos)];
   if (p.CaseMode == '>') c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (p.CaseMode == '<') c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   t[static_cast<std::size_t>(pos)] = c;
@@ -276,29 +276,29 @@ void TCustomMaskEdit::NativeChar(char key) {
 }
 
 KV_IMPLEMENT_CLASS(TMaskEdit) {
-  PublishStd(r, {"Anchors"});
+  PublishStd(r, KvStd::Anchors);
   r.Prop("AutoSelect", &TMaskEdit::AutoSelect, &TMaskEdit::SetAutoSelect).Default(true);
   r.Prop("AutoSize", &TMaskEdit::AutoSize, &TMaskEdit::SetAutoSize).Default(true);
-  PublishStd(r, {"BiDiMode"});
+  PublishStd(r, KvStd::BiDiMode);
   r.Prop("BorderStyle", &TMaskEdit::BorderStyle, &TMaskEdit::SetBorderStyle).TypeName("TBorderStyle").Default(bsSingle);
   r.Prop("CharCase", &TMaskEdit::CharCase, &TMaskEdit::SetCharCase).Default(ecNormal);
   r.Prop("Color", &TMaskEdit::Color, &TMaskEdit::SetColor).TypeName("TColor").Default(clWindow);
-  PublishStd(r, {"Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode"});
+  PublishStd(r, KvStd::Constraints, KvStd::Ctl3D, KvStd::DragCursor, KvStd::DragKind, KvStd::DragMode);
   r.Prop("EditMask", &TMaskEdit::EditMask, &TMaskEdit::SetEditMask).TypeName("TEditMask");
-  PublishStd(r, {"Enabled", "Font", "ImeMode", "ImeName"});
+  PublishStd(r, KvStd::Enabled, KvStd::Font, KvStd::ImeMode, KvStd::ImeName);
   r.Prop("MaxLength", &TMaskEdit::MaxLength, &TMaskEdit::SetMaxLength).Default(0);
-  PublishStd(r, {"ParentBiDiMode"});
+  PublishStd(r, KvStd::ParentBiDiMode);
   r.Prop("ParentColor", &TMaskEdit::ParentColor, &TMaskEdit::SetParentColor).Default(false);
-  PublishStd(r, {"ParentCtl3D", "ParentFont", "ParentShowHint"});
+  PublishStd(r, KvStd::ParentCtl3D, KvStd::ParentFont, KvStd::ParentShowHint);
   r.Prop("PasswordChar", &TMaskEdit::PasswordChar, &TMaskEdit::SetPasswordChar).Default(0);
-  PublishStd(r, {"PopupMenu"});
+  PublishStd(r, KvStd::PopupMenu);
   r.Prop("ReadOnly", &TMaskEdit::ReadOnly, &TMaskEdit::SetReadOnly).Default(false);
-  PublishStd(r, {"ShowHint", "TabOrder", "TabStop"});
+  PublishStd(r, KvStd::ShowHint, KvStd::TabOrder, KvStd::TabStop);
   r.Prop("Text", &TMaskEdit::Text, &TMaskEdit::SetTextProp).TypeName("TCaption");
-  PublishStd(r, {"Visible"});
+  PublishStd(r, KvStd::Visible);
   r.Prop("OnChange", &TMaskEdit::OnChange);
-  PublishStd(r, {"OnClick", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag", "OnEnter", "OnExit",
-                 "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnStartDock",
-                 "OnStartDrag"});
+  PublishStd(r, KvStd::OnClick, KvStd::OnDblClick, KvStd::OnDragDrop, KvStd::OnDragOver, KvStd::OnEndDock, KvStd::OnEndDrag, KvStd::OnEnter, KvStd::OnExit,
+                 KvStd::OnKeyDown, KvStd::OnKeyPress, KvStd::OnKeyUp, KvStd::OnMouseDown, KvStd::OnMouseMove, KvStd::OnMouseUp, KvStd::OnStartDock,
+                 KvStd::OnStartDrag);
 }
 TMaskEdit::~TMaskEdit() = default;

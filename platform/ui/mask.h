@@ -25,7 +25,7 @@ using TEditMask = AnsiString;
 KV_DECLARE_EXCEPTION(EDBEditError, Exception);
 
 // One position of a parsed mask.
-struct KV_API TMaskPosition {
+struct KV_API KvMaskPosition {
   bool Literal = false;
   char Char = 0;      // the literal, or the mask character
   char CaseMode = 0;  // '>' upper, '<' lower, 0 none
@@ -33,12 +33,12 @@ struct KV_API TMaskPosition {
   bool Accepts(char c) const;
 };
 
-struct KV_API TParsedMask {
-  std::vector<TMaskPosition> Positions;
+struct KV_API KvParsedMask {
+  std::vector<KvMaskPosition> Positions;
   bool SaveLiterals = true;
   char Blank = '_';
   bool LeadingBlanks = false;
-  static TParsedMask Parse(const AnsiString& editMask);
+  static KvParsedMask Parse(const AnsiString& editMask);
   // The display text of value: a text with literals (saved) or the characters only.
   AnsiString Format(const AnsiString& value, bool valueHasLiterals) const;
   // The stored text of a display text.
@@ -63,7 +63,7 @@ class KV_API TCustomMaskEdit : public TCustomEdit {
   void SetText(const AnsiString& value) override;
   // Raises EDBEditError when a required position is blank.
   virtual void ValidateEdit();
-  const TParsedMask& Mask() const { return FMask; }
+  const KvParsedMask& Mask() const { return FMask; }
   void Dispatch(TMessage& m) override;
 
  protected:
@@ -76,7 +76,7 @@ class KV_API TCustomMaskEdit : public TCustomEdit {
   Integer NextEditable(Integer pos) const;
   Integer PrevEditable(Integer pos) const;
   TEditMask FEditMask;
-  TParsedMask FMask;
+  KvParsedMask FMask;
 };
 
 class KV_API TMaskEdit : public TCustomMaskEdit {

@@ -217,15 +217,9 @@ TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), FItems(std::make_unique<T
 TMenu::~TMenu() = default;
 
 void TMenu::SetImages(TCustomImageList* value) {
-  if (FImages) FImages->RemoveFreeNotification(this);
   FImages = value;
-  if (FImages) FImages->FreeNotification(this);
 }
 
-void TMenu::Notification(TComponent* component, TOperation operation) {
-  TComponent::Notification(component, operation);
-  if (operation == opRemove && component == FImages) FImages = nullptr;
-}
 
 namespace {
 TMenuItem* FindByShortCut(TMenuItem* item, TShortCut shortCut) {
@@ -274,19 +268,19 @@ TMainMenu::~TMainMenu() = default;
 // TPopupMenu and the pop-up responders
 // ---------------------------------------------------------------------------------------
 namespace {
-std::vector<TPopupResponder>& Responders() {
-  static std::vector<TPopupResponder> list;
+std::vector<KvPopupResponder>& Responders() {
+  static std::vector<KvPopupResponder> list;
   return list;
 }
-std::vector<TPopupRecord>& Records() {
-  static std::vector<TPopupRecord> list;
+std::vector<KvPopupRecord>& Records() {
+  static std::vector<KvPopupRecord> list;
   return list;
 }
 }  // namespace
 
-void PushPopupResponder(TPopupResponder responder) { Responders().push_back(std::move(responder)); }
+void PushPopupResponder(KvPopupResponder responder) { Responders().push_back(std::move(responder)); }
 void ClearPopupResponders() { Responders().clear(); }
-const std::vector<TPopupRecord>& PopupRecords() { return Records(); }
+const std::vector<KvPopupRecord>& PopupRecords() { return Records(); }
 void ClearPopupRecords() { Records().clear(); }
 
 void PickPopupItem(std::vector<AnsiString> captionPath) {
@@ -310,27 +304,21 @@ TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}
 TPopupMenu::~TPopupMenu() = default;
 
 void TPopupMenu::SetPopupComponent(TComponent* value) {
-  if (FPopupComponent) FPopupComponent->RemoveFreeNotification(this);
   FPopupComponent = value;
-  if (FPopupComponent) FPopupComponent->FreeNotification(this);
 }
 
-void TPopupMenu::Notification(TComponent* component, TOperation operation) {
-  TMenu::Notification(component, operation);
-  if (operation == opRemove && component == FPopupComponent) FPopupComponent = nullptr;
-}
 
 void TPopupMenu::Popup(Integer x, Integer y) {
   FPopupPoint = {x, y};
   if (OnPopup) OnPopup(this);
-  TPopupRecord rec;
+  KvPopupRecord rec;
   rec.MenuName = Name();
   rec.Position = FPopupPoint;
   for (Integer i = 0; i < Items()->Count(); ++i)
     if (Items()->Items(i)->Visible()) rec.Captions.push_back(Items()->Items(i)->Caption());
   TMenuItem* picked = nullptr;
   // Newest responder first; a responder may install others, so walk a copy.
-  std::vector<TPopupResponder> responders = Responders();
+  std::vector<KvPopupResponder> responders = Responders();
   for (auto it = responders.rbegin(); it != responders.rend() && !picked; ++it) {
     TMenuItem* answer = (*it)(this, FPopupPoint);
     // Only an enabled, visible item of this menu that opens no sub-menu can be picked.

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "platform/classes/classes.h"
+#include "platform/classes/compref.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/imglist.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/keys.h"
 
@@ -163,11 +165,10 @@ class KV_API TMenu : public TComponent {
 
   void GetChildren(const TGetChildProc& proc, TComponent* root) override;
   void SetChildOrder(TComponent* child, int order) override;
-  void Notification(TComponent* component, TOperation operation) override;
 
  private:
   std::unique_ptr<TMenuItem> FItems;
-  TCustomImageList* FImages = nullptr;
+  KvComponentRef<TCustomImageList> FImages{this};
   bool FOwnerDraw = false;
 };
 
@@ -209,18 +210,17 @@ class KV_API TPopupMenu : public TMenu {
   TNotifyEvent OnPopup;
   TNotifyEvent OnClose;
 
-  void Notification(TComponent* component, TOperation operation) override;
 
  private:
   bool FAutoPopup = true;
   TPopupAlignment FAlignment = paLeft;
   TTrackButton FTrackButton = tbRightButton;
-  TComponent* FPopupComponent = nullptr;
+  KvComponentRef<TComponent> FPopupComponent{this};
   TPoint FPopupPoint;
 };
 
 // A pop-up shown, as recorded.
-struct TPopupRecord {
+struct KvPopupRecord {
   AnsiString MenuName;
   TPoint Position;
   std::vector<AnsiString> Captions;  // the visible items' captions, in order
@@ -228,14 +228,14 @@ struct TPopupRecord {
 };
 
 // Answers a pop-up: the item the user picks, or nullptr to close it without a pick.
-using TPopupResponder = std::function<TMenuItem*(TPopupMenu* menu, TPoint position)>;
+using KvPopupResponder = std::function<TMenuItem*(TPopupMenu* menu, TPoint position)>;
 // Responders are asked newest first; one that answers nullptr passes to the next.
-KV_API void PushPopupResponder(TPopupResponder responder);
+KV_API void PushPopupResponder(KvPopupResponder responder);
 KV_API void ClearPopupResponders();
 // A responder that picks, once, the item of the given caption path (accelerators ignored)
 // in the next pop-up shown.
 KV_API void PickPopupItem(std::vector<AnsiString> captionPath);
-KV_API const std::vector<TPopupRecord>& PopupRecords();
+KV_API const std::vector<KvPopupRecord>& PopupRecords();
 KV_API void ClearPopupRecords();
 
 // "Ctrl+S", "Shift+Ctrl+F2", "Del" ...; an empty text for 0.

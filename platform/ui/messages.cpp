@@ -10,14 +10,14 @@
 namespace {
 
 struct TWindowSystem {
-  std::unordered_map<HWND, std::shared_ptr<TWindowProcedure>> Windows;
+  std::unordered_map<HWND, std::shared_ptr<KvWindowProcedure>> Windows;
   HWND NextHandle = 0x1000;
   std::deque<TMsg> Queue;
   HWND Focus = 0;
   HWND Capture = 0;
   DWORD Time = 0;
   bool Logging = false;
-  std::vector<TMessageLogEntry> Log;
+  std::vector<KvMessageLogEntry> Log;
 };
 
 TWindowSystem& WS() {
@@ -38,11 +38,11 @@ bool Matches(const TMsg& m, HWND wnd, UINT lo, UINT hi) {
 
 }  // namespace
 
-HWND AllocateWindowHandle(TWindowProcedure proc) {
+HWND AllocateWindowHandle(KvWindowProcedure proc) {
   auto& ws = WS();
   HWND h = ws.NextHandle;
   ws.NextHandle += 4;
-  ws.Windows[h] = std::make_shared<TWindowProcedure>(std::move(proc));
+  ws.Windows[h] = std::make_shared<KvWindowProcedure>(std::move(proc));
   return h;
 }
 
@@ -62,7 +62,7 @@ LRESULT SendMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (it == ws.Windows.end()) return 0;
   LogMessage(wnd, msg, wParam, lParam, false);
   // Keep the procedure alive while it runs: the window may be destroyed by its own handler.
-  std::shared_ptr<TWindowProcedure> proc = it->second;
+  std::shared_ptr<KvWindowProcedure> proc = it->second;
   return (*proc)(msg, wParam, lParam);
 }
 
@@ -164,5 +164,5 @@ DWORD GetMessageTime() { return WS().Time; }
 DWORD GetDoubleClickTime() { return 500; }
 
 void SetMessageLogging(bool on) { WS().Logging = on; }
-const std::vector<TMessageLogEntry>& MessageLog() { return WS().Log; }
+const std::vector<KvMessageLogEntry>& MessageLog() { return WS().Log; }
 void ClearMessageLog() { WS().Log.clear(); }

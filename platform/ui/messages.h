@@ -415,8 +415,8 @@ KV_API void RemoveMessagesFor(HWND wnd);
 // ---- windows ----------------------------------------------------------------------------
 // The window-system side of a window: the headless layer keeps, per handle, the procedure
 // that SendMessage calls. Controls register themselves (TWinControl::CreateWnd).
-using TWindowProcedure = std::function<LRESULT(UINT, WPARAM, LPARAM)>;
-KV_API HWND AllocateWindowHandle(TWindowProcedure proc);
+using KvWindowProcedure = std::function<LRESULT(UINT, WPARAM, LPARAM)>;
+KV_API HWND AllocateWindowHandle(KvWindowProcedure proc);
 KV_API void ReleaseWindowHandle(HWND wnd);
 KV_API bool IsWindow(HWND wnd);
 
@@ -437,7 +437,7 @@ KV_API DWORD GetDoubleClickTime();
 KV_API bool MessageBeep(UINT type);
 
 // A record of the messages sent and posted, for tests (off by default).
-struct TMessageLogEntry {
+struct KvMessageLogEntry {
   HWND Wnd = 0;
   UINT Msg = 0;
   WPARAM WParam = 0;
@@ -445,5 +445,5 @@ struct TMessageLogEntry {
   bool Posted = false;
 };
 KV_API void SetMessageLogging(bool on);
-KV_API const std::vector<TMessageLogEntry>& MessageLog();
+KV_API const std::vector<KvMessageLogEntry>& MessageLog();
 KV_API void ClearMessageLog();

@@ -103,24 +103,24 @@ void TSpinEdit::Dispatch(TMessage& m) {
 }
 
 KV_IMPLEMENT_CLASS(TSpinEdit) {
-  PublishStd(r, {"Anchors"});
+  PublishStd(r, KvStd::Anchors);
   r.Prop("AutoSelect", &TSpinEdit::AutoSelect, &TSpinEdit::SetAutoSelect).Default(true);
   r.Prop("AutoSize", &TSpinEdit::AutoSize, &TSpinEdit::SetAutoSize).Default(true);
   r.Prop("Color", &TSpinEdit::Color, &TSpinEdit::SetColor).TypeName("TColor").Default(clWindow);
-  PublishStd(r, {"Constraints", "Ctl3D", "DragCursor", "DragMode"});
+  PublishStd(r, KvStd::Constraints, KvStd::Ctl3D, KvStd::DragCursor, KvStd::DragMode);
   r.Prop("EditorEnabled", &TSpinEdit::EditorEnabled, &TSpinEdit::SetEditorEnabled).Default(true);
-  PublishStd(r, {"Enabled", "Font"});
+  PublishStd(r, KvStd::Enabled, KvStd::Font);
   r.Prop("Increment", &TSpinEdit::Increment, &TSpinEdit::SetIncrement).Default(1);
   r.Prop("MaxLength", &TSpinEdit::MaxLength, &TSpinEdit::SetMaxLength).Default(0);
   r.Prop("MaxValue", &TSpinEdit::MaxValue, &TSpinEdit::SetMaxValue);
   r.Prop("MinValue", &TSpinEdit::MinValue, &TSpinEdit::SetMinValue);
   r.Prop("ParentColor", &TSpinEdit::ParentColor, &TSpinEdit::SetParentColor).Default(false);
-  PublishStd(r, {"ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu"});
+  PublishStd(r, KvStd::ParentCtl3D, KvStd::ParentFont, KvStd::ParentShowHint, KvStd::PopupMenu);
   r.Prop("ReadOnly", &TSpinEdit::ReadOnly, &TSpinEdit::SetReadOnly).Default(false);
-  PublishStd(r, {"ShowHint", "TabOrder", "TabStop"});
+  PublishStd(r, KvStd::ShowHint, KvStd::TabOrder, KvStd::TabStop);
   r.Prop("Value", &TSpinEdit::Value, &TSpinEdit::SetValue);
-  PublishStd(r, {"Visible"});
+  PublishStd(r, KvStd::Visible);
   r.Prop("OnChange", &TSpinEdit::OnChange);
-  PublishStd(r, {"OnClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress",
-                 "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnStartDrag"});
+  PublishStd(r, KvStd::OnClick, KvStd::OnDragDrop, KvStd::OnDragOver, KvStd::OnEndDrag, KvStd::OnEnter, KvStd::OnExit, KvStd::OnKeyDown, KvStd::OnKeyPress,
+                 KvStd::OnKeyUp, KvStd::OnMouseDown, KvStd::OnMouseMove, KvStd::OnMouseUp, KvStd::OnStartDrag);
 }

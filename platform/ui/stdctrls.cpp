@@ -7,39 +7,13 @@
 
 #include "platform/os/clipbrd.h"
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/sysutils.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/publish.h"
 
 namespace {
 
 bool IsLead(char c) { return IsDBCSLeadByte(static_cast<Byte>(c)); }
-
-AnsiString UpperAscii(AnsiString s) {
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (IsLead(s[i]) && i + 1 < s.size()) {
-      ++i;
-      continue;
-    }
-    s[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i])));
-  }
-  return s;
-}
-
-AnsiString LowerAscii(AnsiString s) {
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (IsLead(s[i]) && i + 1 < s.size()) {
-      ++i;
-      continue;
-    }
-    s[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[i])));
-  }
-  return s;
-}
-
-bool StartsWithNoCase(const AnsiString& s, const AnsiString& prefix) {
-  if (prefix.size() > s.size()) return false;
-  return UpperAscii(s.substr(0, prefix.size())) == UpperAscii(prefix);
-}
 
 void SunkenBox(TCanvas* c, TRect r, TColor fill) {
   Frame3D(c, r, clBtnShadow, clBtnHighlight, 1);
@@ -114,7 +88,7 @@ bool HandleItemListMessage(TMessage& m, const TItemListMsgs& ids, TStrings& item
     for (int i = 1; i <= count; ++i) {
       int idx = ((start < -1 ? -1 : start) + i) % count;
       const AnsiString item = items.Get(idx);
-      bool hit = msg == ids.FindExact ? UpperAscii(item) == UpperAscii(s) : StartsWithNoCase(item, s);
+      bool hit = msg == ids.FindExact ? AnsiUpperCase(item) == AnsiUpperCase(s) : AnsiStartsText(s, item);
       if (hit) {
         m.Result = idx;
         if (msg == ids.Select) setIndex(idx);
@@ -147,8 +121,8 @@ void TEditBuffer::SetSel(Integer start, Integer end) {
 
 AnsiString TEditBuffer::Cased(const AnsiString& s) const {
   switch (CharCase) {
-    case ecUpperCase: return UpperAscii(s);
-    case ecLowerCase: return LowerAscii(s);
+    case ecUpperCase: return AnsiUpperCase(s);
+    case ecLowerCase: return AnsiLowerCase(s);
     default: return s;
   }
 }
@@ -409,21 +383,21 @@ void TCustomLabel::Dispatch(TMessage& m) {
 }
 
 KV_IMPLEMENT_CLASS(TLabel) {
-  PublishStd(r, {"Align"});
+  PublishStd(r, KvStd::Align);
   r.Prop("Alignment", &TLabel::Alignment, &TLabel::SetAlignment).Default(taLeftJustify);
-  PublishStd(r, {"Anchors"});
+  PublishStd(r, KvStd::Anchors);
   r.Prop("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize).Default(true);
-  PublishStd(r, {"BiDiMode", "Caption", "Color", "Constraints", "DragCursor", "DragKind", "DragMode", "Enabled"});
+  PublishStd(r, KvStd::BiDiMode, KvStd::Caption, KvStd::Color, KvStd::Constraints, KvStd::DragCursor, KvStd::DragKind, KvStd::DragMode, KvStd::Enabled);
   r.Prop("FocusControl", &TLabel::FocusControl, &TLabel::SetFocusControl);
-  PublishStd(r, {"Font", "ParentBiDiMode", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu"});
+  PublishStd(r, KvStd::Font, KvStd::ParentBiDiMode, KvStd::ParentColor, KvStd::ParentFont, KvStd::ParentShowHint, KvStd::PopupMenu);
   r.Prop("ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar).Default(true);
-  PublishStd(r, {"ShowHint"});
+  PublishStd(r, KvStd::ShowHint);
   r.Prop("Transparent", &TLabel::Transparent, &TLabel::SetTransparent).Default(false);
   r.Prop("Layout", &TLabel::Layout, &TLabel::SetLayout).Default(tlTop);
-  PublishStd(r, {"Visible"});
+  PublishStd(r, KvStd::Visible);
   r.Prop("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap).Default(false);
-  PublishStd(r, {"OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag",
-                 "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnStartDock", "OnStartDrag"});
+  PublishStd(r, KvStd::OnClick, KvStd::OnContextPopup, KvStd::OnDblClick, KvStd::OnDragDrop, KvStd::OnDragOver, KvStd::OnEndDock, KvStd::OnEndDrag,
+                 KvStd::OnMouseDown, KvStd::OnMouseMove, KvStd::OnMouseUp, KvStd::OnStartDock, KvStd::OnStartDrag);
 }
 TLabel::~TLabel() = default;
 
@@ -750,31 +724,31 @@ void TCustomEdit::PaintOn(TCanvas* c) {
 }
 
 KV_IMPLEMENT_CLASS(TEdit) {
-  PublishStd(r, {"Anchors"});
+  PublishStd(r, KvStd::Anchors);
   r.Prop("AutoSelect", &TEdit::AutoSelect, &TEdit::SetAutoSelect).Default(true);
   r.Prop("AutoSize", &TEdit::AutoSize, &TEdit::SetAutoSize).Default(true);
-  PublishStd(r, {"BiDiMode"});
+  PublishStd(r, KvStd::BiDiMode);
   r.Prop("BorderStyle", &TEdit::BorderStyle, &TEdit::SetBorderStyle).TypeName("TBorderStyle").Default(bsSingle);
   r.Prop("CharCase", &TEdit::CharCase, &TEdit::SetCharCase).Default(ecNormal);
   r.Prop("Color", &TEdit::Color, &TEdit::SetColor).TypeName("TColor").Default(clWindow);
-  PublishStd(r, {"Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode", "Enabled", "Font"});
+  PublishStd(r, KvStd::Constraints, KvStd::Ctl3D, KvStd::DragCursor, KvStd::DragKind, KvStd::DragMode, KvStd::Enabled, KvStd::Font);
   r.Prop("HideSelection", &TEdit::HideSelection, &TEdit::SetHideSelection).Default(true);
-  PublishStd(r, {"ImeMode", "ImeName"});
+  PublishStd(r, KvStd::ImeMode, KvStd::ImeName);
   r.Prop("MaxLength", &TEdit::MaxLength, &TEdit::SetMaxLength).Default(0);
   r.Prop("OEMConvert", &TEdit::OEMConvert, &TEdit::SetOEMConvert).Default(false);
-  PublishStd(r, {"ParentBiDiMode"});
+  PublishStd(r, KvStd::ParentBiDiMode);
   r.Prop("ParentColor", &TEdit::ParentColor, &TEdit::SetParentColor).Default(false);
-  PublishStd(r, {"ParentCtl3D", "ParentFont", "ParentShowHint"});
+  PublishStd(r, KvStd::ParentCtl3D, KvStd::ParentFont, KvStd::ParentShowHint);
   r.Prop("PasswordChar", &TEdit::PasswordChar, &TEdit::SetPasswordChar).Default(0);
-  PublishStd(r, {"PopupMenu"});
+  PublishStd(r, KvStd::PopupMenu);
   r.Prop("ReadOnly", &TEdit::ReadOnly, &TEdit::SetReadOnly).Default(false);
-  PublishStd(r, {"ShowHint", "TabOrder", "TabStop"});
+  PublishStd(r, KvStd::ShowHint, KvStd::TabOrder, KvStd::TabStop);
   r.Prop("Text", &TEdit::Text, &TEdit::SetTextProp).TypeName("TCaption");
-  PublishStd(r, {"Visible"});
+  PublishStd(r, KvStd::Visible);
   r.Prop("OnChange", &TEdit::OnChange);
-  PublishStd(r, {"OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag",
-                 "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove",
-                 "OnMouseUp", "OnStartDock", "OnStartDrag"});
+  PublishStd(r, KvStd::OnClick, KvStd::OnContextPopup, KvStd::OnDblClick, KvStd::OnDragDrop, KvStd::OnDragOver, KvStd::OnEndDock, KvStd::OnEndDrag,
+                 KvStd::OnEnter, KvStd::OnExit, KvStd::OnKeyDown, KvStd::OnKeyPress, KvStd::OnKeyUp, KvStd::OnMouseDown, KvStd::OnMouseMove,
+                 KvStd::OnMouseUp, KvStd::OnStartDock, KvStd::OnStartDrag);
 }
 TEdit::~TEdit() = default;
 
@@ -895,30 +869,30 @@ void TCustomMemo::KeyPress(char& key) {
 void TCustomMemo::DefaultHandler(TMessage& m) { TCustomEdit::DefaultHandler(m); }
 
 KV_IMPLEMENT_CLASS(TMemo) {
-  PublishStd(r, {"Align"});
+  PublishStd(r, KvStd::Align);
   r.Prop("Alignment", &TMemo::Alignment, &TMemo::SetAlignment).Default(taLeftJustify);
-  PublishStd(r, {"Anchors", "BiDiMode"});
+  PublishStd(r, KvStd::Anchors, KvStd::BiDiMode);
   r.Prop("BorderStyle", &TMemo::BorderStyle, &TMemo::SetBorderStyle).TypeName("TBorderStyle").Default(bsSingle);
   r.Prop("Color", &TMemo::Color, &TMemo::SetColor).TypeName("TColor").Default(clWindow);
-  PublishStd(r, {"Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode", "Enabled", "Font"});
+  PublishStd(r, KvStd::Constraints, KvStd::Ctl3D, KvStd::DragCursor, KvStd::DragKind, KvStd::DragMode, KvStd::Enabled, KvStd::Font);
   r.Prop("HideSelection", &TMemo::HideSelection, &TMemo::SetHideSelection).Default(true);
-  PublishStd(r, {"ImeMode", "ImeName"});
+  PublishStd(r, KvStd::ImeMode, KvStd::ImeName);
   r.Prop("Lines", &TMemo::Lines, &TMemo::SetLines);
   r.Prop("MaxLength", &TMemo::MaxLength, &TMemo::SetMaxLength).Default(0);
   r.Prop("OEMConvert", &TMemo::OEMConvert, &TMemo::SetOEMConvert).Default(false);
-  PublishStd(r, {"ParentBiDiMode"});
+  PublishStd(r, KvStd::ParentBiDiMode);
   r.Prop("ParentColor", &TMemo::ParentColor, &TMemo::SetParentColor).Default(false);
-  PublishStd(r, {"ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu"});
+  PublishStd(r, KvStd::ParentCtl3D, KvStd::ParentFont, KvStd::ParentShowHint, KvStd::PopupMenu);
   r.Prop("ReadOnly", &TMemo::ReadOnly, &TMemo::SetReadOnly).Default(false);
   r.Prop("ScrollBars", &TMemo::ScrollBars, &TMemo::SetScrollBars).Default(ssNone);
-  PublishStd(r, {"ShowHint", "TabOrder", "TabStop", "Visible"});
+  PublishStd(r, KvStd::ShowHint, KvStd::TabOrder, KvStd::TabStop, KvStd::Visible);
   r.Prop("WantReturns", &TMemo::WantReturns, &TMemo::SetWantReturns).Default(true);
   r.Prop("WantTabs", &TMemo::WantTabs, &TMemo::SetWantTabs).Default(false);
   r.Prop("WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap).Default(true);
   r.Prop("OnChange", &TMemo::OnChange);
-  PublishStd(r, {"OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag",
-                 "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove",
-                 "OnMouseUp", "OnStartDock", "OnStartDrag"});
+  PublishStd(r, KvStd::OnClick, KvStd::OnContextPopup, KvStd::OnDblClick, KvStd::OnDragDrop, KvStd::OnDragOver, KvStd::OnEndDock, KvStd::OnEndDrag,
+                 KvStd::OnEnter, KvStd::OnExit, KvStd::OnKeyDown, KvStd::OnKeyPress, KvStd::OnKeyUp, KvStd::OnMouseDown, KvStd::OnMouseMove,
+                 KvStd::OnMouseUp, KvStd::OnStartDock, KvStd::OnStartDrag);
 }
 TMemo::~TMemo() = default;
 
@@ -1148,18 +1122,18 @@ void TButton::PaintOn(TCanvas* c) {
 }
 
 KV_IMPLEMENT_CLASS(TButton) {
-  PublishStd(r, {"Action", "Anchors", "BiDiMode"});
+  PublishStd(r, KvStd::Action, KvStd::Anchors, KvStd::BiDiMode);
   r.Prop("Cancel", &TButton::Cancel, &TButton::SetCancel).Default(false);
-  PublishStd(r, {"Caption", "Constraints"});
+  PublishStd(r, KvStd::Caption, KvStd::Constraints);
   r.Prop("Default", &TButton::Default, &TButton::SetDefault).Default(false);
-  PublishStd(r, {"DragCursor", "DragKind", "DragMode", "Enabled", "Font"});
+  PublishStd(r, KvStd::DragCursor, KvStd::DragKind, KvStd::DragMode, KvStd::Enabled, KvStd::Font);
   r.Prop("ModalResult", &TButton::ModalResult, &TButton::SetModalResult).TypeName("TModalResult").Default(0);
-  PublishStd(r, {"ParentBiDiMode", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop",
-                 "Visible"});
+  PublishStd(r, KvStd::ParentBiDiMode, KvStd::ParentFont, KvStd::ParentShowHint, KvStd::PopupMenu, KvStd::ShowHint, KvStd::TabOrder, KvStd::TabStop,
+                 KvStd::Visible);
   r.Prop("WordWrap", &TButton::WordWrap, &TButton::SetWordWrap).Default(false);
-  PublishStd(r, {"OnClick", "OnContextPopup", "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag", "OnEnter",
-                 "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp",
-                 "OnStartDock", "OnStartDrag"});
+  PublishStd(r, KvStd::OnClick, KvStd::OnContextPopup, KvStd::OnDragDrop, KvStd::OnDragOver, KvStd::OnEndDock, KvStd::OnEndDrag, KvStd::OnEnter,
+                 KvStd::OnExit, KvStd::OnKeyDown, KvStd::OnKeyPress, KvStd::OnKeyUp, KvStd::OnMouseDown, KvStd::OnMouseMove, KvStd::OnMouseUp,
+                 KvStd::OnStartDock, KvStd::OnStartDrag);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1207,20 +1181,20 @@ void TCustomCheckBox::Dispatch(TMessage& m) {
 void TCustomCheckBox::PaintOn(TCanvas* c) { PaintCheckLike(c, false, FState, FAlignment); }
 
 KV_IMPLEMENT_CLASS(TCheckBox) {
-  PublishStd(r, {"Action"});
+  PublishStd(r, KvStd::Action);
   r.Prop("Alignment", &TCheckBox::Alignment, &TCheckBox::SetAlignment).TypeName("TLeftRight").Default(taRightJustify);
   r.Prop("AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed).Default(false);
-  PublishStd(r, {"Anchors", "BiDiMode", "Caption"});
+  PublishStd(r, KvStd::Anchors, KvStd::BiDiMode, KvStd::Caption);
   r.Prop("Checked", &TCheckBox::Checked, &TCheckBox::SetCheckedProp).Default(false).Stored(false);
-  PublishStd(r, {"Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode", "Enabled", "Font",
-                 "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu",
-                 "ShowHint"});
+  PublishStd(r, KvStd::Color, KvStd::Constraints, KvStd::Ctl3D, KvStd::DragCursor, KvStd::DragKind, KvStd::DragMode, KvStd::Enabled, KvStd::Font,
+                 KvStd::ParentBiDiMode, KvStd::ParentColor, KvStd::ParentCtl3D, KvStd::ParentFont, KvStd::ParentShowHint, KvStd::PopupMenu,
+                 KvStd::ShowHint);
   r.Prop("State", &TCheckBox::State, &TCheckBox::SetState).Default(cbUnchecked);
-  PublishStd(r, {"TabOrder", "TabStop", "Visible"});
+  PublishStd(r, KvStd::TabOrder, KvStd::TabStop, KvStd::Visible);
   r.Prop("WordWrap", &TCheckBox::WordWrap, &TCheckBox::SetWordWrap).Default(false);
-  PublishStd(r, {"OnClick", "OnContextPopup", "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag", "OnEnter",
-                 "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp",
-                 "OnStartDock", "OnStartDrag"});
+  PublishStd(r, KvStd::OnClick, KvStd::OnContextPopup, KvStd::OnDragDrop, KvStd::OnDragOver, KvStd::OnEndDock, KvStd::OnEndDrag, KvStd::OnEnter,
+                 KvStd::OnExit, KvStd::OnKeyDown, KvStd::OnKeyPress, KvStd::OnKeyUp, KvStd::OnMouseDown, KvStd::OnMouseMove, KvStd::OnMouseUp,
+                 KvStd::OnStartDock, KvStd::OnStartDrag);
 }
 TCheckBox::~TCheckBox() = default;
 
@@ -1270,19 +1244,19 @@ void TRadioButton::Dispatch(TMessage& m) {
 void TRadioButton::PaintOn(TCanvas* c) { PaintCheckLike(c, true, FChecked ? cbChecked : cbUnchecked, FAlignment); }
 
 KV_IMPLEMENT_CLASS(TRadioButton) {
-  PublishStd(r, {"Action"});
+  PublishStd(r, KvStd::Action);
   r.Prop("Alignment", &TRadioButton::Alignment, &TRadioButton::SetAlignment).TypeName("TLeftRight").Default(taRightJustify);
-  PublishStd(r, {"Anchors", "BiDiMode", "Caption"});
+  PublishStd(r, KvStd::Anchors, KvStd::BiDiMode, KvStd::Caption);
   r.Prop("Checked", &TRadioButton::Checked, &TRadioButton::SetCheckedProp).Default(false);
-  PublishStd(r, {"Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode", "Enabled", "Font",
-                 "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu",
-                 "ShowHint", "TabOrder"});
+  PublishStd(r, KvStd::Color, KvStd::Constraints, KvStd::Ctl3D, KvStd::DragCursor, KvStd::DragKind, KvStd::DragMode, KvStd::Enabled, KvStd::Font,
+                 KvStd::ParentBiDiMode, KvStd::ParentColor, KvStd::ParentCtl3D, KvStd::ParentFont, KvStd::ParentShowHint, KvStd::PopupMenu,
+                 KvStd::ShowHint, KvStd::TabOrder);
   r.Prop("TabStop", &TRadioButton::TabStop, &TRadioButton::SetTabStop).Default(false);
-  PublishStd(r, {"Visible"});
+  PublishStd(r, KvStd::Visible);
   r.Prop("WordWrap", &TRadioButton::WordWrap, &TRadioButton::SetWordWrap).Default(false);
-  PublishStd(r, {"OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag",
-                 "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove",
-                 "OnMouseUp", "OnStartDock", "OnStartDrag"});
+  PublishStd(r, KvStd::OnClick, KvStd::OnContextPopup, KvStd::OnDblClick, KvStd::OnDragDrop, KvStd::OnDragOver, KvStd::OnEndDock, KvStd::OnEndDrag,
+                 KvStd::OnEnter, KvStd::OnExit, KvStd::OnKeyDown, KvStd::OnKeyPress, KvStd::OnKeyUp, KvStd::OnMouseDown, KvStd::OnMouseMove,
+                 KvStd::OnMouseUp, KvStd::OnStartDock, KvStd::OnStartDrag);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1350,13 +1324,13 @@ void TCustomGroupBox::Paint() {
 }
 
 KV_IMPLEMENT_CLASS(TGroupBox) {
-  PublishStd(r, {"Align", "Anchors", "BiDiMode", "Caption", "Color", "Constraints", "Ctl3D", "DragCursor",
-                 "DragKind", "DragMode", "Enabled", "Font", "ParentBiDiMode", "ParentColor", "ParentCtl3D",
-                 "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder"});
+  PublishStd(r, KvStd::Align, KvStd::Anchors, KvStd::BiDiMode, KvStd::Caption, KvStd::Color, KvStd::Constraints, KvStd::Ctl3D, KvStd::DragCursor,
+                 KvStd::DragKind, KvStd::DragMode, KvStd::Enabled, KvStd::Font, KvStd::ParentBiDiMode, KvStd::ParentColor, KvStd::ParentCtl3D,
+                 KvStd::ParentFont, KvStd::ParentShowHint, KvStd::PopupMenu, KvStd::ShowHint, KvStd::TabOrder);
   r.Prop("TabStop", &TGroupBox::TabStop, &TGroupBox::SetTabStop).Default(false);
-  PublishStd(r, {"Visible", "OnClick", "OnContextPopup", "OnDblClick", "OnDockDrop", "OnDockOver", "OnDragDrop",
-                 "OnDragOver", "OnEndDock", "OnEndDrag", "OnEnter", "OnExit", "OnGetSiteInfo", "OnMouseDown",
-                 "OnMouseMove", "OnMouseUp", "OnStartDock", "OnStartDrag", "OnUnDock"});
+  PublishStd(r, KvStd::Visible, KvStd::OnClick, KvStd::OnContextPopup, KvStd::OnDblClick, KvStd::OnDockDrop, KvStd::OnDockOver, KvStd::OnDragDrop,
+                 KvStd::OnDragOver, KvStd::OnEndDock, KvStd::OnEndDrag, KvStd::OnEnter, KvStd::OnExit, KvStd::OnGetSiteInfo, KvStd::OnMouseDown,
+                 KvStd::OnMouseMove, KvStd::OnMouseUp, KvStd::OnStartDock, KvStd::OnStartDrag, KvStd::OnUnDock);
 }
 TGroupBox::~TGroupBox() = default;
 
@@ -1543,7 +1517,7 @@ void TCustomListBox::NativeChar(char key) {
   const Integer count = FItems->Count();
   for (Integer i = 1; i <= count; ++i) {
     Integer idx = (std::max<Integer>(FItemIndex, -1) + i) % count;
-    if (StartsWithNoCase(FItems->Get(idx), AnsiString(1, key))) {
+    if (AnsiStartsText(AnsiString(1, key), FItems->Get(idx))) {
       UserSelect(idx);
       return;
     }
@@ -1634,27 +1608,27 @@ void TCustomListBox::PaintOn(TCanvas* canvas) {
 }
 
 KV_IMPLEMENT_CLASS(TListBox) {
-  PublishStd(r, {"Align", "Anchors", "BiDiMode"});
+  PublishStd(r, KvStd::Align, KvStd::Anchors, KvStd::BiDiMode);
   r.Prop("Color", &TListBox::Color, &TListBox::SetColor).TypeName("TColor").Default(clWindow);
   r.Prop("Columns", &TListBox::Columns, &TListBox::SetColumns).Default(0);
-  PublishStd(r, {"Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode", "Enabled"});
+  PublishStd(r, KvStd::Constraints, KvStd::Ctl3D, KvStd::DragCursor, KvStd::DragKind, KvStd::DragMode, KvStd::Enabled);
   r.Prop("ExtendedSelect", &TListBox::ExtendedSelect, &TListBox::SetExtendedSelect).Default(true);
-  PublishStd(r, {"Font", "ImeMode", "ImeName"});
+  PublishStd(r, KvStd::Font, KvStd::ImeMode, KvStd::ImeName);
   r.Prop("IntegralHeight", &TListBox::IntegralHeight, &TListBox::SetIntegralHeight).Default(false);
   r.Prop("ItemHeight", &TListBox::ItemHeight, &TListBox::SetItemHeight).Default(16);
   r.Prop("Items", &TListBox::Items, &TListBox::SetItems);
   r.Prop("MultiSelect", &TListBox::MultiSelect, &TListBox::SetMultiSelect).Default(false);
-  PublishStd(r, {"ParentBiDiMode"});
+  PublishStd(r, KvStd::ParentBiDiMode);
   r.Prop("ParentColor", &TListBox::ParentColor, &TListBox::SetParentColor).Default(false);
-  PublishStd(r, {"ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint"});
+  PublishStd(r, KvStd::ParentCtl3D, KvStd::ParentFont, KvStd::ParentShowHint, KvStd::PopupMenu, KvStd::ShowHint);
   r.Prop("Sorted", &TListBox::Sorted, &TListBox::SetSorted).Default(false);
   r.Prop("Style", &TListBox::Style, &TListBox::SetStyle).Default(lbStandard);
-  PublishStd(r, {"TabOrder", "TabStop", "Visible", "OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop",
-                 "OnDragOver"});
+  PublishStd(r, KvStd::TabOrder, KvStd::TabStop, KvStd::Visible, KvStd::OnClick, KvStd::OnContextPopup, KvStd::OnDblClick, KvStd::OnDragDrop,
+                 KvStd::OnDragOver);
   r.Prop("OnDrawItem", &TListBox::OnDrawItem);
-  PublishStd(r, {"OnEndDock", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp"});
+  PublishStd(r, KvStd::OnEndDock, KvStd::OnEndDrag, KvStd::OnEnter, KvStd::OnExit, KvStd::OnKeyDown, KvStd::OnKeyPress, KvStd::OnKeyUp);
   r.Prop("OnMeasureItem", &TListBox::OnMeasureItem);
-  PublishStd(r, {"OnMouseDown", "OnMouseMove", "OnMouseUp", "OnStartDock", "OnStartDrag"});
+  PublishStd(r, KvStd::OnMouseDown, KvStd::OnMouseMove, KvStd::OnMouseUp, KvStd::OnStartDock, KvStd::OnStartDrag);
 }
 TListBox::~TListBox() = default;
 
@@ -1840,7 +1814,7 @@ void TCustomComboBox::NativeChar(char key) {
     const Integer count = FItems->Count();
     for (Integer i = 1; i <= count; ++i) {
       Integer idx = (std::max<Integer>(FItemIndex, -1) + i) % count;
-      if (StartsWithNoCase(FItems->Get(idx), AnsiString(1, key))) {
+      if (AnsiStartsText(AnsiString(1, key), FItems->Get(idx))) {
         UserSelect(idx);
         return;
       }
@@ -1929,31 +1903,31 @@ void TCustomComboBox::PaintOn(TCanvas* c) {
 
 KV_IMPLEMENT_CLASS(TComboBox) {
   r.Prop("Style", &TComboBox::Style, &TComboBox::SetStyle).Default(csDropDown);
-  PublishStd(r, {"Anchors", "BiDiMode"});
+  PublishStd(r, KvStd::Anchors, KvStd::BiDiMode);
   r.Prop("CharCase", &TComboBox::CharCase, &TComboBox::SetCharCase).Default(ecNormal);
   r.Prop("Color", &TComboBox::Color, &TComboBox::SetColor).TypeName("TColor").Default(clWindow);
-  PublishStd(r, {"Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode"});
+  PublishStd(r, KvStd::Constraints, KvStd::Ctl3D, KvStd::DragCursor, KvStd::DragKind, KvStd::DragMode);
   r.Prop("DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount).Default(8);
-  PublishStd(r, {"Enabled", "Font", "ImeMode", "ImeName"});
+  PublishStd(r, KvStd::Enabled, KvStd::Font, KvStd::ImeMode, KvStd::ImeName);
   r.Prop("ItemHeight", &TComboBox::ItemHeight, &TComboBox::SetItemHeight).Default(16);
   r.Prop("MaxLength", &TComboBox::MaxLength, &TComboBox::SetMaxLength).Default(0);
-  PublishStd(r, {"ParentBiDiMode"});
+  PublishStd(r, KvStd::ParentBiDiMode);
   r.Prop("ParentColor", &TComboBox::ParentColor, &TComboBox::SetParentColor).Default(false);
-  PublishStd(r, {"ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint"});
+  PublishStd(r, KvStd::ParentCtl3D, KvStd::ParentFont, KvStd::ParentShowHint, KvStd::PopupMenu, KvStd::ShowHint);
   r.Prop("Sorted", &TComboBox::Sorted, &TComboBox::SetSorted).Default(false);
-  PublishStd(r, {"TabOrder", "TabStop"});
+  PublishStd(r, KvStd::TabOrder, KvStd::TabStop);
   r.Prop("Text", &TComboBox::Text, &TComboBox::SetTextProp).TypeName("TCaption");
-  PublishStd(r, {"Visible"});
+  PublishStd(r, KvStd::Visible);
   r.Prop("OnChange", &TComboBox::OnChange);
-  PublishStd(r, {"OnClick"});
+  PublishStd(r, KvStd::OnClick);
   r.Prop("OnCloseUp", &TComboBox::OnCloseUp);
-  PublishStd(r, {"OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver"});
+  PublishStd(r, KvStd::OnContextPopup, KvStd::OnDblClick, KvStd::OnDragDrop, KvStd::OnDragOver);
   r.Prop("OnDrawItem", &TComboBox::OnDrawItem);
   r.Prop("OnDropDown", &TComboBox::OnDropDown);
-  PublishStd(r, {"OnEndDock", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp"});
+  PublishStd(r, KvStd::OnEndDock, KvStd::OnEndDrag, KvStd::OnEnter, KvStd::OnExit, KvStd::OnKeyDown, KvStd::OnKeyPress, KvStd::OnKeyUp);
   r.Prop("OnMeasureItem", &TComboBox::OnMeasureItem);
   r.Prop("OnSelect", &TComboBox::OnSelect);
-  PublishStd(r, {"OnStartDock", "OnStartDrag"});
+  PublishStd(r, KvStd::OnStartDock, KvStd::OnStartDrag);
   r.Prop("Items", &TComboBox::Items, &TComboBox::SetItems);
   r.Prop("ItemIndex", &TComboBox::ItemIndex, &TComboBox::SetItemIndex).Default(-1);
 }

@@ -6,14 +6,14 @@
 #include "platform/ui/publish.h"
 
 KV_IMPLEMENT_CLASS(TTabSet) {
-  PublishStd(r, {"Align", "Anchors"});
+  PublishStd(r, KvStd::Align, KvStd::Anchors);
   r.Prop("AutoScroll", &TTabSet::AutoScroll, &TTabSet::SetAutoScroll).Default(true);
   r.Prop("BackgroundColor", &TTabSet::BackgroundColor, &TTabSet::SetBackgroundColor).TypeName("TColor").Default(clBtnFace);
-  PublishStd(r, {"Constraints"});
+  PublishStd(r, KvStd::Constraints);
   r.Prop("DitherBackground", &TTabSet::DitherBackground, &TTabSet::SetDitherBackground).Default(true);
-  PublishStd(r, {"DragCursor", "DragKind", "DragMode", "Enabled"});
+  PublishStd(r, KvStd::DragCursor, KvStd::DragKind, KvStd::DragMode, KvStd::Enabled);
   r.Prop("EndMargin", &TTabSet::EndMargin, &TTabSet::SetEndMargin).Default(5);
-  PublishStd(r, {"Font", "ParentShowHint", "PopupMenu", "ShowHint"});
+  PublishStd(r, KvStd::Font, KvStd::ParentShowHint, KvStd::PopupMenu, KvStd::ShowHint);
   r.Prop("StartMargin", &TTabSet::StartMargin, &TTabSet::SetStartMargin).Default(5);
   r.Prop("SelectedColor", &TTabSet::SelectedColor, &TTabSet::SetSelectedColor).TypeName("TColor").Default(clBtnFace);
   r.Prop("Style", &TTabSet::Style, &TTabSet::SetStyle).Default(tsStandard);
@@ -21,13 +21,13 @@ KV_IMPLEMENT_CLASS(TTabSet) {
   r.Prop("Tabs", &TTabSet::Tabs, &TTabSet::SetTabs);
   r.Prop("TabIndex", &TTabSet::TabIndex, &TTabSet::SetTabIndex).Default(-1);
   r.Prop("UnselectedColor", &TTabSet::UnselectedColor, &TTabSet::SetUnselectedColor).TypeName("TColor").Default(clWindow);
-  PublishStd(r, {"Visible"});
+  PublishStd(r, KvStd::Visible);
   r.Prop("OnChange", &TTabSet::OnChange);
-  PublishStd(r, {"OnClick", "OnDragDrop", "OnDragOver"});
+  PublishStd(r, KvStd::OnClick, KvStd::OnDragDrop, KvStd::OnDragOver);
   r.Prop("OnDrawTab", &TTabSet::OnDrawTab);
-  PublishStd(r, {"OnEndDrag", "OnEnter", "OnExit"});
+  PublishStd(r, KvStd::OnEndDrag, KvStd::OnEnter, KvStd::OnExit);
   r.Prop("OnMeasureTab", &TTabSet::OnMeasureTab);
-  PublishStd(r, {"OnMouseDown", "OnMouseMove", "OnMouseUp", "OnStartDrag"});
+  PublishStd(r, KvStd::OnMouseDown, KvStd::OnMouseMove, KvStd::OnMouseUp, KvStd::OnStartDrag);
 }
 
 TTabSet::TTabSet(TComponent* AOwner) : TCustomControl(AOwner), FTabs(std::make_unique<TStringList>()) {

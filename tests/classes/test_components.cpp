@@ -83,9 +83,7 @@ void TTestControl::SetCaption(const AnsiString& v) {
 }
 
 void TTestControl::SetBuddy(TTestControl* v) {
-  if (FBuddy) FBuddy->RemoveFreeNotification(this);
   FBuddy = v;
-  if (FBuddy) FBuddy->FreeNotification(this);
 }
 
 void TTestControl::SetParentComponent(TComponent* v) {
@@ -108,7 +106,6 @@ void TTestControl::Loaded() {
 
 void TTestControl::Notification(TComponent* c, TOperation op) {
   TComponent::Notification(c, op);
-  if (op == opRemove && c == FBuddy) FBuddy = nullptr;
   if (op == opRemove && c == FParent) FParent = nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/classes/classes.h"
+#include "platform/classes/compref.h"
 #include "platform/classes/filer.h"
 #include "platform/classes/typinfo.h"
 
@@ -89,7 +90,7 @@ class TTestControl : public TComponent {
   char FAccel = 0;
   TTestFont* FFont;
   TCollection* FItems;
-  TTestControl* FBuddy = nullptr;
+  KvComponentRef<TTestControl> FBuddy{this};
   TComponent* FParent = nullptr;
   AnsiString FExtra;  // stored through DefineProperties
   std::string FBlob;  // stored as binary data

@@ -27,6 +27,8 @@ class THostStandIn : public TAutoObject {
 
 // A report form of the base class, named as a form of program "GLDxxx" is.
 class TfrmGldTest : public TfrmBaseGene {
+  KV_CLASS(TfrmGldTest, TfrmBaseGene)
+
  public:
   explicit TfrmGldTest(TComponent* owner) : TfrmBaseGene(owner) {}
   // After the stored descriptions of the bases, which name the form after themselves.
@@ -35,6 +37,8 @@ class TfrmGldTest : public TfrmBaseGene {
     SetName("frmGldTest");
   }
 };
+
+KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmGldTest) {}
 
 using FormPtr = std::unique_ptr<TfrmBaseGene>;
 

@@ -5,21 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "common/SystemObject.h"
 #include "framework/DLLRPCtrller.h"
 #include "platform/com/comobj.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/keys.h"
 
 namespace {
-
-class TSysStandIn : public TAutoObject {
- public:
-  TSysStandIn() : TAutoObject("TSysStandIn") {
-    AddValueProperty("VersionType", 1);
-    AddValueProperty("ProductID", 1);
-    AddMethod("GetMessage", [](TDispArgs& a) { return Variant(VarToStr(a.Arg(1)) + "%s"); });
-  }
-};
 
 // A report form with handlers of its own on the events the controller hooks.
 class TfrmGldHooked : public TfrmBaseGene {
@@ -66,7 +58,7 @@ class ControllerTest : public ::testing::Test {
   }
   std::unique_ptr<TDLLBaseController> NewController() {
     std::unique_ptr<TDLLBaseController> c(GetController());
-    c->SystemObject = Variant(static_cast<IDispatch*>(new TSysStandIn));
+    c->SystemObject = KvTestSystemObject();
     c->OnHostEvent = TControllerEvent(&sink, &THostSink::Event);
     return c;
   }

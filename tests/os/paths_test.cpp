@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "common/ScopedCodePage.h"
 #include "os/TempInstall.h"
 #include "platform/os/environment.h"
 #include "platform/rtl/codepage.h"
@@ -56,11 +57,7 @@ TEST(Paths, TrailingDelimitersAndExtensions) {
 
 TEST(Paths, ABackslashTrailByteIsNoDelimiter) {
   // 許 is B3 5C in BIG5: its trail byte is "\".
-  struct Cp950 {
-    int Saved = GetACP();
-    Cp950() { SetSystemCodePage(950); }
-    ~Cp950() { SetSystemCodePage(Saved); }
-  } cp950;
+  KvScopedCodePage cp950(950);
   const AnsiString biao = Utf8ToCodePage("許", 950);
   ASSERT_EQ(biao.size(), 2u);
   ASSERT_EQ(biao[1], '\\');

@@ -2,26 +2,15 @@
 // revision stamp and the counts of its request.
 #include <gtest/gtest.h>
 
-#include "platform/com/comobj.h"
+#include "common/SystemObject.h"
 #include "report/Gldp41.h"
-
-namespace {
-class TEditionStandIn : public TAutoObject {
- public:
-  TEditionStandIn() : TAutoObject("TEditionStandIn") {
-    AddValueProperty("VersionType", 1);
-    AddValueProperty("ProductID", 1);
-    AddMethod("GetMessage", [](TDispArgs& a) { return Variant(VarToStr(a.Arg(1)) + "%s"); });
-  }
-};
-}  // namespace
 
 TEST(Gldp41, TheChainSetsUpTheReportForm) {
   TfrmGldp41* f = NewForm<TfrmGldp41>(nullptr);
   EXPECT_EQ(f->Name(), "frmGldp41");
   EXPECT_EQ(f->VersionStamp, "900221");
   f->ModuleFileName = "C:\\Suite\\GLDP41C.Dll";
-  f->SystemObject = Variant(static_cast<IDispatch*>(new TEditionStandIn));
+  f->SystemObject = KvTestSystemObject();
   EXPECT_TRUE(f->Initialize(VarArrayOf({"U01", "C01", "DB01", 0, ""}))) << f->MessageTexts;
   EXPECT_EQ(f->ProgramId, "GLDP41");
   EXPECT_EQ(f->ServerClass, "GLDP41S.Class1");

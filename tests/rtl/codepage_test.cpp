@@ -2,15 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ScopedCodePage.h"
 #include "platform/rtl/exceptions.h"
 
 namespace {
-
-struct SystemCodePage {
-  explicit SystemCodePage(int cp) : saved(GetACP()) { SetSystemCodePage(cp); }
-  ~SystemCodePage() { SetSystemCodePage(saved); }
-  int saved;
-};
 
 TEST(CodePage, DesignTextIsGb2312) {
   // 确定 is C8 B7 B6 A8 in GB2312.
@@ -21,20 +16,20 @@ TEST(CodePage, RoundTripsThroughTheSystemCodePage) {
   const AnsiString gb = DesignText("报表条件");
   EXPECT_EQ(Utf16ToUtf8(AnsiToWide(gb)), "报表条件");
   EXPECT_EQ(WideToAnsi(AnsiToWide(gb)), gb);
-  SystemCodePage big5(950);
+  KvScopedCodePage big5(950);
   const AnsiString b5 = Utf8ToCodePage("報表", 950);
   EXPECT_EQ(Utf16ToUtf8(AnsiToWide(b5)), "報表");
 }
 
 TEST(CodePage, UnmappableBecomesQuestionMark) {
-  SystemCodePage cp437(437);
+  KvScopedCodePage cp437(437);
   EXPECT_EQ(WideToAnsi(u"a\u4E2Db"), "a?b");
 }
 
 TEST(CodePage, LeadBytesFollowTheSystemCodePage) {
   EXPECT_TRUE(IsDBCSLeadByte(0xB1));
   EXPECT_FALSE(IsDBCSLeadByte('\\'));
-  SystemCodePage cp437(437);
+  KvScopedCodePage cp437(437);
   EXPECT_FALSE(IsDBCSLeadByte(0xB1));
 }
 
@@ -62,7 +57,7 @@ TEST(CodePage, WindowsCallsAnswerSizesAndZeroForUnknownCodePages) {
   EXPECT_EQ(AnsiString(out, 5), gb + "a");
   EXPECT_EQ(WideCharToMultiByte(12345, 0, text.c_str(), -1, nullptr, 0), 0);
   // The system code page for CP_ACP.
-  SystemCodePage cp437(437);
+  KvScopedCodePage cp437(437);
   bool used = false;
   EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, text.c_str(), 3, out, 8, "*", &used), 3);
   EXPECT_EQ(AnsiString(out, 3), "**a");

@@ -166,11 +166,11 @@ TEST(DateUtils, FormatDateTimeKeepsDoubleByteCharactersWhole) {
   const TDateTime t = At(2024, 3, 1);
   const AnsiString trailM = "\x81\x6D";  // a GBK character whose trail byte is "m"
   {
-    ScopedCodePage cp(936);
+    KvScopedCodePage cp(936);
     EXPECT_EQ(FormatDateTime(trailM + "m", t), trailM + "3");
     EXPECT_EQ(FormatDateTime(DesignText("yyyy年m月d日"), t), DesignText("2024年3月1日"));
   }
-  ScopedCodePage cp(437);
+  KvScopedCodePage cp(437);
   EXPECT_EQ(FormatDateTime(trailM + "m", t), "\x81" "03");  // here "mm" is one token
 }
 

@@ -79,9 +79,9 @@ TEST(SysUtilsFormat, MismatchesRaiseConvertError) {
 }
 
 TEST(SysUtilsFormat, WideTextGoesThroughTheSystemCodePage) {
-  ScopedCodePage cp(936);
+  KvScopedCodePage cp(936);
   EXPECT_EQ(Format("[%s]", {WideString(u"\u786E\u5B9A")}), "[\xC8\xB7\xB6\xA8]");  // 确定
-  ScopedCodePage cp437(437);
+  KvScopedCodePage cp437(437);
   EXPECT_EQ(Format("[%s]", {WideString(u"\u786E")}), "[?]");
 }
 

@@ -32,7 +32,7 @@ TEST(SysUtilsStrings, AnsiPosNeverMatchesATrailByte) {
       {936, "abcd", "abc", 0},
   };
   for (const Case& c : cases) {
-    ScopedCodePage cp(c.codePage);
+    KvScopedCodePage cp(c.codePage);
     EXPECT_EQ(AnsiPos(c.sub, c.s), c.expected) << c.codePage << " " << c.s;
   }
   // The byte search finds the trail byte.
@@ -40,7 +40,7 @@ TEST(SysUtilsStrings, AnsiPosNeverMatchesATrailByte) {
 }
 
 TEST(SysUtilsStrings, AnsiPosExCountsBoundariesFromTheStart) {
-  ScopedCodePage cp(950);
+  KvScopedCodePage cp(950);
   const AnsiString s = kBig5Backslash + "\\" + kBig5Backslash + "\\";
   EXPECT_EQ(AnsiPosEx("\\", s, 1), 3);
   EXPECT_EQ(AnsiPosEx("\\", s, 4), 6);  // offset 5 would be the trail byte; it is skipped
@@ -89,21 +89,38 @@ TEST(SysUtilsStrings, TrimRemovesBlanksAndControlCharacters) {
 TEST(SysUtilsStrings, AnsiCaseMappingKeepsDoubleByteCharactersWhole) {
   const AnsiString s = "x" + kGbkTrailA + "y";
   {
-    ScopedCodePage cp(936);
+    KvScopedCodePage cp(936);
     EXPECT_EQ(AnsiUpperCase(s), "X" + kGbkTrailA + "Y");
     EXPECT_EQ(AnsiLowerCase("X\xB0\x41Y"), "x\xB0\x41y");
   }
   {
-    ScopedCodePage cp(950);
+    KvScopedCodePage cp(950);
     EXPECT_EQ(AnsiUpperCase(s), "X" + kGbkTrailA + "Y");
   }
   {
-    ScopedCodePage cp(437);  // single bytes only: the "a" is a letter of its own
+    KvScopedCodePage cp(437);  // single bytes only: the "a" is a letter of its own
     EXPECT_EQ(AnsiUpperCase(s), "X\xB0\x41Y");
   }
   // The plain forms work byte by byte.
   EXPECT_EQ(UpperCase(s), "X\xB0\x41Y");
   EXPECT_EQ(LowerCase("AbC\xC1"), "abc\xC1");
+}
+
+TEST(SysUtilsStrings, AnsiStartsTextFoldsLettersButNeverATrailByte) {
+  KvScopedCodePage cp(936);
+  struct Case {
+    AnsiString sub, text;
+    bool starts;
+  };
+  const Case cases[] = {
+      {"", "abc", true},
+      {"AB", "abc", true},
+      {"abc", "ab", false},
+      {"x" + kGbkTrailA, "X" + kGbkTrailA + "y", true},
+      {"x\xB0\x41", "x" + kGbkTrailA, false},  // the trail byte "a" is no letter here
+      {"b", "abc", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AnsiStartsText(c.sub, c.text), c.starts) << c.sub << " / " << c.text;
 }
 
 TEST(SysUtilsStrings, Comparisons) {
@@ -117,7 +134,7 @@ TEST(SysUtilsStrings, Comparisons) {
   EXPECT_TRUE(SameText("ORACLE", "oracle"));
   EXPECT_FALSE(SameText("ORACLE", "oracle "));
 
-  ScopedCodePage cp(936);
+  KvScopedCodePage cp(936);
   // A trail byte that looks like a letter is never folded by the Ansi forms.
   EXPECT_TRUE(SameText(kGbkTrailA, "\xB0\x41"));
   EXPECT_FALSE(AnsiSameText(kGbkTrailA, "\xB0\x41"));
@@ -151,15 +168,15 @@ TEST(SysUtilsStrings, StringReplace) {
   EXPECT_EQ(StringReplace("\r\r\n\n", "\r\n", "", rfReplaceAll), "\r\n");
   EXPECT_EQ(StringReplace("abc", "", "x", rfReplaceAll), "abc");
 
-  ScopedCodePage cp(950);
+  KvScopedCodePage cp(950);
   const AnsiString path = "C:\\" + kBig5Backslash + "\\x";
   EXPECT_EQ(StringReplace(path, "\\", "/", rfReplaceAll), "C:/" + kBig5Backslash + "/x");
-  ScopedCodePage cp936(936);
+  KvScopedCodePage cp936(936);
   EXPECT_EQ(StringReplace(kGbkTrailA + "a", "A", "b", {rfReplaceAll, rfIgnoreCase}), kGbkTrailA + "b");
 }
 
 TEST(SysUtilsStrings, ByteKindsAndLastCharacter) {
-  ScopedCodePage cp(950);
+  KvScopedCodePage cp(950);
   const AnsiString s = "a" + kBig5Backslash + "b";
   EXPECT_EQ(ByteType(s, 1), mbSingleByte);
   EXPECT_EQ(ByteType(s, 2), mbLeadByte);
@@ -171,20 +188,20 @@ TEST(SysUtilsStrings, ByteKindsAndLastCharacter) {
   EXPECT_EQ(AnsiLastChar("a" + kBig5Backslash), kBig5Backslash);
   EXPECT_EQ(AnsiLastChar("ab"), "b");
   EXPECT_EQ(AnsiLastChar(""), "");
-  ScopedCodePage cp437(437);
+  KvScopedCodePage cp437(437);
   EXPECT_EQ(AnsiLastChar("a" + kBig5Backslash), "\\");
 }
 
 TEST(SysUtilsStrings, LastDelimiterSkipsTrailBytes) {
   const AnsiString path = "C:\\dir\\" + kBig5Backslash;  // the name is one BIG5 character
   {
-    ScopedCodePage cp(950);
+    KvScopedCodePage cp(950);
     EXPECT_EQ(LastDelimiter("\\:", path), 7);
     EXPECT_FALSE(IsDelimiter("\\", path, 9));
     EXPECT_TRUE(IsDelimiter("\\", path, 7));
   }
   {
-    ScopedCodePage cp(437);
+    KvScopedCodePage cp(437);
     EXPECT_EQ(LastDelimiter("\\:", path), 9);
     EXPECT_TRUE(IsDelimiter("\\", path, 9));
   }

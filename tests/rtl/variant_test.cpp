@@ -2,17 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ScopedCodePage.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/formatsettings.h"
 
 namespace {
-
-struct SystemCodePage {
-  explicit SystemCodePage(int cp) : saved(GetACP()) { SetSystemCodePage(cp); }
-  ~SystemCodePage() { SetSystemCodePage(saved); }
-  int saved;
-};
 
 struct DecimalComma {
   DecimalComma() { DecimalSeparator = ','; }
@@ -192,7 +187,7 @@ TEST(VariantArray, RedimKeepsTheElementsThatStay) {
 }
 
 TEST(VariantArray, NarrowTextIsKeptAsAnOleStringThroughTheSystemCodePage) {
-  SystemCodePage big5(950);
+  KvScopedCodePage big5(950);
   const AnsiString b5 = Utf8ToCodePage("報表", 950);
   Variant a = VarArrayOf({b5});
   a.Element({0}) = b5;

@@ -21,7 +21,7 @@ std::string Big5(const char* utf8) { return Utf8ToCodePage(utf8, 950); }
 
 // A window with one control of each class the converter has rules for.
 struct TestWindow {
-  explicit TestWindow() : Form(std::make_unique<TForm>(nullptr, 0)) {
+  explicit TestWindow() : Form(std::unique_ptr<TForm>(NewForm<TForm>(nullptr, KvCreateNew))) {
     Form->SetName("frmTest");
     Form->SetCaption(Gb("简体中文软件"));
     Form->SetHint(Gb("提示"));
@@ -275,7 +275,7 @@ TEST(CodeConverter, MessageDialogsCarryTheWindowsCaptionAndSixBlanksUnderGb2312)
     TestWindow w;
     w.Form->SetWindowState(wsMinimized);
     int charset = -1;
-    Desktop().AddResponder({"MessageDlg", "", "", ""}, [&](TCustomForm& f, TDesktopRecord&) {
+    Desktop().AddResponder({"MessageDlg", "", "", ""}, [&](TCustomForm& f, KvDesktopRecord&) {
       charset = f.Font()->Charset();
       f.SetModalResult(mrYes);
     });
@@ -283,7 +283,7 @@ TEST(CodeConverter, MessageDialogsCarryTheWindowsCaptionAndSixBlanksUnderGb2312)
     EXPECT_TRUE(Desktop().Records().empty());
     EXPECT_EQ(w.Converter->MessageDialog("Save?", mtConfirmation, {mbYes, mbNo}), mrYes);
     ASSERT_EQ(Desktop().Records().size(), 1u);
-    const TDesktopRecord& r = Desktop().LastRecord();
+    const KvDesktopRecord& r = Desktop().LastRecord();
     EXPECT_EQ(r.Text, c.blanks ? "Save?      " : "Save?") << c.system << "/" << c.ui;
     EXPECT_EQ(r.Caption, w.Form->Caption());
     EXPECT_EQ(charset, c.charset);

@@ -34,7 +34,7 @@ class TEventLog : public TObject {
 
 // A window with a controller and the controls the paths reach.
 struct LangWindow {
-  LangWindow() : Form(std::make_unique<TForm>(nullptr, 0)) {
+  LangWindow() : Form(std::unique_ptr<TForm>(NewForm<TForm>(nullptr, KvCreateNew))) {
     Form->SetName("frmLang");
     Form->SetCaption("design");
     Lang = new TKvLangController(Form.get());

@@ -2,20 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ScopedCodePage.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/dateutils.h"
 
 namespace {
 
-struct SystemCodePage {
-  explicit SystemCodePage(int cp) : saved(GetACP()) { SetSystemCodePage(cp); }
-  ~SystemCodePage() { SetSystemCodePage(saved); }
-  int saved;
-};
-
 TEST(LibStrsCodePage, TextsBothWays) {
   const AnsiString gb = DesignText("报表条件");
-  SystemCodePage big5(950);
+  KvScopedCodePage big5(950);
   EXPECT_EQ(Utf16ToUtf8(CodePageToWide(gb, 936)), "报表条件");
   EXPECT_EQ(WideToCodePage(Utf8ToUtf16("报表条件"), 936), gb);
   EXPECT_EQ(WideToCodePage(u"a\u4E2Db", 437), "a?b");
@@ -42,7 +37,7 @@ Variant Request(const AnsiString& text) {
 class RequestRoundTrip : public testing::TestWithParam<int> {};
 
 TEST_P(RequestRoundTrip, ConvertsEveryTextAndKeepsTheRest) {
-  SystemCodePage system(GetParam());
+  KvScopedCodePage system(GetParam());
   const AnsiString gb = DesignText("部门");
   const Variant request = Request(gb);
   const Variant wide = VarCodePageToWide(request, 936);
@@ -69,7 +64,7 @@ TEST_P(RequestRoundTrip, ConvertsEveryTextAndKeepsTheRest) {
 INSTANTIATE_TEST_SUITE_P(SystemCodePages, RequestRoundTrip, testing::Values(936, 950, 437));
 
 TEST(LibStrsCodePage, TwoDimensionsDoNotEnterNestedArraysAndThreeAreLeftAlone) {
-  SystemCodePage big5(950);
+  KvScopedCodePage big5(950);
   const AnsiString gb = DesignText("科目");
   Variant grid = VarArrayCreate({0, 1, 0, 1}, varVariant);
   grid.PutElement({0, 0}, gb);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ScopedCodePage.h"
 #include "os/TempInstall.h"
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
@@ -12,12 +13,6 @@ namespace {
 
 const char* const kKey = "Software\\KVT\\Trevalo";
 
-struct SystemCodePage {
-  explicit SystemCodePage(int cp) : Saved(GetACP()) { SetSystemCodePage(cp); }
-  ~SystemCodePage() { SetSystemCodePage(Saved); }
-  int Saved;
-};
-
 // A temporary installation with the client root C:\Suite and the server root C:\Server.
 class Profiles : public ::testing::Test {
  protected:
@@ -26,7 +21,7 @@ class Profiles : public ::testing::Test {
     Inst.SetMachineString(kKey, "ServerPath", "C:\\Server\\");
   }
   TempInstall Inst;
-  SystemCodePage Cp{936};
+  KvScopedCodePage Cp{936};
 };
 
 std::vector<AnsiString> Lines(const TStrings& s) {

@@ -145,7 +145,7 @@ TEST_F(FocusTest, ActivatingAnotherFormRaisesDeactivateAndActivate) {
     void Act(TObject* s) { Log.push_back("activate " + static_cast<TComponent*>(s)->Name()); }
     void Deact(TObject* s) { Log.push_back("deactivate " + static_cast<TComponent*>(s)->Name()); }
   } ev;
-  auto* other = new TForm(nullptr, 0);
+  auto* other = NewForm<TForm>(nullptr, KvCreateNew);
   other->SetName("Other");
   auto* oe = new TEdit(other);
   oe->SetParent(other);

@@ -13,7 +13,7 @@ class TfrmOrder : public TForm {
   KV_CLASS(TfrmOrder, TForm)
 
  public:
-  explicit TfrmOrder(TComponent* owner) : TForm(owner, 0) {}
+  explicit TfrmOrder(TComponent* owner) : TForm(owner, KvCreateNew) {}
   std::vector<std::string> Events;
   void btnOkClick(TObject*) { Events.push_back("ok " + static_cast<TEdit*>(FindComponent("edName"))->Text()); }
   void rgKindClick(TObject*) { Events.push_back("kind"); }
@@ -138,7 +138,7 @@ end
 class FormDescriptionTest : public UiTest {};
 
 TEST_F(FormDescriptionTest, AFormReadFromItsDescriptionIsShownDrivenAndPainted) {
-  auto* f = new TfrmOrder(nullptr);
+  auto* f = NewForm<TfrmOrder>(nullptr);
   std::unique_ptr<TfrmOrder> guard(f);
   ReadComponentFromText(kOrderForm, f);
   EXPECT_EQ(f->Caption(), "Order");
@@ -200,7 +200,7 @@ TEST_F(FormDescriptionTest, AFormReadFromItsDescriptionIsShownDrivenAndPainted) 
 }
 
 TEST_F(FormDescriptionTest, AFormWritesItsControlsBackIntoADescription) {
-  auto* f = new TfrmOrder(nullptr);
+  auto* f = NewForm<TfrmOrder>(nullptr);
   std::unique_ptr<TfrmOrder> guard(f);
   ReadComponentFromText(kOrderForm, f);
   std::string text = ComponentToText(f);
@@ -210,14 +210,14 @@ TEST_F(FormDescriptionTest, AFormWritesItsControlsBackIntoADescription) {
   EXPECT_EQ(text.find("TGroupButton"), std::string::npos);
   EXPECT_EQ(text.find("AutoSelect"), std::string::npos);
   // And it reads back the same.
-  auto* g = new TfrmOrder(nullptr);
+  auto* g = NewForm<TfrmOrder>(nullptr);
   std::unique_ptr<TfrmOrder> guard2(g);
   ReadComponentFromText(text, g);
   EXPECT_EQ(ComponentToText(g), text);
 }
 
 TEST_F(FormDescriptionTest, ABrokenDescriptionRaisesAndLeavesNoHalfBuiltControls) {
-  auto* f = new TfrmOrder(nullptr);
+  auto* f = NewForm<TfrmOrder>(nullptr);
   std::unique_ptr<TfrmOrder> guard(f);
   const char* broken = "object frmOrder: TfrmOrder\n  object edName: TEdit\n    MaxLength = 'x'\n  end\nend\n";
   EXPECT_ANY_THROW(ReadComponentFromText(broken, f));

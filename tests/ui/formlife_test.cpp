@@ -19,8 +19,10 @@ class TFormWatch : public TObject {
 
 // A form whose most derived part holds data of its own, and a control parented to it.
 class TOrderForm : public TForm {
+  KV_CLASS(TOrderForm, TForm)
+
  public:
-  TOrderForm(TComponent* owner, TFormWatch* watch) : TForm(owner, 0) {
+  TOrderForm(TComponent* owner, TFormWatch* watch) : TForm(owner, KvCreateNew) {
     SetName("frmOrder");
     OrderNo = "A-1001";
     Lines = {"first", "second"};
@@ -30,7 +32,6 @@ class TOrderForm : public TForm {
     Total->SetText("42");
     OnDestroy = TNotifyEvent(watch, &TFormWatch::FormDestroy);
     OnClose = TCloseEvent(watch, &TFormWatch::FormClose);
-    AfterConstruction();
   }
   ~TOrderForm() override {
     OrderNo = "freed";
@@ -84,7 +85,7 @@ TEST_F(FormLifeTest, OnDestroySeesTheWholeFormHoweverItIsFreed) {
     TFormWatch watch;
     watch.CloseAction = caFree;
     auto owner = std::make_unique<TComponent>(nullptr);
-    auto* form = new TOrderForm(owner.get(), &watch);
+    auto* form = NewForm<TOrderForm>(owner.get(), &watch);
     const int forms = Screen->FormCount();
     way.Free(form, owner);
     EXPECT_EQ(watch.Seen, std::vector<std::string>{kWhole});
@@ -95,12 +96,25 @@ TEST_F(FormLifeTest, OnDestroySeesTheWholeFormHoweverItIsFreed) {
   }
 }
 
+// A form whose own constructor fails after it has set its handlers.
+class TfrmFailing : public TForm {
+  KV_CLASS(TfrmFailing, TForm)
+
+ public:
+  TfrmFailing(TComponent* owner, TFormWatch* watch) : TForm(owner, KvCreateNew) {
+    OnDestroy = TNotifyEvent(watch, &TFormWatch::FormDestroy);
+    throw EInvalidOperation("construction failed");
+  }
+};
+KV_IMPLEMENT_CLASS_UNREGISTERED(TOrderForm) {}
+KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmFailing) {}
+
 TEST_F(FormLifeTest, AFormThatWasNeverConstructedRaisesNoOnDestroy) {
   TFormWatch watch;
-  auto* form = new TForm(nullptr, 0);
-  form->OnDestroy = TNotifyEvent(&watch, &TFormWatch::FormDestroy);
-  delete form;
+  const int forms = Screen->FormCount();
+  EXPECT_THROW(NewForm<TfrmFailing>(nullptr, &watch), EInvalidOperation);
   EXPECT_TRUE(watch.Seen.empty());
+  EXPECT_EQ(Screen->FormCount(), forms);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -116,7 +130,10 @@ class TfrmLifeMiddle : public TfrmLifeBase {
   KV_CLASS(TfrmLifeMiddle, TfrmLifeBase)
 
  public:
-  explicit TfrmLifeMiddle(TComponent* owner) : TfrmLifeBase(owner) {}
+  // nameBefore: a name the form has before its descriptions are read.
+  explicit TfrmLifeMiddle(TComponent* owner, const char* nameBefore = nullptr) : TfrmLifeBase(owner) {
+    if (nameBefore) SetName(nameBefore);
+  }
 };
 class TfrmLifeOrder : public TfrmLifeMiddle {
   KV_CLASS(TfrmLifeOrder, TfrmLifeMiddle)
@@ -170,9 +187,7 @@ TEST_F(FormLifeTest, AnInheritedFormTakesTheNameOfTheMostDerivedDescription) {
   EXPECT_EQ(code->Text(), "order");
 
   // Each class of the chain is named by its own description, whatever name it had before.
-  std::unique_ptr<TfrmLifeMiddle> middle(new TfrmLifeMiddle(nullptr));
-  middle->SetName("frmRenamedBefore");
-  middle->AfterConstruction();
+  std::unique_ptr<TfrmLifeMiddle> middle(NewForm<TfrmLifeMiddle>(nullptr, "frmRenamedBefore"));
   EXPECT_EQ(middle->Name(), "frmLifeMiddle");
   std::unique_ptr<TfrmLifeBase> base(NewForm<TfrmLifeBase>(nullptr));
   EXPECT_EQ(base->Name(), "frmLifeBase");

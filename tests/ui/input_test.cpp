@@ -309,4 +309,68 @@ TEST_F(KeysTest, PressingAnotherControlCancelsTheModeOfTheActiveOne) {
   EXPECT_EQ(spy->Sender, ok);
 }
 
+// A control that notes the mouse entering and leaving it, in a log that outlives it.
+struct TTrackSpy : TEdit {
+  TTrackSpy(TComponent* owner, std::vector<std::string>& log) : TEdit(owner), Log(log) {}
+  std::vector<std::string>& Log;
+  void Dispatch(TMessage& m) override {
+    if (m.Msg == CM_MOUSEENTER && m.LParam == 0) Log.push_back("enter " + Name());
+    if (m.Msg == CM_MOUSELEAVE && m.LParam == 0) Log.push_back("leave " + Name());
+    TEdit::Dispatch(m);
+  }
+};
+
+TEST_F(KeysTest, AFreedMouseTargetIsForgottenWhetherItOrItsFormGoes) {
+  for (bool freeTheForm : {false, true}) {
+    SCOPED_TRACE(freeTheForm ? "its form freed" : "the control freed");
+    std::vector<std::string> log;
+    TForm* other = nullptr;
+    TWinControl* host = form;
+    if (freeTheForm) {
+      other = NewForm<TForm>(nullptr, KvCreateNew);
+      other->SetBounds(500, 100, 200, 200);
+      other->Show();
+      host = other;
+    }
+    auto* gone = new TTrackSpy(host, log);
+    gone->SetName("Gone");
+    gone->SetParent(host);
+    gone->SetBounds(8, 40, 100, 21);
+    auto* stays = new TTrackSpy(form, log);
+    stays->SetName("Stays");
+    stays->SetParent(form);
+    stays->SetBounds(200, 40, 100, 21);
+    ClickControl(gone);
+    ASSERT_EQ(Desktop().MouseControl(), gone);
+    if (freeTheForm)
+      delete other;
+    else
+      delete gone;
+    EXPECT_EQ(Desktop().MouseControl(), nullptr);
+    // The next click neither tells nor walks the freed control.
+    ClickControl(stays);
+    EXPECT_EQ(log, (std::vector<std::string>{"enter Gone", "enter Stays"}));
+    EXPECT_EQ(Desktop().MouseControl(), stays);
+    delete stays;
+  }
+}
+
+TEST_F(KeysTest, AControlAtTheAddressOfAFreedMouseTargetIsEnteredAsANewControl) {
+  std::vector<std::string> log;
+  auto* first = new TTrackSpy(form, log);
+  first->SetName("First");
+  first->SetParent(form);
+  first->SetBounds(8, 40, 100, 21);
+  MouseMoveOn(first);
+  delete first;
+  // The allocator usually hands the freed block to the next object of the same size.
+  auto* second = new TTrackSpy(form, log);
+  second->SetName("Second");
+  second->SetParent(form);
+  second->SetBounds(200, 40, 100, 21);
+  MouseMoveOn(second);
+  EXPECT_EQ(log, (std::vector<std::string>{"enter First", "enter Second"}));
+  EXPECT_EQ(Desktop().MouseControl(), second);
+}
+
 }  // namespace

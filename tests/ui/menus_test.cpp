@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
+#include "platform/ui/comctrls.h"
 #include "platform/ui/messages.h"
 
 namespace {
@@ -176,4 +180,38 @@ TEST_F(MenusTest, PopupAsksTheResponderAndClicksThePickAfterClosing) {
   delete exitItem;
   Pump();
   EXPECT_EQ(c.Names.size(), 6u);
+}
+
+TEST_F(MenusTest, ReferencesToFreedComponentsAreClearedEvenWhenTheAddressIsReused) {
+  // Holders and targets under different owners: only the references tell the holders.
+  TComponent holders(nullptr), targets(nullptr);
+  auto* popup = new TPopupMenu(&holders);
+  auto* button = new TToolButton(&holders);
+  struct Case {
+    const char* name;
+    std::function<TComponent*()> make;
+    std::function<void(TComponent*)> set;
+    std::function<TComponent*()> get;
+  };
+  const Case cases[] = {
+      {"menu images", [&] { return new TImageList(&targets); },
+       [&](TComponent* c) { popup->SetImages(static_cast<TCustomImageList*>(c)); },
+       [&]() -> TComponent* { return popup->Images(); }},
+      {"pop-up component", [&] { return new TComponent(&targets); },
+       [&](TComponent* c) { popup->SetPopupComponent(c); }, [&] { return popup->PopupComponent(); }},
+      {"drop-down menu", [&] { return new TPopupMenu(&targets); },
+       [&](TComponent* c) { button->SetDropdownMenu(static_cast<TPopupMenu*>(c)); },
+       [&]() -> TComponent* { return button->DropdownMenu(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TComponent* target = c.make();
+    c.set(target);
+    EXPECT_EQ(c.get(), target);
+    delete target;
+    EXPECT_EQ(c.get(), nullptr);
+    // The allocator usually hands the freed block to the next object of the same size.
+    std::unique_ptr<TComponent> next(c.make());
+    EXPECT_EQ(c.get(), nullptr);
+  }
 }

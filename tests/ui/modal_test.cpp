@@ -14,7 +14,7 @@ class ModalTest : public UiTest {
 
 // A small dialog: an edit and OK / Cancel buttons that close it with their results.
 TForm* MakeDialog(const char* caption) {
-  auto* d = new TForm(nullptr, 0);
+  auto* d = NewForm<TForm>(nullptr, KvCreateNew);
   d->SetName("dlgAsk");
   d->SetCaption(caption);
   auto* e = new TEdit(d);
@@ -37,7 +37,7 @@ TForm* MakeDialog(const char* caption) {
 
 TEST_F(ModalTest, AResponderSetsValuesAndPressesAButton) {
   std::unique_ptr<TForm> d(MakeDialog("Ask"));
-  Desktop().AddResponder({"ModalForm", "", "Ask", ""}, [](TCustomForm& f, TDesktopRecord&) {
+  Desktop().AddResponder({"ModalForm", "", "Ask", ""}, [](TCustomForm& f, KvDesktopRecord&) {
     SetControlValue(f, "edName.Text", Variant("Zhang"));
     PressButton(f, "btnOk");
   });
@@ -57,7 +57,7 @@ TEST_F(ModalTest, AResponderSetsValuesAndPressesAButton) {
 
 TEST_F(ModalTest, AResponderCanAnswerWithKeysAsAUserWould) {
   std::unique_ptr<TForm> d(MakeDialog("Keys"));
-  Desktop().AddResponder({"", "", "Keys", ""}, [](TCustomForm&, TDesktopRecord&) {
+  Desktop().AddResponder({"", "", "Keys", ""}, [](TCustomForm&, KvDesktopRecord&) {
     TypeText("abc");
     PressKey(VK_ESCAPE);
   });
@@ -192,7 +192,7 @@ TEST_F(ModalTest, ShowMessageAndExceptionsAreRecordedBoxes) {
 
 TEST_F(ModalTest, NestedModalDialogsAreAnsweredInsideEachOther) {
   std::unique_ptr<TForm> d(MakeDialog("Outer"));
-  Desktop().AddResponder({"", "", "Outer", ""}, [](TCustomForm& f, TDesktopRecord&) {
+  Desktop().AddResponder({"", "", "Outer", ""}, [](TCustomForm& f, KvDesktopRecord&) {
     if (MessageDlg("Really?", mtConfirmation, {mbYes, mbNo}, 0) == mrYes) PressButton(f, "btnOk");
   });
   EXPECT_EQ(d->ShowModal(), mrOk);
@@ -203,7 +203,7 @@ TEST_F(ModalTest, NestedModalDialogsAreAnsweredInsideEachOther) {
 
 TEST_F(ModalTest, CloseHidesFreesOrKeepsAFormByItsCloseAction) {
   TCloseRules rules;
-  auto* f = new TForm(nullptr, 0);
+  auto* f = NewForm<TForm>(nullptr, KvCreateNew);
   f->OnClose = TCloseEvent(&rules, &TCloseRules::Close);
   f->OnCloseQuery = TCloseQueryEvent(&rules, &TCloseRules::Query);
   f->Show();

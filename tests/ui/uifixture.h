@@ -13,8 +13,10 @@
 
 // A form that records the events of its controls as text lines.
 class TLogForm : public TForm {
+  KV_CLASS(TLogForm, TForm)
+
  public:
-  explicit TLogForm(TComponent* owner) : TForm(owner, 0) {}
+  explicit TLogForm(TComponent* owner) : TForm(owner, KvCreateNew) {}
   std::vector<std::string> Log;
   void Note(TObject* sender, const char* what) {
     auto* c = dynamic_cast<TComponent*>(sender);
@@ -54,7 +56,7 @@ class UiTest : public ::testing::Test {
     Application->ResetTerminated();
     Application->ProcessMessages();
     Desktop().ClearRecords();
-    form = new TLogForm(nullptr);
+    form = NewForm<TLogForm>(nullptr);
     form->SetName("Form1");
     form->SetBounds(100, 100, 400, 300);
   }
