@@ -17,20 +17,19 @@ void LoadDefaultGlyph(TBitmap* bitmap, const char* resource) {
 KV_IMPLEMENT_CLASS(TBitCheckBox) {
   r.Prop("Alignment", &TBitCheckBox::Alignment, &TBitCheckBox::SetAlignment).TypeName("TLeftRight").Default(taRightJustify);
   r.Prop("AllowGrayed", &TBitCheckBox::AllowGrayed, &TBitCheckBox::SetAllowGrayed).Default(false);
-  PublishStd(r, {"Caption"});
+  PublishStd(r, KvStd::Caption);
   r.Prop("Checked", &TBitCheckBox::Checked, &TBitCheckBox::SetChecked).Default(false);
   r.Prop("CheckedGlyph", &TBitCheckBox::CheckedGlyph, &TBitCheckBox::SetCheckedGlyph).Stored(false);
   r.Prop("CheckedNumGlyphs", &TBitCheckBox::CheckedNumGlyphs, &TBitCheckBox::SetCheckedNumGlyphs).Default(1);
-  PublishStd(r, {"Color", "Ctl3D", "DragCursor", "DragMode", "Enabled", "Font"});
+  PublishStd(r, KvStd::Color, KvStd::Ctl3D, KvStd::DragCursor, KvStd::DragMode, KvStd::Enabled, KvStd::Font);
   r.Prop("GrayedGlyph", &TBitCheckBox::GrayedGlyph, &TBitCheckBox::SetGrayedGlyph).Stored(false);
   r.Prop("GrayedNumGlyphs", &TBitCheckBox::GrayedNumGlyphs, &TBitCheckBox::SetGrayedNumGlyphs).Default(1);
-  PublishStd(r, {"ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint"});
+  PublishStd(r, KvStd::ParentColor, KvStd::ParentCtl3D, KvStd::ParentFont, KvStd::ParentShowHint, KvStd::PopupMenu, KvStd::ShowHint);
   r.Prop("State", &TBitCheckBox::State, &TBitCheckBox::SetState).Default(cbUnchecked);
-  PublishStd(r, {"TabOrder", "TabStop"});
+  PublishStd(r, KvStd::TabOrder, KvStd::TabStop);
   r.Prop("UncheckedGlyph", &TBitCheckBox::UncheckedGlyph, &TBitCheckBox::SetUncheckedGlyph).Stored(false);
   r.Prop("UncheckedNumGlyphs", &TBitCheckBox::UncheckedNumGlyphs, &TBitCheckBox::SetUncheckedNumGlyphs).Default(1);
-  PublishStd(r, {"Visible", "OnClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown",
-                 "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnStartDrag"});
+  PublishStd(r, KvStd::Visible, KvStd::OnClick, KvStd::OnDragDrop, KvStd::OnDragOver, KvStd::OnEndDrag, KvStd::OnEnter, KvStd::OnExit, KvStd::OnKeyDown, KvStd::OnKeyPress, KvStd::OnKeyUp, KvStd::OnMouseDown, KvStd::OnMouseMove, KvStd::OnMouseUp, KvStd::OnStartDrag);
 }
 
 TBitCheckBox::TBitCheckBox(TComponent* AOwner)

@@ -4,17 +4,13 @@
 #include "platform/ui/publish.h"
 
 KV_IMPLEMENT_CLASS(TKvRadioButton) {
-  PublishStd(r, {"Action"});
+  PublishStd(r, KvStd::Action);
   r.Prop("Alignment", &TKvRadioButton::Alignment, &TKvRadioButton::SetAlignment).TypeName("TLeftRight").Default(taRightJustify);
-  PublishStd(r, {"Anchors", "BiDiMode", "Caption"});
+  PublishStd(r, KvStd::Anchors, KvStd::BiDiMode, KvStd::Caption);
   r.Prop("Checked", &TKvRadioButton::Checked, &TKvRadioButton::SetCheckedProp).Default(false);
-  PublishStd(r, {"Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode", "Enabled", "Font",
-                 "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu",
-                 "ShowHint", "TabOrder"});
+  PublishStd(r, KvStd::Color, KvStd::Constraints, KvStd::Ctl3D, KvStd::DragCursor, KvStd::DragKind, KvStd::DragMode, KvStd::Enabled, KvStd::Font, KvStd::ParentBiDiMode, KvStd::ParentColor, KvStd::ParentCtl3D, KvStd::ParentFont, KvStd::ParentShowHint, KvStd::PopupMenu, KvStd::ShowHint, KvStd::TabOrder);
   r.Prop("TabStop", &TKvRadioButton::TabStop, &TKvRadioButton::SetTabStop).Default(false);
-  PublishStd(r, {"Visible", "OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDock",
-                 "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
-                 "OnMouseMove", "OnMouseUp", "OnStartDock", "OnStartDrag"});
+  PublishStd(r, KvStd::Visible, KvStd::OnClick, KvStd::OnContextPopup, KvStd::OnDblClick, KvStd::OnDragDrop, KvStd::OnDragOver, KvStd::OnEndDock, KvStd::OnEndDrag, KvStd::OnEnter, KvStd::OnExit, KvStd::OnKeyDown, KvStd::OnKeyPress, KvStd::OnKeyUp, KvStd::OnMouseDown, KvStd::OnMouseMove, KvStd::OnMouseUp, KvStd::OnStartDock, KvStd::OnStartDrag);
 }
 
 TKvRadioButton::TKvRadioButton(TComponent* AOwner)

@@ -52,16 +52,14 @@ void TKvGroupButton::KeyDown(Word& key, TShiftState shift) {
 // ---- TKvRadioGroup -------------------------------------------------------------------
 
 KV_IMPLEMENT_CLASS(TKvRadioGroup) {
-  PublishStd(r, {"Align", "Anchors", "BiDiMode", "Caption", "Color"});
+  PublishStd(r, KvStd::Align, KvStd::Anchors, KvStd::BiDiMode, KvStd::Caption, KvStd::Color);
   r.Prop("Columns", &TKvRadioGroup::Columns, &TKvRadioGroup::SetColumns).Default(1);
-  PublishStd(r, {"Ctl3D", "DragCursor", "DragKind", "DragMode", "Enabled", "Font"});
+  PublishStd(r, KvStd::Ctl3D, KvStd::DragCursor, KvStd::DragKind, KvStd::DragMode, KvStd::Enabled, KvStd::Font);
   r.Prop("ItemIndex", &TKvRadioGroup::ItemIndex, &TKvRadioGroup::SetItemIndex).Default(-1);
   r.Prop("Items", &TKvRadioGroup::Items, &TKvRadioGroup::SetItems);
-  PublishStd(r, {"Constraints", "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint",
-                 "PopupMenu", "ShowHint", "TabOrder"});
+  PublishStd(r, KvStd::Constraints, KvStd::ParentBiDiMode, KvStd::ParentColor, KvStd::ParentCtl3D, KvStd::ParentFont, KvStd::ParentShowHint, KvStd::PopupMenu, KvStd::ShowHint, KvStd::TabOrder);
   r.Prop("TabStop", &TKvRadioGroup::TabStop, &TKvRadioGroup::SetTabStop).Default(false);
-  PublishStd(r, {"Visible", "OnClick", "OnContextPopup", "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag",
-                 "OnEnter", "OnExit", "OnStartDock", "OnStartDrag"});
+  PublishStd(r, KvStd::Visible, KvStd::OnClick, KvStd::OnContextPopup, KvStd::OnDragDrop, KvStd::OnDragOver, KvStd::OnEndDock, KvStd::OnEndDrag, KvStd::OnEnter, KvStd::OnExit, KvStd::OnStartDock, KvStd::OnStartDrag);
 }
 
 TKvRadioGroup::TKvRadioGroup(TComponent* AOwner) : TCustomGroupBox(AOwner), FItems(std::make_unique<TStringList>()) {

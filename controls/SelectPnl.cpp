@@ -114,11 +114,11 @@ KV_IMPLEMENT_CLASS(TSelectPanel) {
   r.Prop("OnTypeClick", &TSelectPanel::OnTypeClick);
   r.Prop("OnStyleChanging", &TSelectPanel::OnStyleChanging);
   r.Prop("OnStyleChange", &TSelectPanel::OnStyleChange);
-  PublishStd(r, {"OnExit"});
+  PublishStd(r, KvStd::OnExit);
   r.Prop("OnItemSelect", &TSelectPanel::OnItemSelect);
   r.Prop("OnItemChange", &TSelectPanel::OnItemChange);
   r.Prop("OnItemChanging", &TSelectPanel::OnItemChanging);
-  PublishStd(r, {"OnKeyDown", "OnKeyUp", "OnKeyPress"});
+  PublishStd(r, KvStd::OnKeyDown, KvStd::OnKeyUp, KvStd::OnKeyPress);
 }
 
 namespace {

@@ -81,8 +81,8 @@ void THostShell::RemoveDesktop() {
 void THostShell::PrintNewBoxes() {
   const auto& records = Desktop().Records();
   // A modal loop has ended once it has a result or failed.
-  auto ended = [](const TDesktopRecord& r) { return r.Result != mrNone || r.Failed; };
-  auto printModal = [&](const TDesktopRecord& r) {
+  auto ended = [](const KvDesktopRecord& r) { return r.Result != mrNone || r.Failed; };
+  auto printModal = [&](const KvDesktopRecord& r) {
     Print("modal " + Utf8(r.FormClass) + (r.Failed ? " failed" : " result=" + std::to_string(r.Result)));
   };
   for (auto it = FOpenModals.begin(); it != FOpenModals.end();) {

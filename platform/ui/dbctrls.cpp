@@ -37,29 +37,27 @@ void TDataSource::Notification(TComponent* component, TOperation operation) {
 }
 
 KV_IMPLEMENT_CLASS(TDBEdit) {
-  PublishStd(r, {"Anchors"});
+  PublishStd(r, KvStd::Anchors);
   r.Prop("AutoSelect", &TDBEdit::AutoSelect, &TDBEdit::SetAutoSelect).Default(true);
   r.Prop("AutoSize", &TDBEdit::AutoSize, &TDBEdit::SetAutoSize).Default(true);
-  PublishStd(r, {"BiDiMode"});
+  PublishStd(r, KvStd::BiDiMode);
   r.Prop("BorderStyle", &TDBEdit::BorderStyle, &TDBEdit::SetBorderStyle).TypeName("TBorderStyle").Default(bsSingle);
   r.Prop("CharCase", &TDBEdit::CharCase, &TDBEdit::SetCharCase).Default(ecNormal);
   r.Prop("Color", &TDBEdit::Color, &TDBEdit::SetColor).TypeName("TColor").Default(clWindow);
-  PublishStd(r, {"Constraints", "Ctl3D"});
+  PublishStd(r, KvStd::Constraints, KvStd::Ctl3D);
   r.Prop("DataField", &TDBEdit::DataField, &TDBEdit::SetDataField);
   r.Prop("DataSource", &TDBEdit::DataSource, &TDBEdit::SetDataSource);
-  PublishStd(r, {"DragCursor", "DragKind", "DragMode", "Enabled", "Font", "ImeMode", "ImeName"});
+  PublishStd(r, KvStd::DragCursor, KvStd::DragKind, KvStd::DragMode, KvStd::Enabled, KvStd::Font, KvStd::ImeMode, KvStd::ImeName);
   r.Prop("MaxLength", &TDBEdit::MaxLength, &TDBEdit::SetMaxLength).Default(0);
-  PublishStd(r, {"ParentBiDiMode"});
+  PublishStd(r, KvStd::ParentBiDiMode);
   r.Prop("ParentColor", &TDBEdit::ParentColor, &TDBEdit::SetParentColor).Default(false);
-  PublishStd(r, {"ParentCtl3D", "ParentFont", "ParentShowHint"});
+  PublishStd(r, KvStd::ParentCtl3D, KvStd::ParentFont, KvStd::ParentShowHint);
   r.Prop("PasswordChar", &TDBEdit::PasswordChar, &TDBEdit::SetPasswordChar).Default(0);
-  PublishStd(r, {"PopupMenu"});
+  PublishStd(r, KvStd::PopupMenu);
   r.Prop("ReadOnly", &TDBEdit::ReadOnly, &TDBEdit::SetReadOnly).Default(false);
-  PublishStd(r, {"ShowHint", "TabOrder", "TabStop", "Visible"});
+  PublishStd(r, KvStd::ShowHint, KvStd::TabOrder, KvStd::TabStop, KvStd::Visible);
   r.Prop("OnChange", &TDBEdit::OnChange);
-  PublishStd(r, {"OnClick", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag", "OnEnter", "OnExit",
-                 "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnStartDock",
-                 "OnStartDrag"});
+  PublishStd(r, KvStd::OnClick, KvStd::OnDblClick, KvStd::OnDragDrop, KvStd::OnDragOver, KvStd::OnEndDock, KvStd::OnEndDrag, KvStd::OnEnter, KvStd::OnExit, KvStd::OnKeyDown, KvStd::OnKeyPress, KvStd::OnKeyUp, KvStd::OnMouseDown, KvStd::OnMouseMove, KvStd::OnMouseUp, KvStd::OnStartDock, KvStd::OnStartDrag);
 }
 TDBEdit::~TDBEdit() {
   if (FDataSource) FDataSource->RemoveFreeNotification(this);

@@ -1,7 +1,7 @@
 // The labelled edits: the label placed from its own size and following the edit, and the
 // button edit's lookup.
 #include "controls/KvtEdit.h"
-#include "controlsfixture.h"
+#include "controls/controlsfixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The glyph library, the glyph button and the lookup button, driven through the desktop.
 #include "controls/F2Button.h"
 #include "controls/GSpdBtn.h"
-#include "controlsfixture.h"
+#include "controls/controlsfixture.h"
 #include "platform/os/dynlib.h"
 #include "platform/rtl/codepage.h"
 

@@ -1,6 +1,6 @@
 // The glyph check box: its cycle, keys and accelerator, and its drawing.
 #include "controls/BtChkBox.h"
-#include "controlsfixture.h"
+#include "controls/controlsfixture.h"
 
 namespace {
 

@@ -27,8 +27,10 @@ inline void KvUseSuiteLibraries() {
 
 // A form that answers WM_F2LOOKUP by noting the control and the focus at that moment.
 class TLookupForm : public TForm {
+  KV_CLASS(TLookupForm, TForm)
+
  public:
-  explicit TLookupForm(TComponent* owner) : TForm(owner, 0) {}
+  explicit TLookupForm(TComponent* owner) : TForm(owner, KvCreateNew) {}
   struct Lookup {
     TControl* Control;
     TWinControl* Focused;
@@ -71,7 +73,7 @@ class ControlsTest : public ::testing::Test {
     Application->ResetTerminated();
     Application->ProcessMessages();
     Desktop().ClearRecords();
-    form = new TLookupForm(nullptr);
+    form = NewForm<TLookupForm>(nullptr);
     form->SetName("Form1");
     form->SetBounds(100, 100, 480, 360);
   }
@@ -96,7 +98,7 @@ class ControlsTest : public ::testing::Test {
   // The boxes shown with that text.
   int BoxesWith(const AnsiString& text) const {
     int n = 0;
-    for (const TDesktopRecord& r : Desktop().Records())
+    for (const KvDesktopRecord& r : Desktop().Records())
       if (r.Text.find(text) != AnsiString::npos) ++n;
     return n;
   }

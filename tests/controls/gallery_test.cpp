@@ -13,7 +13,7 @@
 #if KV_BUILD == 90
 #include "controls/KvtEdit.h"
 #endif
-#include "controlsfixture.h"
+#include "controls/controlsfixture.h"
 #include "platform/classes/formtext.h"
 #include "platform/graphics/png.h"
 #include "platform/rtl/codepage.h"
@@ -22,7 +22,7 @@ class TfrmControlGallery : public TForm {
   KV_CLASS(TfrmControlGallery, TForm)
 
  public:
-  explicit TfrmControlGallery(TComponent* owner) : TForm(owner, 0) {}
+  explicit TfrmControlGallery(TComponent* owner) : TForm(owner, KvCreateNew) {}
   std::vector<TControl*> Lookups;
   void Dispatch(TMessage& m) override {
     if (m.Msg == WM_F2LOOKUP) {
@@ -54,7 +54,7 @@ std::string ReadFile(const std::string& path) {
 class GalleryTest : public ControlsTest {};
 
 TEST_F(GalleryTest, EveryControlIsReadShownDrivenWrittenBackAndPictured) {
-  auto* f = new TfrmControlGallery(nullptr);
+  auto* f = NewForm<TfrmControlGallery>(nullptr);
   std::unique_ptr<TfrmControlGallery> guard(f);
   // The 7.0 build has its own version of the form (without the labelled edit).
   const std::string text = ReadFile(std::string(KV_TEST_SOURCE_DIR) +
@@ -143,7 +143,7 @@ TEST_F(GalleryTest, EveryControlIsReadShownDrivenWrittenBackAndPictured) {
 
   // Written back, it reads the same again.
   const std::string written = ComponentToText(f);
-  auto* again = new TfrmControlGallery(nullptr);
+  auto* again = NewForm<TfrmControlGallery>(nullptr);
   std::unique_ptr<TfrmControlGallery> guard2(again);
   ReadComponentFromText(written, again);
   EXPECT_EQ(ComponentToText(again), written);

@@ -1,7 +1,7 @@
 // The attached label: placement from the label's own size, refusals and field captions.
 #include "controls/DBLabel.h"
 #include "platform/ui/dbctrls.h"
-#include "controlsfixture.h"
+#include "controls/controlsfixture.h"
 #include "platform/rtl/codepage.h"
 
 namespace {

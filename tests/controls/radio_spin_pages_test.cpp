@@ -3,7 +3,7 @@
 #include "controls/KvRadioButton.h"
 #include "controls/KvRadioGroup.h"
 #include "controls/KvSpin.h"
-#include "controlsfixture.h"
+#include "controls/controlsfixture.h"
 #include "platform/ui/extctrls.h"
 
 namespace {

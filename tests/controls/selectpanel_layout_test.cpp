@@ -1,7 +1,7 @@
 // The condition panel's structure: styles, the size exchange, visibility and the layout of
 // its children, with the expected positions worked out from the platform's text metrics.
 #include "controls/SelectPnl.h"
-#include "controlsfixture.h"
+#include "controls/controlsfixture.h"
 #include "platform/rtl/codepage.h"
 
 namespace {

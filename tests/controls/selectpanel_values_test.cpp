@@ -1,7 +1,7 @@
 // The condition panel's value: list rows and columns, sorting, duplicates, the buttons, the
 // lookups, the exit check's trim and swap for every value type, and the stored description.
 #include "controls/SelectPnl.h"
-#include "controlsfixture.h"
+#include "controls/controlsfixture.h"
 #include "platform/classes/formtext.h"
 #include "platform/rtl/codepage.h"
 
@@ -9,7 +9,7 @@ class TfrmPanelHost : public TForm {
   KV_CLASS(TfrmPanelHost, TForm)
 
  public:
-  explicit TfrmPanelHost(TComponent* owner) : TForm(owner, 0) {}
+  explicit TfrmPanelHost(TComponent* owner) : TForm(owner, KvCreateNew) {}
   std::vector<std::string> Events;
   void spExit(TObject*) { Events.push_back("exit"); }
 };
@@ -271,7 +271,7 @@ TEST_F(SelectPanelValuesTest, BlanksDiscardsAndTheKeepBlanksMaskStopTheSwap) {
 }
 
 TEST_F(SelectPanelValuesTest, ThePanelReadsBackFromItsDescriptionUnchanged) {
-  auto* host = new TfrmPanelHost(nullptr);
+  auto* host = NewForm<TfrmPanelHost>(nullptr);
   std::unique_ptr<TfrmPanelHost> guard(host);
   host->SetName("frmPanelHost");
   auto* sp = new TSelectPanel(host);
@@ -301,7 +301,7 @@ TEST_F(SelectPanelValuesTest, ThePanelReadsBackFromItsDescriptionUnchanged) {
   // The panel's own children are never written.
   EXPECT_EQ(text.find("TNalListView"), std::string::npos);
 
-  auto* back = new TfrmPanelHost(nullptr);
+  auto* back = NewForm<TfrmPanelHost>(nullptr);
   std::unique_ptr<TfrmPanelHost> guard2(back);
   ReadComponentFromText(text, back);
   auto* sp2 = dynamic_cast<TSelectPanel*>(back->FindComponent("sp02"));

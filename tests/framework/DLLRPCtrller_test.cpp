@@ -154,7 +154,7 @@ TEST_F(ControllerTest, TheHostMayDeleteTheControllerInItsDestroyedCallback) {
     TfrmGldHooked::Log().clear();
     TDeletingHost host;
     TDLLBaseController* c = GetController();
-    c->SystemObject = Variant(static_cast<IDispatch*>(new TSysStandIn));
+    c->SystemObject = KvTestSystemObject();
     c->OnHostEvent = TControllerEvent(&host, &TDeletingHost::Event);
     c->Initialize(VarArrayOf({"U01", "C01", "DB01", 0, ""}));
     c->SetFormVisible(true);
@@ -180,7 +180,7 @@ TEST_F(ControllerTest, CloseFormWhileModalEndsTheLoopThenFreesTheForm) {
   auto c = NewController();
   c->Initialize(VarArrayOf({"U01", "C01", "DB01", 0, ""}));
   bool closedInLoop = false;
-  Desktop().AddResponder({"ModalForm", "TfrmGldQuiet", "", ""}, [&](TCustomForm&, TDesktopRecord&) {
+  Desktop().AddResponder({"ModalForm", "TfrmGldQuiet", "", ""}, [&](TCustomForm&, KvDesktopRecord&) {
     c->CloseForm();
     closedInLoop = c->IsFormClosed();
   });
@@ -191,7 +191,7 @@ TEST_F(ControllerTest, CloseFormWhileModalEndsTheLoopThenFreesTheForm) {
     bool* LoopEnded = nullptr;
     void Event(Integer code, TObject*) {
       if (code != ceFormDestroyed) return;
-      const TDesktopRecord& r = Desktop().LastRecord();
+      const KvDesktopRecord& r = Desktop().LastRecord();
       *LoopEnded = r.Kind == "ModalForm" && r.Result != mrNone;
     }
   } watch;
@@ -221,7 +221,7 @@ TEST_F(ControllerTest, SetFormVisibleBringsTheFormToTheForeground) {
   second->Initialize(VarArrayOf({"U01", "C01", "DB01", 0, ""}));
   first->SetFormVisible(true);
   second->SetFormVisible(true);
-  auto* firstForm = static_cast<TDLLRPCtrller*>(first.get())->Form;
+  TfrmBaseGene* firstForm = static_cast<TDLLRPCtrller*>(first.get())->Form;
   EXPECT_NE(Screen->ActiveForm(), firstForm);
   first->SetFormVisible(true);
 
