@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/ui/forms.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/publish.h"
 
 KV_DEFINE_EXCEPTION(EInvalidControlOperation)
@@ -156,21 +157,19 @@ TControl::~TControl() {
 }
 
 void TControl::Notification(TComponent* component, TOperation operation) {
+  // The pop-up menu and the action clear themselves when freed.
   TComponent::Notification(component, operation);
-  if (operation != opRemove) return;
-  if (component == FPopupMenu) FPopupMenu = nullptr;
-  if (component == FAction) FAction = nullptr;
 }
 
-void TControl::SetPopupMenuComponent(TComponent* value) {
-  FPopupMenu = value;
-  if (value) value->FreeNotification(this);
-}
+TPopupMenu* TControl::PopupMenu() const { return FPopupMenu; }
 
-void TControl::SetAction(TComponent* value) {
-  FAction = value;
-  if (value) value->FreeNotification(this);
-}
+void TControl::SetPopupMenu(TPopupMenu* value) { FPopupMenu = value; }
+
+TComponent* TControl::PopupMenuComponent() const { return FPopupMenu.Get(); }
+
+void TControl::SetPopupMenuComponent(TComponent* value) { FPopupMenu = dynamic_cast<TPopupMenu*>(value); }
+
+void TControl::SetAction(TComponent* value) { FAction = value; }
 
 void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
   if (FConstraints->MinWidth > 0) AWidth = std::max(AWidth, FConstraints->MinWidth);
@@ -671,6 +670,9 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), FBrush(std::mak
 
 TWinControl::~TWinControl() {
   FIsDestroying = true;
+  // The native window goes first: what follows may send messages, which must not reach a
+  // window object whose control is already half gone.
+  FNative.reset();
   if (TCustomForm* form = GetParentForm(this)) {
     if (form != static_cast<TControl*>(this)) form->DefocusControl(this, true);
   }
@@ -802,12 +804,35 @@ void TWinControl::CreateParams(TCreateParams& params) {
   params.WndParent = FParent ? FParent->FHandle : FParentWindow;
 }
 
+const KvNativeClass* TWinControl::NativeClass() {
+  if (!FNativeLooked) {
+    FNativeLooked = true;
+    TCreateParams params;
+    CreateParams(params);
+    FNativeClass = KvFindNativeClass(params.WinClassName);
+  }
+  return FNativeClass;
+}
+
+KvNativeWindow* TWinControl::NativeWindow() {
+  if (!FNative && !FIsDestroying) {
+    const KvNativeClass* cls = NativeClass();
+    if (cls && cls->Create) FNative = cls->Create(*this);
+  }
+  return FNative.get();
+}
+
 void TWinControl::CreateWnd() {
   TCreateParams params;
   CreateParams(params);
   FWindowStyle = params.Style;
   FWindowExStyle = params.ExStyle;
   FWinClassName = params.WinClassName;
+  if (!FNativeLooked) {
+    FNativeLooked = true;
+    FNativeClass = KvFindNativeClass(params.WinClassName);
+  }
+  NativeWindow();
   FHandle = AllocateWindowHandle([this](UINT msg, WPARAM w, LPARAM l) -> LRESULT {
     TMessage m{msg, w, l, 0};
     WindowProc(m);
@@ -1124,6 +1149,7 @@ void TWinControl::Dispatch(TMessage& m) {
 }
 
 void TWinControl::DefaultHandler(TMessage& m) {
+  if (FNative && FNative->WndProc(m)) return;
   switch (m.Msg) {
     case WM_GETDLGCODE:
       m.Result = NativeDlgCode();
@@ -1363,6 +1389,11 @@ void TWinControl::PaintWindow(TCanvas* canvas) {
   PaintOn(canvas);
 }
 
+void TWinControl::PaintOn(TCanvas* canvas) {
+  const KvNativeClass* cls = NativeClass();
+  if (cls && cls->Paint) cls->Paint(*this, canvas);
+}
+
 void TWinControl::PaintControls(TCanvas* canvas, Integer x, Integer y) {
   for (TControl* c : FControls)
     if (c->Visible()) c->PaintTo(canvas, x + c->Left(), y + c->Top());
@@ -1396,7 +1427,7 @@ KV_IMPLEMENT_CLASS(TGraphicControl) {}
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
 TGraphicControl::~TGraphicControl() = default;
 
-TCanvas* TPaintCanvas::Get(TControl* owner) {
+TCanvas* KvPaintCanvas::Get(TControl* owner) {
   if (FTarget) return FTarget;
   if (!FOwn) {
     FOwn = std::make_unique<TControlCanvas>();

@@ -14,8 +14,9 @@
 //   }
 //
 // A message no class handles reaches DefaultHandler: for a windowed control, the default
-// window procedure of its native window class (an edit inserts typed characters, a button
-// takes the focus on a click ...).
+// window procedure of the native window class its CreateParams names (nativewnd.h: an edit
+// inserts typed characters, a button reports its click ...), then the common default (a
+// click focuses a control whose window takes the focus on a press).
 //
 // Focus follows the class library: the form's ActiveControl is set to the new control before
 // the old control's exit events run; CM_EXIT goes to the old control and each container that
@@ -32,11 +33,13 @@
 #include <vector>
 
 #include "platform/classes/classes.h"
+#include "platform/classes/compref.h"
 #include "platform/classes/typinfo.h"
 #include "platform/graphics/graphics.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/nativewnd.h"
 
 class TControl;
 class TWinControl;
@@ -309,10 +312,12 @@ class KV_API TControl : public TComponent {
   void SetShowHint(bool value);
   bool ParentShowHint() const { return FParentShowHint; }
   void SetParentShowHint(bool value);
-  // The pop-up menu (menus.h); held as its component so this header needs no menu classes.
-  TPopupMenu* PopupMenu() const { return reinterpret_cast<TPopupMenu*>(FPopupMenu); }
-  void SetPopupMenu(TPopupMenu* value) { SetPopupMenuComponent(reinterpret_cast<TComponent*>(value)); }
-  TComponent* PopupMenuComponent() const { return FPopupMenu; }
+  // The pop-up menu (menus.h); cleared when the menu is freed.
+  TPopupMenu* PopupMenu() const;
+  void SetPopupMenu(TPopupMenu* value);
+  // The same reference as a component, for the published property: a component that is
+  // no pop-up menu is refused (the reference is cleared).
+  TComponent* PopupMenuComponent() const;
   void SetPopupMenuComponent(TComponent* value);
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor value);
@@ -329,7 +334,8 @@ class KV_API TControl : public TComponent {
   void SetAlign(TAlign value);
   TSizeConstraints* Constraints() const { return FConstraints.get(); }
   void SetConstraints(TSizeConstraints* value) { if (value) FConstraints->Assign(value); }
-  // The action link of the class library: kept as a reference only.
+  // The action link of the class library: kept as a reference only, cleared when the
+  // action is freed.
   TComponent* Action() const { return FAction; }
   void SetAction(TComponent* value);
   TAnchors Anchors() const { return FAnchors; }
@@ -452,7 +458,7 @@ class KV_API TControl : public TComponent {
   AnsiString FHint;
   bool FShowHint = false;
   bool FParentShowHint = true;
-  TComponent* FPopupMenu = nullptr;
+  KvComponentRef<TPopupMenu> FPopupMenu{this};
   TCursor FCursor = crDefault;
   TCursor FDragCursor = crDrag;
   Integer FHelpContext = 0;
@@ -461,7 +467,7 @@ class KV_API TControl : public TComponent {
   TAlign FAlign = alNone;
   TAnchors FAnchors{akLeft, akTop};
   std::unique_ptr<TSizeConstraints> FConstraints;
-  TComponent* FAction = nullptr;
+  KvComponentRef<TComponent> FAction{this};
   TControlStyle FControlStyle;
   TControlState FControlState;
   Integer FInvalidateCount = 0;
@@ -505,6 +511,12 @@ class KV_API TWinControl : public TControl {
   const AnsiString& WindowClassName() const { return FWinClassName; }
   // The control of a window handle (nullptr when the handle names no control).
   static TWinControl* FindControl(HWND wnd);
+  // The native window class the control's CreateParams names (nullptr when none is
+  // registered) and its window object, made on first need and kept for the control's life,
+  // handle or not (see nativewnd.h).
+  const KvNativeClass* NativeClass();
+  KvNativeWindow* NativeWindow();
+  KvNativeWindow* ExistingNativeWindow() const { return FNative.get(); }
 
   // Focus.
   bool CanFocus() const override;
@@ -581,6 +593,8 @@ class KV_API TWinControl : public TControl {
   virtual void KeyPress(char& key);
   // Paints the background and the control's own look, then the graphic children.
   virtual void PaintWindow(TCanvas* canvas);
+  // The standard look: the native class's painter.
+  void PaintOn(TCanvas* canvas) override;
   void PaintControls(TCanvas* canvas, Integer x, Integer y);
   // The native window's answer to WM_GETDLGCODE (0 for a plain window).
   virtual LRESULT NativeDlgCode() const { return 0; }
@@ -637,6 +651,9 @@ class KV_API TWinControl : public TControl {
   bool FDoubleBuffered = false;
   TImeMode FImeMode = imDontCare;
   AnsiString FImeName;
+  const KvNativeClass* FNativeClass = nullptr;
+  bool FNativeLooked = false;
+  std::unique_ptr<KvNativeWindow> FNative;
 };
 
 // A canvas bound to a control: its font is the control's font when it paints.
@@ -655,7 +672,7 @@ class KV_API TControlCanvas : public TCanvas {
 
 // The canvas a control paints on: its own control canvas, or, while PaintTo draws it, the
 // canvas it is drawn on.
-class KV_API TPaintCanvas {
+class KV_API KvPaintCanvas {
  public:
   TCanvas* Get(TControl* owner);
   // Runs paint with target as the canvas.
@@ -692,7 +709,7 @@ class KV_API TGraphicControl : public TControl {
   void PaintOn(TCanvas* canvas) override;
 
  private:
-  TPaintCanvas FCanvas;
+  KvPaintCanvas FCanvas;
 };
 
 // ---- TCustomControl: a windowed control that paints itself -------------------------
@@ -711,7 +728,7 @@ class KV_API TCustomControl : public TWinControl {
   void PaintWindow(TCanvas* canvas) override;
 
  private:
-  TPaintCanvas FCanvas;
+  KvPaintCanvas FCanvas;
 };
 
 // The form that holds a control (nullptr when none).
