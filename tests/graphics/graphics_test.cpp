@@ -306,7 +306,7 @@ TEST(RasterOperations, MaskPaintsTheBrushWhereTheMaskIsWhite) {
   EXPECT_EQ(result->Pixel(3, 0), clSilver);
   // The operations are recorded with the raster operation.
   ASSERT_FALSE(c->Operations().empty());
-  EXPECT_EQ(c->Operations().back().Kind, TCanvasOpKind::CopyRect);
+  EXPECT_EQ(c->Operations().back().Kind, KvCanvasOpKind::CopyRect);
   EXPECT_EQ(c->Operations().back().Rop, 0x00E20746u);
 }
 
@@ -383,7 +383,7 @@ TEST(Canvas, RecordsOperationsWithTheirUnresolvedColours) {
   TRect f{0, 0, 13, 13};
   c.DrawFrameControl(f, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED | DFCS_INACTIVE);
   ASSERT_EQ(c.Operations().size(), 4u);
-  EXPECT_EQ(c.Operations()[0].Kind, TCanvasOpKind::FillRect);
+  EXPECT_EQ(c.Operations()[0].Kind, KvCanvasOpKind::FillRect);
   EXPECT_EQ(c.Operations()[0].BrushColor, clBtnFace);
   EXPECT_EQ(c.Operations()[1].Text, "x");
   EXPECT_EQ(c.Operations()[1].FontColor, clGrayText);
