@@ -55,6 +55,7 @@
 #include <vector>
 
 #include "platform/classes/classes.h"
+#include "platform/classes/compref.h"
 #include "platform/classes/object.h"
 #include "platform/classes/typinfo.h"
 #include "platform/rtl/exceptions.h"
@@ -254,9 +255,7 @@ class KV_API TGraphicsObject : public TPersistent {
   // Stores a new value of a field and raises the change, unless the value is the same.
   template <class T>
   void Update(T& field, const T& value) {
-    if (field == value) return;
-    field = value;
-    Changed();
+    if (KvChange(field, value)) Changed();
   }
 };
 

@@ -284,8 +284,7 @@ bool TControl::IsShowing() const {
 }
 
 void TControl::SetEnabled(bool value) {
-  if (FEnabled == value) return;
-  FEnabled = value;
+  if (!KvChange(FEnabled, value)) return;
   Perform(CM_ENABLEDCHANGED, 0, 0);
 }
 
@@ -324,14 +323,12 @@ void TControl::ApplyParentFont() {
 }
 
 void TControl::SetParentFont(bool value) {
-  if (FParentFont == value) return;
-  FParentFont = value;
+  if (!KvChange(FParentFont, value)) return;
   if (value && FParent && !ComponentState().Contains(csReading)) ApplyParentFont();
 }
 
 void TControl::SetColor(TColor value) {
-  if (FColor == value) return;
-  FColor = value;
+  if (!KvChange(FColor, value)) return;
   FParentColor = false;
   Perform(CM_COLORCHANGED, 0, 0);
 }
@@ -346,21 +343,18 @@ void TControl::ApplyParentColor() {
 }
 
 void TControl::SetParentColor(bool value) {
-  if (FParentColor == value) return;
-  FParentColor = value;
+  if (!KvChange(FParentColor, value)) return;
   if (value && FParent && !ComponentState().Contains(csReading)) ApplyParentColor();
 }
 
 void TControl::SetCtl3D(bool value) {
-  if (FCtl3D == value) return;
-  FCtl3D = value;
+  if (!KvChange(FCtl3D, value)) return;
   FParentCtl3D = false;
   Perform(CM_CTL3DCHANGED, 0, 0);
 }
 
 void TControl::SetParentCtl3D(bool value) {
-  if (FParentCtl3D == value) return;
-  FParentCtl3D = value;
+  if (!KvChange(FParentCtl3D, value)) return;
   if (value && FParent && !ComponentState().Contains(csReading)) {
     FCtl3D = FParent->Ctl3D();
     Perform(CM_CTL3DCHANGED, 0, 0);
@@ -368,15 +362,13 @@ void TControl::SetParentCtl3D(bool value) {
 }
 
 void TControl::SetShowHint(bool value) {
-  if (FShowHint == value) return;
-  FShowHint = value;
+  if (!KvChange(FShowHint, value)) return;
   FParentShowHint = false;
   Perform(CM_SHOWHINTCHANGED, 0, 0);
 }
 
 void TControl::SetParentShowHint(bool value) {
-  if (FParentShowHint == value) return;
-  FParentShowHint = value;
+  if (!KvChange(FParentShowHint, value)) return;
   if (value && FParent && !ComponentState().Contains(csReading)) {
     FShowHint = FParent->ShowHint();
     Perform(CM_SHOWHINTCHANGED, 0, 0);
@@ -384,8 +376,7 @@ void TControl::SetParentShowHint(bool value) {
 }
 
 void TControl::SetCursor(TCursor value) {
-  if (FCursor == value) return;
-  FCursor = value;
+  if (!KvChange(FCursor, value)) return;
   Perform(CM_CURSORCHANGED, 0, 0);
 }
 
@@ -963,8 +954,7 @@ void TWinControl::SetTabOrder(TTabOrder value) {
 }
 
 void TWinControl::SetTabStop(bool value) {
-  if (FTabStop == value) return;
-  FTabStop = value;
+  if (!KvChange(FTabStop, value)) return;
   Perform(CM_TABSTOPCHANGED, 0, 0);
 }
 

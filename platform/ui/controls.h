@@ -4,14 +4,10 @@
 // handle on first use (HandleNeeded); SendMessage(handle, ...) reaches its window procedure.
 // Every control has a window procedure (WindowProc, by default WndProc) that pre-processes
 // mouse and key messages and hands each message to Dispatch, which finds the handler by
-// message number. A class adds handlers by overriding Dispatch:
-//
-//   void TMyEdit::Dispatch(TMessage& m) {
-//     switch (m.Msg) {
-//       case WM_SIZE: WMSize(m); return;   // the handler calls inherited::Dispatch(m)
-//       default: inherited::Dispatch(m);   // to reach the ancestor's handler
-//     }
-//   }
+// message number. A class adds handlers by overriding Dispatch: it switches on the message
+// number, calls its handler (which calls the parent class's Dispatch to reach the
+// ancestor's handler) and hands every other message to the parent class's Dispatch, as
+// TCustomEdit::Dispatch does.
 //
 // A message no class handles reaches DefaultHandler: for a windowed control, the default
 // window procedure of the native window class its CreateParams names (nativewnd.h: an edit
@@ -600,7 +596,8 @@ class KV_API TWinControl : public TControl {
   virtual LRESULT NativeDlgCode() const { return 0; }
   // True when the native window of this class takes the focus on a mouse press.
   virtual bool NativeFocusOnClick() const { return false; }
-  // The native window of this class has consumed the character/key (edits do).
+  // The keys and characters the control's window class takes when its window object leaves
+  // them (an edit's editing keys; the common controls' own keys): true when consumed.
   virtual bool NativeKeyDown(Word key, TShiftState shift) { return false; }
   virtual void NativeChar(char key) {}
 

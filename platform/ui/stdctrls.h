@@ -455,6 +455,8 @@ class KV_API TGroupBox : public TCustomGroupBox {
 };
 
 // ---- list box and combo box ------------------------------------------------------------
+enum class KvItemsChange : Byte { Inserted, Deleted, Cleared };
+
 // The item list of a native list box or combo box; it keeps the window's selection in step.
 class KV_API KvControlItems : public TStringList {
   KV_CLASS(KvControlItems, TStringList)
@@ -462,7 +464,8 @@ class KV_API KvControlItems : public TStringList {
  public:
   KvControlItems() = default;
   ~KvControlItems() override;
-  std::function<void(int index, int delta)> OnItemsChanged;  // delta +1 inserted, -1 deleted, 0 cleared
+  // Told of each change: an item inserted or deleted at index, or all cleared.
+  std::function<void(int index, KvItemsChange change)> OnItemsChanged;
   void Insert(int index, const AnsiString& s) override;
   int Add(const AnsiString& s) override;
   void Delete(int index) override;

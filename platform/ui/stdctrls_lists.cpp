@@ -119,7 +119,7 @@ thread_local int gItemsAdding = 0;
 
 void KvControlItems::Insert(int index, const AnsiString& s) {
   TStringList::Insert(index, s);
-  if (!gItemsAdding && OnItemsChanged) OnItemsChanged(index, 1);
+  if (!gItemsAdding && OnItemsChanged) OnItemsChanged(index, KvItemsChange::Inserted);
 }
 
 int KvControlItems::Add(const AnsiString& s) {
@@ -132,18 +132,18 @@ int KvControlItems::Add(const AnsiString& s) {
     throw;
   }
   --gItemsAdding;
-  if (OnItemsChanged && index >= 0) OnItemsChanged(index, 1);
+  if (OnItemsChanged && index >= 0) OnItemsChanged(index, KvItemsChange::Inserted);
   return index;
 }
 
 void KvControlItems::Delete(int index) {
   TStringList::Delete(index);
-  if (OnItemsChanged) OnItemsChanged(index, -1);
+  if (OnItemsChanged) OnItemsChanged(index, KvItemsChange::Deleted);
 }
 
 void KvControlItems::Clear() {
   TStringList::Clear();
-  if (OnItemsChanged) OnItemsChanged(0, 0);
+  if (OnItemsChanged) OnItemsChanged(0, KvItemsChange::Cleared);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -152,7 +152,7 @@ void KvControlItems::Clear() {
 class KvNativeListBox : public KvNativeWindow {
  public:
   explicit KvNativeListBox(TWinControl& control) : KvNativeWindow(control) {
-    Items.OnItemsChanged = [this](int index, int delta) { ItemsChanged(index, delta); };
+    Items.OnItemsChanged = [this](int index, KvItemsChange change) { ItemsChanged(index, change); };
   }
   ~KvNativeListBox() override { Items.OnItemsChanged = nullptr; }
 
@@ -175,18 +175,18 @@ class KvNativeListBox : public KvNativeWindow {
   void CheckIndex(Integer index) const {
     if (index < 0 || index >= Items.Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
   }
-  void ItemsChanged(int index, int delta);
+  void ItemsChanged(int index, KvItemsChange change);
   // The user selected another item (LBN_SELCHANGE).
   void UserSelect(Integer index);
   bool KeyDown(Word key);
 };
 
-void KvNativeListBox::ItemsChanged(int index, int delta) {
+void KvNativeListBox::ItemsChanged(int index, KvItemsChange change) {
   const int count = Items.Count();
-  if (delta == 0) {
+  if (change == KvItemsChange::Cleared) {
     ItemIndex = -1;
     Sel.assign(static_cast<std::size_t>(count), false);
-  } else if (delta > 0) {
+  } else if (change == KvItemsChange::Inserted) {
     if (index <= static_cast<int>(Sel.size())) Sel.insert(Sel.begin() + index, false);
     if (ItemIndex >= index) ++ItemIndex;
   } else {
@@ -336,7 +336,7 @@ void KvNativeListBox::Paint(TWinControl& control, TCanvas* canvas) {
 class KvNativeComboBox : public KvNativeWindow {
  public:
   explicit KvNativeComboBox(TWinControl& control) : KvNativeWindow(control) {
-    Items.OnItemsChanged = [this](int index, int delta) { ItemsChanged(index, delta); };
+    Items.OnItemsChanged = [this](int index, KvItemsChange change) { ItemsChanged(index, change); };
   }
   ~KvNativeComboBox() override { Items.OnItemsChanged = nullptr; }
 
@@ -354,7 +354,7 @@ class KvNativeComboBox : public KvNativeWindow {
  private:
   TCustomComboBox& Combo() const { return static_cast<TCustomComboBox&>(Control()); }
   bool HasEdit() const { return Combo().HasEdit(); }
-  void ItemsChanged(int index, int delta);
+  void ItemsChanged(int index, KvItemsChange change);
   // The user chose another item (CBN_SELCHANGE).
   void UserSelect(Integer index);
   // The user changed the edit field (CBN_EDITCHANGE).
@@ -367,10 +367,10 @@ class KvNativeComboBox : public KvNativeWindow {
   Integer FIndexBeforeDrop = -1;
 };
 
-void KvNativeComboBox::ItemsChanged(int index, int delta) {
-  if (delta == 0) ItemIndex = -1;
-  else if (delta > 0 && ItemIndex >= index) ++ItemIndex;
-  else if (delta < 0) {
+void KvNativeComboBox::ItemsChanged(int index, KvItemsChange change) {
+  if (change == KvItemsChange::Cleared) ItemIndex = -1;
+  else if (change == KvItemsChange::Inserted && ItemIndex >= index) ++ItemIndex;
+  else if (change == KvItemsChange::Deleted) {
     if (ItemIndex == index) ItemIndex = -1;
     else if (ItemIndex > index) --ItemIndex;
   }
