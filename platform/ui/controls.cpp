@@ -450,28 +450,10 @@ void TControl::Dispatch(TMessage& m) {
 }
 
 void TControl::DefaultHandler(TMessage& m) {
-  switch (m.Msg) {
-    case WM_GETTEXTLENGTH:
-      m.Result = static_cast<LRESULT>(FText.size());
-      return;
-    case WM_GETTEXT: {
-      if (m.WParam == 0 || m.LParam == 0) {
-        m.Result = 0;
-        return;
-      }
-      std::size_t n = std::min<std::size_t>(FText.size(), m.WParam - 1);
-      char* buf = reinterpret_cast<char*>(m.LParam);
-      std::memcpy(buf, FText.data(), n);
-      buf[n] = '\0';
-      m.Result = static_cast<LRESULT>(n);
-      return;
-    }
-    case WM_SETTEXT:
-      FText = m.LParam ? AnsiString(reinterpret_cast<const char*>(m.LParam)) : AnsiString();
-      m.Result = 1;
-      return;
-    default:
-      return;
+  if (KvAnswerTextMessage(m, FText)) return;
+  if (m.Msg == WM_SETTEXT) {
+    FText = m.LParam ? AnsiString(reinterpret_cast<const char*>(m.LParam)) : AnsiString();
+    m.Result = 1;
   }
 }
 

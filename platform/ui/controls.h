@@ -513,6 +513,14 @@ class KV_API TWinControl : public TControl {
   const KvNativeClass* NativeClass();
   KvNativeWindow* NativeWindow();
   KvNativeWindow* ExistingNativeWindow() const { return FNative.get(); }
+  // The window object as the class the control needs (a standard control's own window
+  // class); EInvalidOperation when the registered class gives another.
+  template <class W>
+  W& NativeWindowOf() {
+    auto* window = dynamic_cast<W*>(NativeWindow());
+    if (!window) throw EInvalidOperation("Control '" + Name() + "' has no window of its class");
+    return *window;
+  }
 
   // Focus.
   bool CanFocus() const override;

@@ -1,6 +1,7 @@
 // The registry of native window classes.
 #include "platform/ui/nativewnd.h"
 
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -39,4 +40,22 @@ const KvNativeClass* KvFindNativeClass(std::string_view name) {
   auto& classes = Classes();
   auto it = classes.find(UpperCase(name));
   return it == classes.end() ? nullptr : it->second.get();
+}
+
+bool KvAnswerTextMessage(TMessage& m, const AnsiString& text) {
+  if (m.Msg == WM_GETTEXTLENGTH) {
+    m.Result = static_cast<LRESULT>(text.size());
+    return true;
+  }
+  if (m.Msg != WM_GETTEXT) return false;
+  if (m.WParam == 0 || m.LParam == 0) {
+    m.Result = 0;
+    return true;
+  }
+  std::size_t n = std::min<std::size_t>(text.size(), m.WParam - 1);
+  char* out = reinterpret_cast<char*>(m.LParam);
+  std::memcpy(out, text.data(), n);
+  out[n] = '\0';
+  m.Result = static_cast<LRESULT>(n);
+  return true;
 }

@@ -41,6 +41,9 @@ class KV_API KvNativeWindow {
   TWinControl& FControl;
 };
 
+// Answers WM_GETTEXTLENGTH and WM_GETTEXT from a window's text; false for other messages.
+KV_API bool KvAnswerTextMessage(TMessage& m, const AnsiString& text);
+
 using KvNativePainter = std::function<void(TWinControl& control, TCanvas* canvas)>;
 using KvNativeFactory = std::function<std::unique_ptr<KvNativeWindow>(TWinControl& control)>;
 
@@ -51,5 +54,11 @@ struct KvNativeClass {
 
 // Registers (or replaces) the window class of a name (case ignored).
 KV_API void KvRegisterNativeClass(std::string_view name, KvNativeClass cls);
+// Registers a class whose windows are W objects; answers true (for a static registration).
+template <class W>
+bool KvRegisterNativeClassOf(std::string_view name, KvNativePainter paint) {
+  KvRegisterNativeClass(name, {[](TWinControl& c) { return std::make_unique<W>(c); }, std::move(paint)});
+  return true;
+}
 // The class of a name, nullptr when none is registered.
 KV_API const KvNativeClass* KvFindNativeClass(std::string_view name);

@@ -162,10 +162,7 @@ void PaintButton(TWinControl& control, TCanvas* c) {
     return PaintCheckLike(*radio, c, true, radio->Checked() ? cbChecked : cbUnchecked, radio->Alignment());
 }
 
-const bool gButtonClass = [] {
-  KvRegisterNativeClass("BUTTON", {[](TWinControl& c) { return std::make_unique<KvNativeButton>(c); }, PaintButton});
-  return true;
-}();
+const bool gButtonClass = KvRegisterNativeClassOf<KvNativeButton>("BUTTON", PaintButton);
 
 }  // namespace
 

@@ -300,6 +300,7 @@ void KvNativeEdit::Char(char key) {
 }
 
 bool KvNativeEdit::WndProc(TMessage& m) {
+  if (KvAnswerTextMessage(m, Buf.Text)) return true;
   const auto str = [&m]() { return m.LParam ? AnsiString(reinterpret_cast<const char*>(m.LParam)) : AnsiString(); };
   switch (m.Msg) {
     case WM_SETTEXT: {
@@ -311,19 +312,6 @@ bool KvNativeEdit::WndProc(TMessage& m) {
       TWinControl& c = Control();
       if (c.HandleAllocated() && !Buf.MultiLine && c.Parent())
         c.Parent()->Perform(WM_COMMAND, MAKEWPARAM(0, EN_CHANGE), static_cast<LPARAM>(c.HandleOrZero()));
-      return true;
-    }
-    case WM_GETTEXTLENGTH: m.Result = static_cast<LRESULT>(Buf.Text.size()); return true;
-    case WM_GETTEXT: {
-      if (m.WParam == 0 || m.LParam == 0) {
-        m.Result = 0;
-        return true;
-      }
-      std::size_t n = std::min<std::size_t>(Buf.Text.size(), m.WParam - 1);
-      char* out = reinterpret_cast<char*>(m.LParam);
-      std::memcpy(out, Buf.Text.data(), n);
-      out[n] = '\0';
-      m.Result = static_cast<LRESULT>(n);
       return true;
     }
     case WM_CUT: Cut(); return true;
@@ -401,10 +389,7 @@ void PaintEdit(TWinControl& control, TCanvas* c) {
   c->DrawText(edit->DisplayText(), tr, flags);
 }
 
-const bool gEditClass = [] {
-  KvRegisterNativeClass("EDIT", {[](TWinControl& c) { return std::make_unique<KvNativeEdit>(c); }, PaintEdit});
-  return true;
-}();
+const bool gEditClass = KvRegisterNativeClassOf<KvNativeEdit>("EDIT", PaintEdit);
 
 }  // namespace
 
@@ -423,11 +408,7 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
 
 TCustomEdit::~TCustomEdit() = default;
 
-KvNativeEdit& TCustomEdit::Edit() {
-  auto* edit = dynamic_cast<KvNativeEdit*>(NativeWindow());
-  if (!edit) throw EInvalidOperation("Control '" + Name() + "' has no edit window");
-  return *edit;
-}
+KvNativeEdit& TCustomEdit::Edit() { return NativeWindowOf<KvNativeEdit>(); }
 
 KvEditBuffer& TCustomEdit::EditBuffer() { return Edit().Buf; }
 

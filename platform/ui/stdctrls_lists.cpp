@@ -474,6 +474,7 @@ void KvNativeComboBox::Char(char key) {
 
 bool KvNativeComboBox::WndProc(TMessage& m) {
   if (HandleItemListMessage(m, kComboBoxMsgs, Items, ItemIndex, [this](int i) { SetItemIndex(i); })) return true;
+  if (KvAnswerTextMessage(m, Buf.Text)) return true;
   TCustomComboBox& combo = Combo();
   switch (m.Msg) {
     case WM_SETTEXT:
@@ -486,19 +487,6 @@ bool KvNativeComboBox::WndProc(TMessage& m) {
       }
       m.Result = 1;
       return true;
-    case WM_GETTEXTLENGTH: m.Result = static_cast<LRESULT>(Buf.Text.size()); return true;
-    case WM_GETTEXT: {
-      if (m.WParam == 0 || m.LParam == 0) {
-        m.Result = 0;
-        return true;
-      }
-      std::size_t n = std::min<std::size_t>(Buf.Text.size(), m.WParam - 1);
-      char* out = reinterpret_cast<char*>(m.LParam);
-      std::memcpy(out, Buf.Text.data(), n);
-      out[n] = '\0';
-      m.Result = static_cast<LRESULT>(n);
-      return true;
-    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       if (combo.CanFocus() && !combo.Focused()) combo.SetFocus();
@@ -540,13 +528,8 @@ void KvNativeComboBox::Paint(TWinControl& control, TCanvas* c) {
 }
 
 namespace {
-const bool gListClasses = [] {
-  KvRegisterNativeClass("LISTBOX", {[](TWinControl& c) { return std::make_unique<KvNativeListBox>(c); },
-                                    KvNativeListBox::Paint});
-  KvRegisterNativeClass("COMBOBOX", {[](TWinControl& c) { return std::make_unique<KvNativeComboBox>(c); },
-                                     KvNativeComboBox::Paint});
-  return true;
-}();
+const bool gListBoxClass = KvRegisterNativeClassOf<KvNativeListBox>("LISTBOX", KvNativeListBox::Paint);
+const bool gComboBoxClass = KvRegisterNativeClassOf<KvNativeComboBox>("COMBOBOX", KvNativeComboBox::Paint);
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -571,9 +554,7 @@ void TCustomListBox::CreateParams(TCreateParams& params) {
 }
 
 KvNativeListBox& TCustomListBox::List() const {
-  auto* list = dynamic_cast<KvNativeListBox*>(const_cast<TCustomListBox*>(this)->NativeWindow());
-  if (!list) throw EInvalidOperation("Control '" + Name() + "' has no list window");
-  return *list;
+  return const_cast<TCustomListBox*>(this)->NativeWindowOf<KvNativeListBox>();
 }
 
 TStrings* TCustomListBox::Items() const { return &List().Items; }
@@ -704,9 +685,7 @@ void TCustomComboBox::CreateParams(TCreateParams& params) {
 }
 
 KvNativeComboBox& TCustomComboBox::Combo() const {
-  auto* combo = dynamic_cast<KvNativeComboBox*>(const_cast<TCustomComboBox*>(this)->NativeWindow());
-  if (!combo) throw EInvalidOperation("Control '" + Name() + "' has no combo box window");
-  return *combo;
+  return const_cast<TCustomComboBox*>(this)->NativeWindowOf<KvNativeComboBox>();
 }
 
 KvEditBuffer& TCustomComboBox::EditBuffer() { return Combo().Buf; }
