@@ -1121,7 +1121,8 @@ void TWinControl::Dispatch(TMessage& m) {
 }
 
 void TWinControl::DefaultHandler(TMessage& m) {
-  if (FNative && FNative->WndProc(m)) return;
+  KvNativeWindow* native = FNativeFromStart ? NativeWindow() : FNative.get();
+  if (native && native->WndProc(m)) return;
   switch (m.Msg) {
     case WM_GETDLGCODE:
       m.Result = NativeDlgCode();

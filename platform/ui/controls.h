@@ -599,6 +599,9 @@ class KV_API TWinControl : public TControl {
   virtual void PaintWindow(TCanvas* canvas);
   // The standard look: the native class's painter.
   void PaintOn(TCanvas* canvas) override;
+  // The control's window keeps state from the control's start (an edit's text, a list's
+  // items): its window object is made by the first message, handle or not.
+  void NativeStateFromStart() { FNativeFromStart = true; }
   void PaintControls(TCanvas* canvas, Integer x, Integer y);
   // The native window's answer to WM_GETDLGCODE (0 for a plain window).
   virtual LRESULT NativeDlgCode() const { return 0; }
@@ -658,6 +661,7 @@ class KV_API TWinControl : public TControl {
   AnsiString FImeName;
   const KvNativeClass* FNativeClass = nullptr;
   bool FNativeLooked = false;
+  bool FNativeFromStart = false;
   std::unique_ptr<KvNativeWindow> FNative;
 };
 

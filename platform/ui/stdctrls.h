@@ -189,7 +189,6 @@ class KV_API TCustomEdit : public TWinControl {
   TNotifyEvent OnChange;
 
   void Dispatch(TMessage& m) override;
-  void DefaultHandler(TMessage& m) override;
 
  protected:
   virtual void Change();
@@ -277,7 +276,6 @@ class KV_API TCustomMemo : public TCustomEdit {
   void SetAlignment(TAlignment v) { FAlignment = v; }
   // The caret as (column, line).
   TPoint CaretPos() const;
-  void DefaultHandler(TMessage& m) override;
 
  protected:
   LRESULT NativeDlgCode() const override;
@@ -513,7 +511,6 @@ class KV_API TCustomListBox : public TWinControl {
   TMeasureItemEvent OnMeasureItem;
 
   void Dispatch(TMessage& m) override;
-  void DefaultHandler(TMessage& m) override;
 
  protected:
   // Draws one item: OnDrawItem for an owner-drawn list, else the standard item.
@@ -586,7 +583,6 @@ class KV_API TCustomComboBox : public TWinControl {
   TMeasureItemEvent OnMeasureItem;
 
   void Dispatch(TMessage& m) override;
-  void DefaultHandler(TMessage& m) override;
 
  protected:
   virtual void Change();

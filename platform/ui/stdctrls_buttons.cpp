@@ -172,6 +172,7 @@ const bool gButtonClass = KvRegisterNativeClassOf<KvNativeButton>("BUTTON", Pain
 KV_IMPLEMENT_CLASS(TButtonControl) {}
 
 TButtonControl::TButtonControl(TComponent* AOwner) : TWinControl(AOwner) {
+  NativeStateFromStart();
   SetControlStyle({csSetCaption, csDoubleClicks});
 }
 
@@ -200,7 +201,6 @@ void TButtonControl::Dispatch(TMessage& m) {
 }
 
 void TButtonControl::DefaultHandler(TMessage& m) {
-  NativeWindow();
   if ((m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) && CanFocus() && !Focused()) {
     // The button takes the focus with clicks held back (a radio button would otherwise
     // report a click as it gets the focus); its window then shows it pressed.

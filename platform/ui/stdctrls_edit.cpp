@@ -399,6 +399,7 @@ const bool gEditClass = KvRegisterNativeClassOf<KvNativeEdit>("EDIT", PaintEdit)
 KV_IMPLEMENT_CLASS(TCustomEdit) {}
 
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
+  NativeStateFromStart();
   SetControlStyle({csClickEvents, csSetCaption, csDoubleClicks, csFixedHeight});
   SetBounds(0, 0, 121, 25);
   SetTabStop(true);
@@ -544,12 +545,6 @@ void TCustomEdit::Dispatch(TMessage& m) {
   }
 }
 
-void TCustomEdit::DefaultHandler(TMessage& m) {
-  // The edit's window holds the text from the start, handle or not.
-  Edit();
-  TWinControl::DefaultHandler(m);
-}
-
 KV_IMPLEMENT_CLASS(TEdit) {
   PublishStd(r, {"Anchors"});
   r.Prop("AutoSelect", &TEdit::AutoSelect, &TEdit::SetAutoSelect).Default(true);
@@ -693,8 +688,6 @@ void TCustomMemo::KeyPress(char& key) {
   if (key == '\r' && !FWantReturns) key = 0;
   if (key == '\t' && !FWantTabs) key = 0;
 }
-
-void TCustomMemo::DefaultHandler(TMessage& m) { TCustomEdit::DefaultHandler(m); }
 
 KV_IMPLEMENT_CLASS(TMemo) {
   PublishStd(r, {"Align"});

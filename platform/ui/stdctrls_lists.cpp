@@ -538,6 +538,7 @@ const bool gComboBoxClass = KvRegisterNativeClassOf<KvNativeComboBox>("COMBOBOX"
 KV_IMPLEMENT_CLASS(TCustomListBox) {}
 
 TCustomListBox::TCustomListBox(TComponent* AOwner) : TWinControl(AOwner) {
+  NativeStateFromStart();
   // Clicks come from the native list's selection notice, not from the mouse release.
   SetControlStyle({csSetCaption, csDoubleClicks});
   SetBounds(0, 0, 121, 97);
@@ -619,11 +620,6 @@ void TCustomListBox::Dispatch(TMessage& m) {
   TWinControl::Dispatch(m);
 }
 
-void TCustomListBox::DefaultHandler(TMessage& m) {
-  List();
-  TWinControl::DefaultHandler(m);
-}
-
 void TCustomListBox::DrawItem(Integer index, const TRect& rect, TOwnerDrawState state) {
   TCanvas* c = Canvas();
   if (OnDrawItem && FStyle != lbStandard) {
@@ -670,6 +666,7 @@ TListBox::~TListBox() = default;
 KV_IMPLEMENT_CLASS(TCustomComboBox) {}
 
 TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner) {
+  NativeStateFromStart();
   SetControlStyle({csSetCaption, csDoubleClicks, csFixedHeight});
   SetBounds(0, 0, 145, 21);
   SetTabStop(true);
@@ -762,11 +759,6 @@ void TCustomComboBox::Dispatch(TMessage& m) {
       return;
     default: TWinControl::Dispatch(m); return;
   }
-}
-
-void TCustomComboBox::DefaultHandler(TMessage& m) {
-  Combo();
-  TWinControl::DefaultHandler(m);
 }
 
 KV_IMPLEMENT_CLASS(TComboBox) {
