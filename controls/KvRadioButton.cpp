@@ -109,7 +109,7 @@ Integer TKvRadioButton::CircleWidth(Integer points) {
 
 void TKvRadioButton::PaintOn(TCanvas* canvas) {
   // The platform's button first, then the caption drawn again right of the circle.
-  PaintCheckLike(canvas, true, FChecked ? cbChecked : cbUnchecked, FAlignment);
+  KvPaintCheckLike(*this, canvas, true, FChecked ? cbChecked : cbUnchecked, FAlignment);
   TRect r = ClientRect();
   r.Left += CircleWidth(Font()->Size());
   canvas->Brush()->SetStyle(bsSolid);

@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "platform/graphics/raster.h"
 #include "platform/rtl/codepage.h"
+
+using namespace kv_graphics;
 
 KV_DEFINE_EXCEPTION(EInvalidGraphic)
 KV_DEFINE_EXCEPTION(EInvalidGraphicOperation)
@@ -99,7 +102,6 @@ constexpr std::array<TColor, 25> kSystemPalette = {
 };
 
 // The pixel value of a colour: resolved, low 24 bits.
-std::uint32_t PixelOf(TColor c) { return static_cast<std::uint32_t>(ColorToRGB(c)) & 0xFFFFFFu; }
 
 }  // namespace
 
@@ -279,8 +281,7 @@ std::uint32_t ApplyRop3(DWORD rop, std::uint32_t p, std::uint32_t s, std::uint32
   return out & 0xFFFFFFu;
 }
 
-namespace {
-
+namespace kv_graphics {
 std::uint32_t ApplyPenMode(TPenMode mode, std::uint32_t p, std::uint32_t d) {
   std::uint32_t r = 0;
   switch (mode) {
@@ -303,6 +304,9 @@ std::uint32_t ApplyPenMode(TPenMode mode, std::uint32_t p, std::uint32_t d) {
   }
   return r & 0xFFFFFFu;
 }
+}  // namespace kv_graphics
+
+namespace {
 
 std::unordered_map<HDC, TCanvas*>& HandleMap() {
   static std::unordered_map<HDC, TCanvas*> map;
@@ -310,11 +314,9 @@ std::unordered_map<HDC, TCanvas*>& HandleMap() {
 }
 HDC gNextHandle = 0x5000;
 
-// One character of a byte string: its bytes and whether it is a double-byte character.
-struct Ch {
-  std::size_t Pos;
-  std::size_t Len;
-};
+}  // namespace
+
+namespace kv_graphics {
 
 std::vector<Ch> SplitChars(std::string_view text) {
   std::vector<Ch> out;
@@ -335,7 +337,7 @@ Integer CharWidth(const TFont& font, std::string_view ch) {
   return w;
 }
 
-}  // namespace
+}  // namespace kv_graphics
 
 Integer TextWidthOf(const TFont& font, std::string_view text) {
   Integer w = 0;
@@ -407,27 +409,8 @@ void TCanvas::ResetClip() {
   FClipExclude.clear();
 }
 
-bool TCanvas::Clipped(Integer x, Integer y) const {
-  if (!FTarget || x < 0 || y < 0 || x >= FTarget->FWidth || y >= FTarget->FHeight) return true;
-  for (const TRect& c : FClipIntersect)
-    if (!c.Contains({x, y})) return true;
-  for (const TRect& c : FClipExclude)
-    if (c.Contains({x, y})) return true;
-  return false;
-}
-
-void TCanvas::PutPixel(Integer x, Integer y, std::uint32_t rgb) {
-  if (Clipped(x, y)) return;
-  FTarget->FPixels[static_cast<std::size_t>(y) * FTarget->FWidth + x] = rgb & 0xFFFFFFu;
-}
-
-TCanvasOp& TCanvas::Record(TCanvasOpKind kind) {
-  static TCanvasOp scratch;
-  if (!FRecording) {
-    scratch = TCanvasOp{};
-    return scratch;
-  }
-  TCanvasOp op;
+KvCanvasOp TCanvas::Op(KvCanvasOpKind kind) const {
+  KvCanvasOp op;
   op.Kind = kind;
   op.PenColor = FPen->Color();
   op.PenWidth = FPen->Width();
@@ -436,80 +419,40 @@ TCanvasOp& TCanvas::Record(TCanvasOpKind kind) {
   op.FontColor = FFont->Color();
   op.FontStyle = FFont->Style();
   op.FontHeight = FFont->Height();
-  FOps.push_back(std::move(op));
-  return FOps.back();
+  return op;
 }
 
-void TCanvas::PenPixel(Integer x, Integer y) {
-  if (!FTarget || FPen->Style() == psClear) return;
-  const std::uint32_t p = PixelOf(FPen->Color());
-  const Integer w = std::max(1, FPen->Width());
-  const Integer x0 = x - (w - 1) / 2;
-  const Integer y0 = y - (w - 1) / 2;
-  for (Integer yy = y0; yy < y0 + w; ++yy)
-    for (Integer xx = x0; xx < x0 + w; ++xx) {
-      if (Clipped(xx, yy)) continue;
-      auto& d = FTarget->FPixels[static_cast<std::size_t>(yy) * FTarget->FWidth + xx];
-      d = ApplyPenMode(FPen->Mode(), p, d);
-    }
+KvCanvasRaster* TCanvas::Raster() {
+  if (!FTarget) return nullptr;
+  if (!FRaster) FRaster = std::make_unique<KvCanvasRaster>(*this, *FTarget);
+  return FRaster.get();
 }
 
-void TCanvas::Line(TPoint a, TPoint b, bool lastPoint) {
-  if (!FTarget || FPen->Style() == psClear) return;
-  // Bresenham; dashed and dotted styles leave gaps in a fixed rhythm.
-  Integer dx = std::abs(b.X - a.X), sx = a.X < b.X ? 1 : -1;
-  Integer dy = -std::abs(b.Y - a.Y), sy = a.Y < b.Y ? 1 : -1;
-  Integer err = dx + dy;
-  Integer x = a.X, y = a.Y;
-  Integer step = 0;
-  auto on = [&](Integer n) {
-    switch (FPen->Style()) {
-      case psDash: return n % 9 < 6;
-      case psDot: return n % 2 == 0;
-      case psDashDot: return n % 12 < 6 || n % 12 == 8;
-      case psDashDotDot: return n % 15 < 6 || n % 15 == 8 || n % 15 == 11;
-      default: return true;
-    }
-  };
-  // Limit the walk to the target so a far-away end point cannot run for long.
-  const Int64 limit = 4LL * (FTarget->FWidth + FTarget->FHeight + dx - dy + 4);
-  for (Int64 guard = 0; guard < limit; ++guard) {
-    bool end = x == b.X && y == b.Y;
-    if (end && !lastPoint) break;
-    if (on(step)) PenPixel(x, y);
-    if (end) break;
-    ++step;
-    Integer e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
-    }
-  }
+void TCanvas::Emit(const KvCanvasOp& op) {
+  FRecorder.Render(op);
+  if (KvCanvasRaster* raster = Raster()) raster->Render(op);
 }
 
-void TCanvas::FillSpan(const TRect& r, TColor color) {
-  if (!FTarget) return;
-  TRect c;
-  if (!IntersectRect(c, r, {0, 0, FTarget->FWidth, FTarget->FHeight})) return;
-  const std::uint32_t rgb = PixelOf(color);
-  const TBitmap* pattern = FBrush->Bitmap();
-  for (Integer y = c.Top; y < c.Bottom; ++y)
-    for (Integer x = c.Left; x < c.Right; ++x) {
-      if (pattern && !pattern->Empty() && color == FBrush->Color())
-        PutPixel(x, y, static_cast<std::uint32_t>(
-                           pattern->Pixel(x % pattern->Width(), y % pattern->Height())));
-      else
-        PutPixel(x, y, rgb);
-    }
+void TCanvas::Blit(const TRect& dest, const TBitmap* source, const TRect& sourceRect, DWORD rop,
+                   KvBlitColour skip, KvBlitColour replace) {
+  if (KvCanvasRaster* raster = Raster()) raster->Blit(dest, source, sourceRect, rop, skip, replace);
+}
+
+KvCanvasSink::~KvCanvasSink() = default;
+
+void KvCanvasRecorder::Render(const KvCanvasOp& op) {
+  if (!Enabled) return;
+  Ops.push_back(op);
+  // What the operation drew from lives only as long as the call.
+  Ops.back().Source = nullptr;
+  Ops.back().Graphic = nullptr;
 }
 
 void TCanvas::MoveTo(Integer x, Integer y) {
   Changing();
-  Record(TCanvasOpKind::MoveTo).Points = {{x, y}};
+  KvCanvasOp op = Op(KvCanvasOpKind::MoveTo);
+  op.Points = {{x, y}};
+  Emit(op);
   FPenPos = {x, y};
   Changed();
 }
@@ -517,9 +460,9 @@ void TCanvas::MoveTo(Integer x, Integer y) {
 void TCanvas::LineTo(Integer x, Integer y) {
   Changing();
   RequiredState();
-  TCanvasOp& op = Record(TCanvasOpKind::LineTo);
+  KvCanvasOp op = Op(KvCanvasOpKind::LineTo);
   op.Points = {FPenPos, {x, y}};
-  Line(FPenPos, {x, y}, false);
+  Emit(op);
   FPenPos = {x, y};
   Changed();
 }
@@ -541,10 +484,10 @@ TRect BoundsOf(const std::vector<TPoint>& pts) {
 void TCanvas::Polyline(const std::vector<TPoint>& points) {
   Changing();
   RequiredState();
-  TCanvasOp& op = Record(TCanvasOpKind::Polyline);
+  KvCanvasOp op = Op(KvCanvasOpKind::Polyline);
   op.Points = points;
   op.Rect = BoundsOf(points);
-  for (std::size_t i = 1; i < points.size(); ++i) Line(points[i - 1], points[i], false);
+  Emit(op);
   if (!points.empty()) FPenPos = points.back();
   Changed();
 }
@@ -552,142 +495,55 @@ void TCanvas::Polyline(const std::vector<TPoint>& points) {
 void TCanvas::Polygon(const std::vector<TPoint>& points) {
   Changing();
   RequiredState();
-  TCanvasOp& op = Record(TCanvasOpKind::Polygon);
+  KvCanvasOp op = Op(KvCanvasOpKind::Polygon);
   op.Points = points;
   op.Rect = BoundsOf(points);
-  if (FTarget && points.size() >= 3) {
-    if (FBrush->Style() != bsClear) {
-      // Even-odd fill at pixel centres.
-      TRect b = op.Rect;
-      b.Top = std::max(b.Top, 0);
-      b.Bottom = std::min(b.Bottom, FTarget->FHeight);
-      const std::uint32_t rgb = PixelOf(FBrush->Color());
-      for (Integer y = b.Top; y < b.Bottom; ++y) {
-        const double cy = y + 0.5;
-        std::vector<double> xs;
-        for (std::size_t i = 0; i < points.size(); ++i) {
-          TPoint a = points[i], c = points[(i + 1) % points.size()];
-          if ((a.Y <= cy) == (c.Y <= cy)) continue;
-          xs.push_back(a.X + (cy - a.Y) * (c.X - a.X) / static_cast<double>(c.Y - a.Y));
-        }
-        std::sort(xs.begin(), xs.end());
-        for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
-          Integer x0 = static_cast<Integer>(std::ceil(xs[i] - 0.5));
-          Integer x1 = static_cast<Integer>(std::ceil(xs[i + 1] - 0.5));
-          x0 = std::max(x0, 0);
-          x1 = std::min(x1, FTarget->FWidth);
-          for (Integer x = x0; x < x1; ++x) PutPixel(x, y, rgb);
-        }
-      }
-    }
-    for (std::size_t i = 0; i < points.size(); ++i)
-      Line(points[i], points[(i + 1) % points.size()], false);
-  }
+  Emit(op);
   Changed();
 }
+
+// The drawing calls that are one rectangle and nothing else.
+#define KV_RECT_CALL(Name, Kind)        \
+  void TCanvas::Name(const TRect& r) {  \
+    Changing();                         \
+    RequiredState();                    \
+    KvCanvasOp op = Op(Kind);           \
+    op.Rect = r;                        \
+    Emit(op);                           \
+    Changed();                          \
+  }
+KV_RECT_CALL(FillRect, KvCanvasOpKind::FillRect)
+KV_RECT_CALL(FrameRect, KvCanvasOpKind::FrameRect)
+KV_RECT_CALL(InvertRect, KvCanvasOpKind::InvertRect)
+// Inverts every other pixel of the outline: a second call undoes it.
+KV_RECT_CALL(DrawFocusRect, KvCanvasOpKind::DrawFocusRect)
+#undef KV_RECT_CALL
 
 void TCanvas::Rectangle(Integer x1, Integer y1, Integer x2, Integer y2) {
   Changing();
   RequiredState();
-  Record(TCanvasOpKind::Rectangle).Rect = {x1, y1, x2, y2};
-  if (FTarget) {
-    if (FBrush->Style() != bsClear) FillSpan({x1, y1, x2, y2}, FBrush->Color());
-    if (FPen->Style() != psClear && x2 > x1 && y2 > y1) {
-      Line({x1, y1}, {x2 - 1, y1}, false);
-      Line({x2 - 1, y1}, {x2 - 1, y2 - 1}, false);
-      Line({x2 - 1, y2 - 1}, {x1, y2 - 1}, false);
-      Line({x1, y2 - 1}, {x1, y1}, false);
-    }
-  }
+  KvCanvasOp op = Op(KvCanvasOpKind::Rectangle);
+  op.Rect = {x1, y1, x2, y2};
+  Emit(op);
   Changed();
 }
 
 void TCanvas::RoundRect(Integer x1, Integer y1, Integer x2, Integer y2, Integer, Integer) {
   // Corners are drawn square: the look of the system is not rounded anywhere it is used.
   Changing();
-  bool rec = FRecording;
-  Record(TCanvasOpKind::RoundRect).Rect = {x1, y1, x2, y2};
-  FRecording = false;
-  Rectangle(x1, y1, x2, y2);
-  FRecording = rec;
+  KvCanvasOp op = Op(KvCanvasOpKind::RoundRect);
+  op.Rect = {x1, y1, x2, y2};
+  Emit(op);
+  Unrecorded([&] { Rectangle(x1, y1, x2, y2); });
   Changed();
 }
 
 void TCanvas::Ellipse(Integer x1, Integer y1, Integer x2, Integer y2) {
   Changing();
   RequiredState();
-  Record(TCanvasOpKind::Ellipse).Rect = {x1, y1, x2, y2};
-  if (FTarget && x2 > x1 && y2 > y1) {
-    const double cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0;
-    const double rx = (x2 - x1) / 2.0, ry = (y2 - y1) / 2.0;
-    auto inside = [&](Integer x, Integer y) {
-      double nx = (x + 0.5 - cx) / rx, ny = (y + 0.5 - cy) / ry;
-      return nx * nx + ny * ny <= 1.0;
-    };
-    const std::uint32_t fill = PixelOf(FBrush->Color());
-    for (Integer y = y1; y < y2; ++y)
-      for (Integer x = x1; x < x2; ++x) {
-        if (!inside(x, y)) continue;
-        bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
-        if (edge && FPen->Style() != psClear) PenPixel(x, y);
-        else if (FBrush->Style() != bsClear) PutPixel(x, y, fill);
-      }
-  }
-  Changed();
-}
-
-void TCanvas::FillRect(const TRect& r) {
-  Changing();
-  RequiredState();
-  Record(TCanvasOpKind::FillRect).Rect = r;
-  if (FBrush->Style() != bsClear) FillSpan(r, FBrush->Color());
-  Changed();
-}
-
-void TCanvas::FrameRect(const TRect& r) {
-  Changing();
-  RequiredState();
-  Record(TCanvasOpKind::FrameRect).Rect = r;
-  if (FTarget && !r.IsEmpty()) {
-    const TColor c = FBrush->Color();
-    FillSpan({r.Left, r.Top, r.Right, r.Top + 1}, c);
-    FillSpan({r.Left, r.Bottom - 1, r.Right, r.Bottom}, c);
-    FillSpan({r.Left, r.Top, r.Left + 1, r.Bottom}, c);
-    FillSpan({r.Right - 1, r.Top, r.Right, r.Bottom}, c);
-  }
-  Changed();
-}
-
-void TCanvas::InvertRect(const TRect& r) {
-  Changing();
-  RequiredState();
-  Record(TCanvasOpKind::InvertRect).Rect = r;
-  if (FTarget)
-    for (Integer y = r.Top; y < r.Bottom; ++y)
-      for (Integer x = r.Left; x < r.Right; ++x)
-        if (!Clipped(x, y)) FTarget->FPixels[static_cast<std::size_t>(y) * FTarget->FWidth + x] ^= 0xFFFFFFu;
-  Changed();
-}
-
-void TCanvas::DrawFocusRect(const TRect& r) {
-  Changing();
-  RequiredState();
-  Record(TCanvasOpKind::DrawFocusRect).Rect = r;
-  if (FTarget && !r.IsEmpty()) {
-    // Every pixel of the outline once, every other one inverted: a second call undoes it.
-    auto flip = [&](Integer x, Integer y) {
-      if (((x + y) & 1) == 0 && !Clipped(x, y))
-        FTarget->FPixels[static_cast<std::size_t>(y) * FTarget->FWidth + x] ^= 0xFFFFFFu;
-    };
-    for (Integer x = r.Left; x < r.Right; ++x) {
-      flip(x, r.Top);
-      if (r.Bottom - 1 != r.Top) flip(x, r.Bottom - 1);
-    }
-    for (Integer y = r.Top + 1; y < r.Bottom - 1; ++y) {
-      flip(r.Left, y);
-      if (r.Right - 1 != r.Left) flip(r.Right - 1, y);
-    }
-  }
+  KvCanvasOp op = Op(KvCanvasOpKind::Ellipse);
+  op.Rect = {x1, y1, x2, y2};
+  Emit(op);
   Changed();
 }
 
@@ -698,10 +554,10 @@ TColor TCanvas::Pixel(Integer x, Integer y) const {
 void TCanvas::SetPixel(Integer x, Integer y, TColor color) {
   Changing();
   RequiredState();
-  TCanvasOp& op = Record(TCanvasOpKind::SetPixel);
+  KvCanvasOp op = Op(KvCanvasOpKind::SetPixel);
   op.Points = {{x, y}};
   op.Color = color;
-  PutPixel(x, y, PixelOf(color));
+  Emit(op);
   Changed();
 }
 
@@ -711,47 +567,15 @@ Integer TCanvas::TextHeight(std::string_view) const { return FFont->PixelHeight(
 
 TSize TCanvas::TextExtent(std::string_view text) const { return {TextWidth(text), TextHeight(text)}; }
 
-void TCanvas::DrawGlyphs(Integer x, Integer y, std::string_view text, const TRect* clip,
-                         Integer underlineIndex) {
-  if (!FTarget) return;
-  const Integer h = FFont->PixelHeight();
-  const std::uint32_t rgb = PixelOf(FFont->Color());
-  const TFontStyles style = FFont->Style();
-  auto put = [&](Integer px, Integer py) {
-    if (clip && !clip->Contains({px, py})) return;
-    PutPixel(px, py, rgb);
-  };
-  Integer cx = x;
-  Integer index = 0;
-  for (const Ch& c : SplitChars(text)) {
-    std::string_view ch = text.substr(c.Pos, c.Len);
-    const Integer w = CharWidth(*FFont, ch);
-    const bool blank = ch.size() == 1 && static_cast<Byte>(ch[0]) <= ' ';
-    if (!blank)
-      for (Integer py = y + h / 4; py < y + h - h / 8; ++py)
-        for (Integer px = cx; px < cx + w - 1; ++px) put(px, py);
-    if (style.Contains(fsUnderline) || index == underlineIndex)
-      for (Integer px = cx; px < cx + w; ++px) put(px, y + h - 1);
-    if (style.Contains(fsStrikeOut))
-      for (Integer px = cx; px < cx + w; ++px) put(px, y + h / 2);
-    cx += w;
-    ++index;
-  }
-}
-
 void TCanvas::TextOut(Integer x, Integer y, const AnsiString& text) {
   Changing();
   RequiredState();
-  TCanvasOp& op = Record(TCanvasOpKind::TextOut);
+  KvCanvasOp op = Op(KvCanvasOpKind::TextOut);
   const TSize ext = TextExtent(text);
   op.Points = {{x, y}};
   op.Rect = Bounds(x, y, ext.cx, ext.cy);
   op.Text = text;
-  if (FTarget) {
-    if (FBrush->Style() != bsClear && FBkMode == OPAQUE)
-      FillSpan(Bounds(x, y, ext.cx, ext.cy), FBrush->Color());
-    DrawGlyphs(x, y, text, nullptr, -1);
-  }
+  Emit(op);
   FPenPos = {x + ext.cx, y};
   Changed();
 }
@@ -759,14 +583,11 @@ void TCanvas::TextOut(Integer x, Integer y, const AnsiString& text) {
 void TCanvas::TextRect(const TRect& r, Integer x, Integer y, const AnsiString& text) {
   Changing();
   RequiredState();
-  TCanvasOp& op = Record(TCanvasOpKind::TextRect);
+  KvCanvasOp op = Op(KvCanvasOpKind::TextRect);
   op.Rect = r;
   op.Points = {{x, y}};
   op.Text = text;
-  if (FTarget) {
-    if (FBrush->Style() != bsClear && FBkMode == OPAQUE) FillSpan(r, FBrush->Color());
-    DrawGlyphs(x, y, text, &r, -1);
-  }
+  Emit(op);
   Changed();
 }
 
@@ -954,57 +775,42 @@ Integer TCanvas::DrawText(std::string_view text, TRect& r, unsigned flags) {
 
   Changing();
   RequiredState();
-  TCanvasOp& op = Record(TCanvasOpKind::DrawText);
+  KvCanvasOp op = Op(KvCanvasOpKind::DrawText);
   op.Rect = r;
   op.Text = AnsiString(text);
   op.Flags = flags;
-  if (FTarget) {
-    const TRect* clip = (flags & DT_NOCLIP) ? nullptr : &r;
-    for (const TextLine& line : lines) {
-      const Integer lw = TextWidth(line.Text);
-      Integer x = r.Left;
-      if (flags & DT_CENTER) x = r.Left + (r.Width() - lw) / 2;
-      else if (flags & DT_RIGHT) x = r.Right - lw;
-      if (FBrush->Style() != bsClear && FBkMode == OPAQUE) {
-        TRect bg = Bounds(x, y, lw, h);
-        if (clip) IntersectRect(bg, bg, *clip);
-        FillSpan(bg, FBrush->Color());
-      }
-      DrawGlyphs(x, y, line.Text, clip, (flags & DT_PREFIXONLY) ? -1 : line.Accel);
-      y += h;
-    }
+  for (const TextLine& line : lines) {
+    const Integer lw = TextWidth(line.Text);
+    Integer x = r.Left;
+    if (flags & DT_CENTER) x = r.Left + (r.Width() - lw) / 2;
+    else if (flags & DT_RIGHT) x = r.Right - lw;
+    op.Runs.push_back({{x, y}, line.Text, (flags & DT_PREFIXONLY) ? -1 : line.Accel});
+    y += h;
   }
+  Emit(op);
   Changed();
   return result;
 }
 
 void TCanvas::Draw(Integer x, Integer y, TGraphic* graphic) {
   if (!graphic || graphic->Empty()) return;
-  Changing();
-  RequiredState();
-  TCanvasOp& op = Record(TCanvasOpKind::Draw);
-  op.Rect = Bounds(x, y, graphic->Width(), graphic->Height());
-  op.SourceRect = {0, 0, graphic->Width(), graphic->Height()};
-  op.Rop = FCopyMode;
-  bool rec = FRecording;
-  FRecording = false;
-  graphic->DrawOn(this, Bounds(x, y, graphic->Width(), graphic->Height()));
-  FRecording = rec;
-  Changed();
+  StretchDrawAs(KvCanvasOpKind::Draw, Bounds(x, y, graphic->Width(), graphic->Height()), graphic);
 }
 
 void TCanvas::StretchDraw(const TRect& r, TGraphic* graphic) {
   if (!graphic || graphic->Empty()) return;
+  StretchDrawAs(KvCanvasOpKind::StretchDraw, r, graphic);
+}
+
+void TCanvas::StretchDrawAs(KvCanvasOpKind kind, const TRect& r, TGraphic* graphic) {
   Changing();
   RequiredState();
-  TCanvasOp& op = Record(TCanvasOpKind::StretchDraw);
+  KvCanvasOp op = Op(kind);
   op.Rect = r;
   op.SourceRect = {0, 0, graphic->Width(), graphic->Height()};
   op.Rop = FCopyMode;
-  bool rec = FRecording;
-  FRecording = false;
-  graphic->DrawOn(this, r);
-  FRecording = rec;
+  op.Graphic = graphic;
+  Emit(op);
   Changed();
 }
 
@@ -1012,13 +818,13 @@ void TCanvas::BrushCopy(const TRect& dest, TBitmap* bitmap, const TRect& source,
   if (!bitmap) return;
   Changing();
   RequiredState();
-  TCanvasOp& op = Record(TCanvasOpKind::BrushCopy);
+  KvCanvasOp op = Op(KvCanvasOpKind::BrushCopy);
   op.Rect = dest;
   op.SourceRect = source;
   op.Color = color;
   op.Rop = cmSrcCopy;
-  if (FTarget)
-    Blit(dest, bitmap, source, cmSrcCopy, {}, {true, PixelOf(color)});
+  op.Source = bitmap;
+  Emit(op);
   Changed();
 }
 
@@ -1034,60 +840,23 @@ void TCanvas::BitBlt(const TRect& dest, TCanvas* source, TPoint origin, DWORD ro
 void TCanvas::StretchBlt(const TRect& dest, TCanvas* source, const TRect& sourceRect, DWORD rop) {
   Changing();
   RequiredState();
-  TCanvasOp& op = Record(TCanvasOpKind::CopyRect);
+  KvCanvasOp op = Op(KvCanvasOpKind::CopyRect);
   op.Rect = dest;
   op.SourceRect = sourceRect;
   op.Rop = rop;
-  if (FTarget) {
-    const TBitmap* src = source ? source->FTarget : nullptr;
-    if (src || rop == cmBlackness || rop == cmWhiteness || rop == cmDstInvert || rop == cmPatCopy ||
-        rop == cmPatInvert)
-      Blit(dest, src, sourceRect, rop);
-  }
+  op.Source = source ? source->FTarget : nullptr;
+  Emit(op);
   Changed();
 }
 
 void TCanvas::PatBlt(const TRect& r, DWORD rop) {
   Changing();
   RequiredState();
-  TCanvasOp& op = Record(TCanvasOpKind::PatBlt);
+  KvCanvasOp op = Op(KvCanvasOpKind::PatBlt);
   op.Rect = r;
   op.Rop = rop;
-  if (FTarget) Blit(r, nullptr, r, rop);
+  Emit(op);
   Changed();
-}
-
-void TCanvas::Blit(const TRect& dest, const TBitmap* src, const TRect& source, DWORD rop,
-                   TBlitColour skip, TBlitColour replace) {
-  if (dest.IsEmpty() || !FTarget) return;
-  TRect clip;
-  if (!IntersectRect(clip, dest, ClipRect())) return;
-  const std::uint32_t pattern = PixelOf(FBrush->Color());
-  const Integer sw = source.Width(), sh = source.Height();
-  if (src && (sw <= 0 || sh <= 0)) return;
-  // Copying within one bitmap reads the picture as it was before the copy.
-  TBitmap snapshot;
-  if (src == FTarget) {
-    snapshot.Assign(FTarget);
-    src = &snapshot;
-  }
-  for (Integer y = clip.Top; y < clip.Bottom; ++y) {
-    for (Integer x = clip.Left; x < clip.Right; ++x) {
-      if (Clipped(x, y)) continue;
-      std::uint32_t s = 0;
-      if (src) {
-        Integer sx = source.Left + static_cast<Integer>(static_cast<Int64>(x - dest.Left) * sw / dest.Width());
-        Integer sy = source.Top + static_cast<Integer>(static_cast<Int64>(y - dest.Top) * sh / dest.Height());
-        TColor c = src->Pixel(sx, sy);
-        if (c == clNone) continue;  // outside the source picture
-        s = static_cast<std::uint32_t>(c);
-        if (skip.Use && s == skip.Rgb) continue;
-        if (replace.Use && s == replace.Rgb) s = pattern;
-      }
-      auto& d = FTarget->FPixels[static_cast<std::size_t>(y) * FTarget->FWidth + x];
-      d = ApplyRop3(rop, pattern, s, d);
-    }
-  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1127,13 +896,14 @@ void Shrink(TRect& r, unsigned sides) {
 bool TCanvas::DrawEdge(TRect& r, unsigned edge, unsigned flags) {
   Changing();
   RequiredState();
-  TCanvasOp& op = Record(TCanvasOpKind::DrawEdge);
+  KvCanvasOp op = Op(KvCanvasOpKind::DrawEdge);
   op.Rect = r;
   op.Flags = edge;
   op.State = flags;
-  const bool rec = FRecording;
+  Emit(op);
+  const bool rec = FRecorder.Enabled;
   const Integer saveMode = FBkMode;
-  FRecording = false;
+  FRecorder.Enabled = false;
   TRect inner = r;
   const unsigned sides = flags & BF_RECT;
   if (flags & (BF_FLAT | BF_MONO)) {
@@ -1171,7 +941,7 @@ bool TCanvas::DrawEdge(TRect& r, unsigned edge, unsigned flags) {
     FBrush->SetColor(save);
     FBrush->SetStyle(saveStyle);
   }
-  FRecording = rec;
+  FRecorder.Enabled = rec;
   FBkMode = saveMode;
   if (flags & BF_ADJUST) r = inner;
   Changed();
@@ -1181,13 +951,14 @@ bool TCanvas::DrawEdge(TRect& r, unsigned edge, unsigned flags) {
 bool TCanvas::DrawFrameControl(TRect& r, unsigned kind, unsigned state) {
   Changing();
   RequiredState();
-  TCanvasOp& op = Record(TCanvasOpKind::DrawFrameControl);
+  KvCanvasOp op = Op(KvCanvasOpKind::DrawFrameControl);
   op.Rect = r;
   op.Flags = kind;
   op.State = state;
-  const bool rec = FRecording;
+  Emit(op);
+  const bool rec = FRecorder.Enabled;
   const Integer saveMode = FBkMode;
-  FRecording = false;
+  FRecorder.Enabled = false;
   const TColor saveBrush = FBrush->Color();
   const TBrushStyle saveStyle = FBrush->Style();
   const bool inactive = (state & DFCS_INACTIVE) != 0;
@@ -1261,7 +1032,7 @@ bool TCanvas::DrawFrameControl(TRect& r, unsigned kind, unsigned state) {
   FBrush->SetColor(saveBrush);
   FBrush->SetStyle(saveStyle);
   FBkMode = saveMode;
-  FRecording = rec;
+  FRecorder.Enabled = rec;
   Changed();
   return true;
 }

@@ -1,9 +1,11 @@
 // Graphics: colours, fonts, brushes, pens, bitmaps and the canvas.
 //
-// There is no display. A canvas records every drawing operation it is asked for (tests read
-// and clear the list through TCanvas::Operations / ClearOperations) and, when it belongs to a
-// bitmap, also draws the pixels into that bitmap. Recorded operations keep the colours as
-// they were given (system colours unresolved); pixels hold resolved RGB.
+// There is no display. A canvas is a front with sinks, as a paint engine is: each drawing
+// call becomes one operation (KvCanvasOp) that goes to the recorder, which keeps it (tests
+// read and clear the list through TCanvas::Operations / ClearOperations), and, when the
+// canvas belongs to a bitmap, to the raster, which draws its pixels into that bitmap.
+// Recorded operations keep the colours as they were given (system colours unresolved);
+// pixels hold resolved RGB.
 //
 // Colours. TColor is a 32-bit value 0x00BBGGRR; a value with the high bit set is a system
 // colour (0x80000000 | COLOR_xxx index). ColorToRGB resolves system colours through the
@@ -53,6 +55,7 @@
 #include <vector>
 
 #include "platform/classes/classes.h"
+#include "platform/classes/compref.h"
 #include "platform/classes/object.h"
 #include "platform/classes/typinfo.h"
 #include "platform/rtl/exceptions.h"
@@ -252,9 +255,7 @@ class KV_API TGraphicsObject : public TPersistent {
   // Stores a new value of a field and raises the change, unless the value is the same.
   template <class T>
   void Update(T& field, const T& value) {
-    if (field == value) return;
-    field = value;
-    Changed();
+    if (KvChange(field, value)) Changed();
   }
 };
 
@@ -473,19 +474,28 @@ constexpr Integer OPAQUE = 2;
 // ---------------------------------------------------------------------------------------
 // The canvas
 // ---------------------------------------------------------------------------------------
-enum class TCanvasOpKind {
+enum class KvCanvasOpKind {
   MoveTo, LineTo, Polyline, Polygon, Rectangle, FillRect, FrameRect, Ellipse, RoundRect,
   TextOut, TextRect, DrawText, DrawFocusRect, Draw, StretchDraw, BrushCopy, CopyRect,
   DrawFrameControl, DrawEdge, SetPixel, PatBlt, InvertRect
 };
 
-// One recorded drawing operation, with the drawing state at the time it was made.
-struct TCanvasOp {
-  TCanvasOpKind Kind{};
+// One line of text as DrawText placed it: its top-left corner, the characters shown and the
+// index (in characters) of the underlined accelerator (-1: none).
+struct KvTextRun {
+  TPoint At;
+  std::string Text;
+  Integer Accel = -1;
+};
+
+// One drawing operation, with the drawing state at the time it was made.
+struct KvCanvasOp {
+  KvCanvasOpKind Kind{};
   TRect Rect;                  // target rectangle (or bounding rectangle of the points)
   TRect SourceRect;            // source rectangle (Draw, CopyRect, BrushCopy, StretchDraw)
   std::vector<TPoint> Points;  // line ends, polyline and polygon points; TextOut origin
   AnsiString Text;             // text as given (prefix characters included)
+  std::vector<KvTextRun> Runs; // DrawText: the lines as placed
   unsigned Flags = 0;          // DrawText flags; DrawFrameControl kind; DrawEdge edge
   unsigned State = 0;          // DrawFrameControl state; DrawEdge border flags
   DWORD Rop = 0;               // raster operation (CopyRect, Draw, PatBlt)
@@ -497,13 +507,33 @@ struct TCanvasOp {
   TColor FontColor = clBlack;
   TFontStyles FontStyle;
   Integer FontHeight = 0;
+  // What the operation draws from, valid while it is drawn (a recorded operation has none).
+  const TBitmap* Source = nullptr;  // BrushCopy, CopyRect
+  TGraphic* Graphic = nullptr;      // Draw, StretchDraw
 };
 
-// A colour a pixel copy treats specially (see TCanvas::Blit).
-struct TBlitColour {
+// A colour a pixel copy treats specially (see KvCanvasRaster::Blit).
+struct KvBlitColour {
   bool Use = false;
   std::uint32_t Rgb = 0;
 };
+
+// Where a canvas's operations go.
+class KV_API KvCanvasSink {
+ public:
+  virtual ~KvCanvasSink();
+  virtual void Render(const KvCanvasOp& op) = 0;
+};
+
+// The recorder: keeps every operation while it records.
+class KV_API KvCanvasRecorder : public KvCanvasSink {
+ public:
+  void Render(const KvCanvasOp& op) override;
+  std::vector<KvCanvasOp> Ops;
+  bool Enabled = true;
+};
+
+class KvCanvasRaster;
 
 class KV_API TCanvas : public TPersistent {
   KV_CLASS(TCanvas, TPersistent)
@@ -590,11 +620,11 @@ class KV_API TCanvas : public TPersistent {
   TNotifyEvent OnChanging;
 
   // The record of drawing operations.
-  const std::vector<TCanvasOp>& Operations() const { return FOps; }
-  void ClearOperations() { FOps.clear(); }
+  const std::vector<KvCanvasOp>& Operations() const { return FRecorder.Ops; }
+  void ClearOperations() { FRecorder.Ops.clear(); }
   // Recording can be switched off (for example while a bitmap draws its own glyph).
-  bool Recording() const { return FRecording; }
-  void SetRecording(bool value) { FRecording = value; }
+  bool Recording() const { return FRecorder.Enabled; }
+  void SetRecording(bool value) { FRecorder.Enabled = value; }
 
  protected:
   virtual void Changing();
@@ -605,19 +635,29 @@ class KV_API TCanvas : public TPersistent {
  private:
   friend class TBitmap;
   friend class TIcon;
-  TCanvasOp& Record(TCanvasOpKind kind);
-  bool Clipped(Integer x, Integer y) const;
-  void PutPixel(Integer x, Integer y, std::uint32_t rgb);
-  void PenPixel(Integer x, Integer y);
-  void Line(TPoint a, TPoint b, bool lastPoint);
-  void FillSpan(const TRect& r, TColor color);
-  void DrawGlyphs(Integer x, Integer y, std::string_view text, const TRect* clip,
-                  Integer underlineIndex);
-  // Copies pixels of a source bitmap (none: pattern-only operations) to dest, sampling the
-  // source rectangle at the nearest pixel. skip leaves out source pixels of one colour;
-  // replace paints source pixels of one colour with the brush colour.
+  friend class KvCanvasRaster;
+  // A new operation of a kind with the drawing state as it is now.
+  KvCanvasOp Op(KvCanvasOpKind kind) const;
+  // Hands an operation to the sinks: the recorder, then the raster of the target.
+  void Emit(const KvCanvasOp& op);
+  // Runs draw with the recorder paused: the parts of a composite operation (an edge, a
+  // frame control, a picture) reach the raster only.
+  template <class F>
+  void Unrecorded(F&& draw) {
+    const bool rec = FRecorder.Enabled;
+    FRecorder.Enabled = false;
+    try {
+      draw();
+    } catch (...) {
+      FRecorder.Enabled = rec;
+      throw;
+    }
+    FRecorder.Enabled = rec;
+  }
+  KvCanvasRaster* Raster();
+  void StretchDrawAs(KvCanvasOpKind kind, const TRect& r, TGraphic* graphic);
   void Blit(const TRect& dest, const TBitmap* source, const TRect& sourceRect, DWORD rop,
-            TBlitColour skip = TBlitColour(), TBlitColour replace = TBlitColour());
+            KvBlitColour skip = KvBlitColour(), KvBlitColour replace = KvBlitColour());
   void BrushChanged(TObject* sender);
 
   std::unique_ptr<TFont> FFont;
@@ -631,8 +671,8 @@ class KV_API TCanvas : public TPersistent {
   std::vector<TRect> FClipExclude;
   Integer FBkMode = OPAQUE;
   Integer FLockCount = 0;
-  bool FRecording = true;
-  std::vector<TCanvasOp> FOps;
+  KvCanvasRecorder FRecorder;
+  std::unique_ptr<KvCanvasRaster> FRaster;
 };
 
 // Free drawing functions on canvas handles (an unknown handle does nothing and answers 0).
@@ -693,6 +733,7 @@ class KV_API TGraphic : public TPersistent {
  protected:
   friend class TCanvas;
   friend class TPicture;
+  friend class KvCanvasRaster;
   virtual void DrawOn(TCanvas* canvas, const TRect& r) = 0;
   virtual void Changed();
   // The bytes of the file format (shared by the file and stream entries).
@@ -777,6 +818,7 @@ class KV_API TBitmap : public TGraphic {
 
  private:
   friend class TCanvas;
+  friend class KvCanvasRaster;
   Integer FWidth = 0;
   Integer FHeight = 0;
   TPixelFormat FPixelFormat = pfDevice;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/ui/forms.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/publish.h"
 
 KV_DEFINE_EXCEPTION(EInvalidControlOperation)
@@ -156,21 +157,19 @@ TControl::~TControl() {
 }
 
 void TControl::Notification(TComponent* component, TOperation operation) {
+  // The pop-up menu and the action clear themselves when freed.
   TComponent::Notification(component, operation);
-  if (operation != opRemove) return;
-  if (component == FPopupMenu) FPopupMenu = nullptr;
-  if (component == FAction) FAction = nullptr;
 }
 
-void TControl::SetPopupMenuComponent(TComponent* value) {
-  FPopupMenu = value;
-  if (value) value->FreeNotification(this);
-}
+TPopupMenu* TControl::PopupMenu() const { return FPopupMenu; }
 
-void TControl::SetAction(TComponent* value) {
-  FAction = value;
-  if (value) value->FreeNotification(this);
-}
+void TControl::SetPopupMenu(TPopupMenu* value) { FPopupMenu = value; }
+
+TComponent* TControl::PopupMenuComponent() const { return FPopupMenu.Get(); }
+
+void TControl::SetPopupMenuComponent(TComponent* value) { FPopupMenu = dynamic_cast<TPopupMenu*>(value); }
+
+void TControl::SetAction(TComponent* value) { FAction = value; }
 
 void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
   if (FConstraints->MinWidth > 0) AWidth = std::max(AWidth, FConstraints->MinWidth);
@@ -285,8 +284,7 @@ bool TControl::IsShowing() const {
 }
 
 void TControl::SetEnabled(bool value) {
-  if (FEnabled == value) return;
-  FEnabled = value;
+  if (!KvChange(FEnabled, value)) return;
   Perform(CM_ENABLEDCHANGED, 0, 0);
 }
 
@@ -325,14 +323,12 @@ void TControl::ApplyParentFont() {
 }
 
 void TControl::SetParentFont(bool value) {
-  if (FParentFont == value) return;
-  FParentFont = value;
+  if (!KvChange(FParentFont, value)) return;
   if (value && FParent && !ComponentState().Contains(csReading)) ApplyParentFont();
 }
 
 void TControl::SetColor(TColor value) {
-  if (FColor == value) return;
-  FColor = value;
+  if (!KvChange(FColor, value)) return;
   FParentColor = false;
   Perform(CM_COLORCHANGED, 0, 0);
 }
@@ -347,21 +343,18 @@ void TControl::ApplyParentColor() {
 }
 
 void TControl::SetParentColor(bool value) {
-  if (FParentColor == value) return;
-  FParentColor = value;
+  if (!KvChange(FParentColor, value)) return;
   if (value && FParent && !ComponentState().Contains(csReading)) ApplyParentColor();
 }
 
 void TControl::SetCtl3D(bool value) {
-  if (FCtl3D == value) return;
-  FCtl3D = value;
+  if (!KvChange(FCtl3D, value)) return;
   FParentCtl3D = false;
   Perform(CM_CTL3DCHANGED, 0, 0);
 }
 
 void TControl::SetParentCtl3D(bool value) {
-  if (FParentCtl3D == value) return;
-  FParentCtl3D = value;
+  if (!KvChange(FParentCtl3D, value)) return;
   if (value && FParent && !ComponentState().Contains(csReading)) {
     FCtl3D = FParent->Ctl3D();
     Perform(CM_CTL3DCHANGED, 0, 0);
@@ -369,15 +362,13 @@ void TControl::SetParentCtl3D(bool value) {
 }
 
 void TControl::SetShowHint(bool value) {
-  if (FShowHint == value) return;
-  FShowHint = value;
+  if (!KvChange(FShowHint, value)) return;
   FParentShowHint = false;
   Perform(CM_SHOWHINTCHANGED, 0, 0);
 }
 
 void TControl::SetParentShowHint(bool value) {
-  if (FParentShowHint == value) return;
-  FParentShowHint = value;
+  if (!KvChange(FParentShowHint, value)) return;
   if (value && FParent && !ComponentState().Contains(csReading)) {
     FShowHint = FParent->ShowHint();
     Perform(CM_SHOWHINTCHANGED, 0, 0);
@@ -385,8 +376,7 @@ void TControl::SetParentShowHint(bool value) {
 }
 
 void TControl::SetCursor(TCursor value) {
-  if (FCursor == value) return;
-  FCursor = value;
+  if (!KvChange(FCursor, value)) return;
   Perform(CM_CURSORCHANGED, 0, 0);
 }
 
@@ -460,28 +450,10 @@ void TControl::Dispatch(TMessage& m) {
 }
 
 void TControl::DefaultHandler(TMessage& m) {
-  switch (m.Msg) {
-    case WM_GETTEXTLENGTH:
-      m.Result = static_cast<LRESULT>(FText.size());
-      return;
-    case WM_GETTEXT: {
-      if (m.WParam == 0 || m.LParam == 0) {
-        m.Result = 0;
-        return;
-      }
-      std::size_t n = std::min<std::size_t>(FText.size(), m.WParam - 1);
-      char* buf = reinterpret_cast<char*>(m.LParam);
-      std::memcpy(buf, FText.data(), n);
-      buf[n] = '\0';
-      m.Result = static_cast<LRESULT>(n);
-      return;
-    }
-    case WM_SETTEXT:
-      FText = m.LParam ? AnsiString(reinterpret_cast<const char*>(m.LParam)) : AnsiString();
-      m.Result = 1;
-      return;
-    default:
-      return;
+  if (KvAnswerTextMessage(m, FText)) return;
+  if (m.Msg == WM_SETTEXT) {
+    FText = m.LParam ? AnsiString(reinterpret_cast<const char*>(m.LParam)) : AnsiString();
+    m.Result = 1;
   }
 }
 
@@ -671,6 +643,9 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), FBrush(std::mak
 
 TWinControl::~TWinControl() {
   FIsDestroying = true;
+  // The native window goes first: what follows may send messages, which must not reach a
+  // window object whose control is already half gone.
+  FNative.reset();
   if (TCustomForm* form = GetParentForm(this)) {
     if (form != static_cast<TControl*>(this)) form->DefocusControl(this, true);
   }
@@ -802,12 +777,35 @@ void TWinControl::CreateParams(TCreateParams& params) {
   params.WndParent = FParent ? FParent->FHandle : FParentWindow;
 }
 
+const KvNativeClass* TWinControl::NativeClass() {
+  if (!FNativeLooked) {
+    FNativeLooked = true;
+    TCreateParams params;
+    CreateParams(params);
+    FNativeClass = KvFindNativeClass(params.WinClassName);
+  }
+  return FNativeClass;
+}
+
+KvNativeWindow* TWinControl::NativeWindow() {
+  if (!FNative && !FIsDestroying) {
+    const KvNativeClass* cls = NativeClass();
+    if (cls && cls->Create) FNative = cls->Create(*this);
+  }
+  return FNative.get();
+}
+
 void TWinControl::CreateWnd() {
   TCreateParams params;
   CreateParams(params);
   FWindowStyle = params.Style;
   FWindowExStyle = params.ExStyle;
   FWinClassName = params.WinClassName;
+  if (!FNativeLooked) {
+    FNativeLooked = true;
+    FNativeClass = KvFindNativeClass(params.WinClassName);
+  }
+  NativeWindow();
   FHandle = AllocateWindowHandle([this](UINT msg, WPARAM w, LPARAM l) -> LRESULT {
     TMessage m{msg, w, l, 0};
     WindowProc(m);
@@ -938,8 +936,7 @@ void TWinControl::SetTabOrder(TTabOrder value) {
 }
 
 void TWinControl::SetTabStop(bool value) {
-  if (FTabStop == value) return;
-  FTabStop = value;
+  if (!KvChange(FTabStop, value)) return;
   Perform(CM_TABSTOPCHANGED, 0, 0);
 }
 
@@ -1124,6 +1121,8 @@ void TWinControl::Dispatch(TMessage& m) {
 }
 
 void TWinControl::DefaultHandler(TMessage& m) {
+  KvNativeWindow* native = FNativeFromStart ? NativeWindow() : FNative.get();
+  if (native && native->WndProc(m)) return;
   switch (m.Msg) {
     case WM_GETDLGCODE:
       m.Result = NativeDlgCode();
@@ -1363,6 +1362,11 @@ void TWinControl::PaintWindow(TCanvas* canvas) {
   PaintOn(canvas);
 }
 
+void TWinControl::PaintOn(TCanvas* canvas) {
+  const KvNativeClass* cls = NativeClass();
+  if (cls && cls->Paint) cls->Paint(*this, canvas);
+}
+
 void TWinControl::PaintControls(TCanvas* canvas, Integer x, Integer y) {
   for (TControl* c : FControls)
     if (c->Visible()) c->PaintTo(canvas, x + c->Left(), y + c->Top());
@@ -1396,7 +1400,7 @@ KV_IMPLEMENT_CLASS(TGraphicControl) {}
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
 TGraphicControl::~TGraphicControl() = default;
 
-TCanvas* TPaintCanvas::Get(TControl* owner) {
+TCanvas* KvPaintCanvas::Get(TControl* owner) {
   if (FTarget) return FTarget;
   if (!FOwn) {
     FOwn = std::make_unique<TControlCanvas>();

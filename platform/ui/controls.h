@@ -4,18 +4,15 @@
 // handle on first use (HandleNeeded); SendMessage(handle, ...) reaches its window procedure.
 // Every control has a window procedure (WindowProc, by default WndProc) that pre-processes
 // mouse and key messages and hands each message to Dispatch, which finds the handler by
-// message number. A class adds handlers by overriding Dispatch:
-//
-//   void TMyEdit::Dispatch(TMessage& m) {
-//     switch (m.Msg) {
-//       case WM_SIZE: WMSize(m); return;   // the handler calls inherited::Dispatch(m)
-//       default: inherited::Dispatch(m);   // to reach the ancestor's handler
-//     }
-//   }
+// message number. A class adds handlers by overriding Dispatch: it switches on the message
+// number, calls its handler (which calls the parent class's Dispatch to reach the
+// ancestor's handler) and hands every other message to the parent class's Dispatch, as
+// TCustomEdit::Dispatch does.
 //
 // A message no class handles reaches DefaultHandler: for a windowed control, the default
-// window procedure of its native window class (an edit inserts typed characters, a button
-// takes the focus on a click ...).
+// window procedure of the native window class its CreateParams names (nativewnd.h: an edit
+// inserts typed characters, a button reports its click ...), then the common default (a
+// click focuses a control whose window takes the focus on a press).
 //
 // Focus follows the class library: the form's ActiveControl is set to the new control before
 // the old control's exit events run; CM_EXIT goes to the old control and each container that
@@ -32,11 +29,13 @@
 #include <vector>
 
 #include "platform/classes/classes.h"
+#include "platform/classes/compref.h"
 #include "platform/classes/typinfo.h"
 #include "platform/graphics/graphics.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/nativewnd.h"
 
 class TControl;
 class TWinControl;
@@ -309,10 +308,12 @@ class KV_API TControl : public TComponent {
   void SetShowHint(bool value);
   bool ParentShowHint() const { return FParentShowHint; }
   void SetParentShowHint(bool value);
-  // The pop-up menu (menus.h); held as its component so this header needs no menu classes.
-  TPopupMenu* PopupMenu() const { return reinterpret_cast<TPopupMenu*>(FPopupMenu); }
-  void SetPopupMenu(TPopupMenu* value) { SetPopupMenuComponent(reinterpret_cast<TComponent*>(value)); }
-  TComponent* PopupMenuComponent() const { return FPopupMenu; }
+  // The pop-up menu (menus.h); cleared when the menu is freed.
+  TPopupMenu* PopupMenu() const;
+  void SetPopupMenu(TPopupMenu* value);
+  // The same reference as a component, for the published property: a component that is
+  // no pop-up menu is refused (the reference is cleared).
+  TComponent* PopupMenuComponent() const;
   void SetPopupMenuComponent(TComponent* value);
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor value);
@@ -329,7 +330,8 @@ class KV_API TControl : public TComponent {
   void SetAlign(TAlign value);
   TSizeConstraints* Constraints() const { return FConstraints.get(); }
   void SetConstraints(TSizeConstraints* value) { if (value) FConstraints->Assign(value); }
-  // The action link of the class library: kept as a reference only.
+  // The action link of the class library: kept as a reference only, cleared when the
+  // action is freed.
   TComponent* Action() const { return FAction; }
   void SetAction(TComponent* value);
   TAnchors Anchors() const { return FAnchors; }
@@ -452,7 +454,7 @@ class KV_API TControl : public TComponent {
   AnsiString FHint;
   bool FShowHint = false;
   bool FParentShowHint = true;
-  TComponent* FPopupMenu = nullptr;
+  KvComponentRef<TPopupMenu> FPopupMenu{this};
   TCursor FCursor = crDefault;
   TCursor FDragCursor = crDrag;
   Integer FHelpContext = 0;
@@ -461,7 +463,7 @@ class KV_API TControl : public TComponent {
   TAlign FAlign = alNone;
   TAnchors FAnchors{akLeft, akTop};
   std::unique_ptr<TSizeConstraints> FConstraints;
-  TComponent* FAction = nullptr;
+  KvComponentRef<TComponent> FAction{this};
   TControlStyle FControlStyle;
   TControlState FControlState;
   Integer FInvalidateCount = 0;
@@ -505,6 +507,20 @@ class KV_API TWinControl : public TControl {
   const AnsiString& WindowClassName() const { return FWinClassName; }
   // The control of a window handle (nullptr when the handle names no control).
   static TWinControl* FindControl(HWND wnd);
+  // The native window class the control's CreateParams names (nullptr when none is
+  // registered) and its window object, made on first need and kept for the control's life,
+  // handle or not (see nativewnd.h).
+  const KvNativeClass* NativeClass();
+  KvNativeWindow* NativeWindow();
+  KvNativeWindow* ExistingNativeWindow() const { return FNative.get(); }
+  // The window object as the class the control needs (a standard control's own window
+  // class); EInvalidOperation when the registered class gives another.
+  template <class W>
+  W& NativeWindowOf() {
+    auto* window = dynamic_cast<W*>(NativeWindow());
+    if (!window) throw EInvalidOperation("Control '" + Name() + "' has no window of its class");
+    return *window;
+  }
 
   // Focus.
   bool CanFocus() const override;
@@ -581,12 +597,18 @@ class KV_API TWinControl : public TControl {
   virtual void KeyPress(char& key);
   // Paints the background and the control's own look, then the graphic children.
   virtual void PaintWindow(TCanvas* canvas);
+  // The standard look: the native class's painter.
+  void PaintOn(TCanvas* canvas) override;
+  // The control's window keeps state from the control's start (an edit's text, a list's
+  // items): its window object is made by the first message, handle or not.
+  void NativeStateFromStart() { FNativeFromStart = true; }
   void PaintControls(TCanvas* canvas, Integer x, Integer y);
   // The native window's answer to WM_GETDLGCODE (0 for a plain window).
   virtual LRESULT NativeDlgCode() const { return 0; }
   // True when the native window of this class takes the focus on a mouse press.
   virtual bool NativeFocusOnClick() const { return false; }
-  // The native window of this class has consumed the character/key (edits do).
+  // The keys and characters the control's window class takes when its window object leaves
+  // them (an edit's editing keys; the common controls' own keys): true when consumed.
   virtual bool NativeKeyDown(Word key, TShiftState shift) { return false; }
   virtual void NativeChar(char key) {}
 
@@ -637,6 +659,10 @@ class KV_API TWinControl : public TControl {
   bool FDoubleBuffered = false;
   TImeMode FImeMode = imDontCare;
   AnsiString FImeName;
+  const KvNativeClass* FNativeClass = nullptr;
+  bool FNativeLooked = false;
+  bool FNativeFromStart = false;
+  std::unique_ptr<KvNativeWindow> FNative;
 };
 
 // A canvas bound to a control: its font is the control's font when it paints.
@@ -655,7 +681,7 @@ class KV_API TControlCanvas : public TCanvas {
 
 // The canvas a control paints on: its own control canvas, or, while PaintTo draws it, the
 // canvas it is drawn on.
-class KV_API TPaintCanvas {
+class KV_API KvPaintCanvas {
  public:
   TCanvas* Get(TControl* owner);
   // Runs paint with target as the canvas.
@@ -692,7 +718,7 @@ class KV_API TGraphicControl : public TControl {
   void PaintOn(TCanvas* canvas) override;
 
  private:
-  TPaintCanvas FCanvas;
+  KvPaintCanvas FCanvas;
 };
 
 // ---- TCustomControl: a windowed control that paints itself -------------------------
@@ -711,7 +737,7 @@ class KV_API TCustomControl : public TWinControl {
   void PaintWindow(TCanvas* canvas) override;
 
  private:
-  TPaintCanvas FCanvas;
+  KvPaintCanvas FCanvas;
 };
 
 // The form that holds a control (nullptr when none).

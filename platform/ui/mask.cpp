@@ -137,7 +137,7 @@ TCustomMaskEdit::~TCustomMaskEdit() = default;
 
 AnsiString TCustomMaskEdit::GetText() const {
   if (!IsMasked()) return TCustomEdit::GetText();
-  return FMask.Strip(FText);
+  return FMask.Strip(WindowText());
 }
 
 void TCustomMaskEdit::SetText(const AnsiString& value) {
@@ -149,7 +149,7 @@ void TCustomMaskEdit::SetText(const AnsiString& value) {
 }
 
 void TCustomMaskEdit::SetEditText(const AnsiString& v) {
-  if (v == FText) return;
+  if (v == WindowText()) return;
   Perform(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(v.c_str()));
   Perform(CM_TEXTCHANGED, 0, 0);
 }
@@ -161,15 +161,15 @@ void TCustomMaskEdit::SetEditMask(const TEditMask& v) {
   if (IsMasked()) {
     for (std::size_t i = 0; i < FMask.Positions.size(); ++i) {
       if (FMask.Positions[i].Literal) continue;
-      char c = i < FText.size() ? FText[i] : FMask.Blank;
+      char c = i < WindowText().size() ? WindowText()[i] : FMask.Blank;
       chars += c == FMask.Blank ? ' ' : c;
     }
   } else {
-    chars = FText;
+    chars = WindowText();
   }
   FEditMask = v;
   FMask = KvParsedMask::Parse(v);
-  FBuf.MaxLength = IsMasked() ? static_cast<Integer>(FMask.Positions.size()) : 0;
+  EditBuffer().MaxLength = IsMasked() ? static_cast<Integer>(FMask.Positions.size()) : 0;
   // A change when the shown text differs.
   if (IsMasked()) SetEditText(FMask.Format(chars, false));
   else TCustomEdit::SetText(chars);
@@ -179,9 +179,9 @@ void TCustomMaskEdit::ValidateEdit() {
   if (!IsMasked()) return;
   for (std::size_t i = 0; i < FMask.Positions.size(); ++i) {
     if (!FMask.Positions[i].Required()) continue;
-    char c = i < FText.size() ? FText[i] : FMask.Blank;
+    char c = i < WindowText().size() ? WindowText()[i] : FMask.Blank;
     if (c == FMask.Blank || c == ' ') {
-      FBuf.SetSel(static_cast<Integer>(i), static_cast<Integer>(i));
+      EditBuffer().SetSel(static_cast<Integer>(i), static_cast<Integer>(i));
       throw EDBEditError("Invalid input value.  Use escape key to abandon changes");
     }
   }
@@ -213,7 +213,7 @@ Integer TCustomMaskEdit::PrevEditable(Integer pos) const {
 }
 
 void TCustomMaskEdit::Store(const AnsiString& editText) {
-  FBuf.Text = FText = editText;
+  EditBuffer().Text = editText;
   SetModified(true);
   NotifyChange();
 }
@@ -222,12 +222,12 @@ bool TCustomMaskEdit::NativeKeyDown(Word key, TShiftState shift) {
   if (!IsMasked()) return TCustomEdit::NativeKeyDown(key, shift);
   if (key == VK_DELETE) {
     if (ReadOnly()) return true;
-    AnsiString t = FText;
-    Integer s = FBuf.SelStart(), len = std::max<Integer>(1, FBuf.SelLength());
+    AnsiString t = WindowText();
+    Integer s = EditBuffer().SelStart(), len = std::max<Integer>(1, EditBuffer().SelLength());
     for (Integer i = s; i < s + len && i < static_cast<Integer>(t.size()); ++i)
       if (!FMask.Positions[static_cast<std::size_t>(i)].Literal) t[static_cast<std::size_t>(i)] = FMask.Blank;
-    FBuf.SetSel(s, s);
-    if (t != FText) Store(t);
+    EditBuffer().SetSel(s, s);
+    if (t != WindowText()) Store(t);
     return true;
   }
   return TCustomEdit::NativeKeyDown(key, shift);
@@ -238,22 +238,22 @@ void TCustomMaskEdit::NativeChar(char key) {
   const unsigned char u = static_cast<unsigned char>(key);
   if (u == 3) return CopyToClipboard();
   if (ReadOnly()) return;
-  AnsiString t = FText;
+  AnsiString t = WindowText();
   const Integer n = static_cast<Integer>(FMask.Positions.size());
   t.resize(static_cast<std::size_t>(n), FMask.Blank);
-  Integer s = FBuf.SelStart(), len = FBuf.SelLength();
+  Integer s = EditBuffer().SelStart(), len = EditBuffer().SelLength();
   if (u == 8) {
     if (len > 0) {
       for (Integer i = s; i < s + len && i < n; ++i)
         if (!FMask.Positions[static_cast<std::size_t>(i)].Literal) t[static_cast<std::size_t>(i)] = FMask.Blank;
-      FBuf.SetSel(s, s);
+      EditBuffer().SetSel(s, s);
     } else {
       Integer p = PrevEditable(s - 1);
       if (p < 0) return;
       t[static_cast<std::size_t>(p)] = FMask.Blank;
-      FBuf.SetSel(p, p);
+      EditBuffer().SetSel(p, p);
     }
-    if (t != FText) Store(t);
+    if (t != WindowText()) Store(t);
     return;
   }
   if (u < 32) return;
@@ -270,9 +270,10 @@ void TCustomMaskEdit::NativeChar(char key) {
   if (p.CaseMode == '<') c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   t[static_cast<std::size_t>(pos)] = c;
   Integer next = NextEditable(pos + 1);
-  FBuf.Text = t;
-  FBuf.SetSel(std::min(next, n), std::min(next, n));
-  if (t != FText) Store(t);
+  const bool changed = t != WindowText();
+  EditBuffer().Text = t;
+  EditBuffer().SetSel(std::min(next, n), std::min(next, n));
+  if (changed) Store(t);
 }
 
 KV_IMPLEMENT_CLASS(TMaskEdit) {

@@ -57,7 +57,7 @@ class KV_API TCustomMaskEdit : public TCustomEdit {
   const TEditMask& EditMask() const { return FEditMask; }
   void SetEditMask(const TEditMask& v);
   bool IsMasked() const { return !FMask.Positions.empty(); }
-  AnsiString EditText() const { return FText; }
+  AnsiString EditText() const { return WindowText(); }
   void SetEditText(const AnsiString& v);
   AnsiString GetText() const override;
   void SetText(const AnsiString& value) override;

@@ -1,17 +1,22 @@
 // The standard controls: labels, edits, memos, buttons, check boxes, radio buttons, list
-// boxes, combo boxes and group boxes.
+// boxes, combo boxes and group boxes (one source file a family: stdctrls_labels.cpp,
+// stdctrls_edit.cpp, stdctrls_buttons.cpp, stdctrls_lists.cpp).
 //
-// Each behaves as its native window class does where the class library leaves the work to
-// it: an edit inserts typed characters at the caret (replacing the selection), a button
+// The controls hold the class library's logic only. What the native window classes do where
+// the class library leaves the work to them sits behind the window handle, in the window
+// class each control's CreateParams names (nativewnd.h): "EDIT" keeps the text, caret and
+// selection and inserts typed characters at the caret (replacing the selection); "BUTTON"
 // reports BN_CLICKED to its parent on a click or Space (the parent reflects it back as
-// CN_COMMAND), a list box selects on a click or arrow key and reports LBN_SELCHANGE.
+// CN_COMMAND); "LISTBOX" and "COMBOBOX" keep the items and the selection, select on a
+// click or arrow key and report LBN_SELCHANGE / CBN_SELCHANGE.
 //
-// Standard look (PaintTo and Repaint draw it): edits and lists a sunken white box with the
-// text in the font colour (2 pixels margin); buttons a raised button face with the caption
-// centred, a black outline when default and a dotted focus frame when focused; check boxes
-// and radio buttons a 13 x 13 box (square, or the same square with a dot for radio) at the
-// left, a check mark or dot when checked, the caption 4 pixels right of it; group boxes an
-// etched frame with the caption on its top line. Disabled texts are clGrayText.
+// Standard look (the classes' painters; PaintTo and Repaint draw it): edits and lists a
+// sunken white box with the text in the font colour (2 pixels margin); buttons a raised
+// button face with the caption centred, a black outline when default and a dotted focus
+// frame when focused; check boxes and radio buttons a 13 x 13 box (square, or the same
+// square with a dot for radio) at the left, a check mark or dot when checked, the caption 4
+// pixels right of it; group boxes an etched frame with the caption on its top line.
+// Disabled texts are clGrayText.
 //
 // Edit height: with AutoSize an edit takes, when its window is created and when its font
 // changes, the height h + 8 (h = the font's pixel height; bsNone: h + 2).
@@ -20,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/classes/compref.h"
 #include "platform/classes/stringlist.h"
 #include "platform/ui/controls.h"
 
@@ -41,11 +47,17 @@ using TOwnerDrawState = TSet<TOwnerDrawStateFlag>;
 using TDrawItemEvent = TEvent<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
 using TMeasureItemEvent = TEvent<void(TWinControl* Control, int Index, int& Height)>;
 
-// The text, caret and selection of an edit field, with the native edit's rules: the
+// The window objects of the native classes (the family sources define them).
+class KvNativeEdit;
+class KvNativeButton;
+class KvNativeListBox;
+class KvNativeComboBox;
+
+// The text, caret and selection of a native edit field, with the native edit's rules: the
 // selection is replaced by what is typed, double-byte characters (a lead byte of the system
 // code page and its trail byte) are inserted, deleted and stepped over as one, MaxLength
 // counts bytes (0: no limit).
-struct KV_API TEditBuffer {
+struct KV_API KvEditBuffer {
   AnsiString Text;
   Integer Anchor = 0;
   Integer Caret = 0;
@@ -101,7 +113,6 @@ class KV_API TCustomLabel : public TGraphicControl {
   bool WordWrap() const { return FWordWrap; }
   void SetWordWrap(bool v);
   void Loaded() override;
-  void Notification(TComponent* component, TOperation operation) override;
   void Dispatch(TMessage& m) override;
 
  protected:
@@ -113,7 +124,7 @@ class KV_API TCustomLabel : public TGraphicControl {
  private:
   TAlignment FAlignment = taLeftJustify;
   bool FAutoSize = true;
-  TWinControl* FFocusControl = nullptr;
+  KvComponentRef<TWinControl> FFocusControl{this};
   TTextLayout FLayout = tlTop;
   bool FShowAccelChar = true;
   bool FTransparent = false;
@@ -129,6 +140,8 @@ class KV_API TLabel : public TCustomLabel {
 };
 
 // ---- edits -----------------------------------------------------------------------------
+// The text, caret, selection, limit, case, read-only state, password character and modified
+// flag live in the native edit (one copy; the window text messages reach it).
 class KV_API TCustomEdit : public TWinControl {
   KV_CLASS(TCustomEdit, TWinControl)
 
@@ -136,27 +149,27 @@ class KV_API TCustomEdit : public TWinControl {
   explicit TCustomEdit(TComponent* AOwner);
   ~TCustomEdit() override;
 
-  Integer SelStart() const { return FBuf.SelStart(); }
-  void SetSelStart(Integer v) { FBuf.SetSel(v, v); }
-  Integer SelLength() const { return FBuf.SelLength(); }
-  void SetSelLength(Integer v) { FBuf.SetSel(FBuf.SelStart(), FBuf.SelStart() + v); }
-  AnsiString SelText() const { return FBuf.SelText(); }
+  Integer SelStart() const { return Buffer().SelStart(); }
+  void SetSelStart(Integer v) { EditBuffer().SetSel(v, v); }
+  Integer SelLength() const { return Buffer().SelLength(); }
+  void SetSelLength(Integer v) { EditBuffer().SetSel(SelStart(), SelStart() + v); }
+  AnsiString SelText() const { return Buffer().SelText(); }
   // Replaces the selection (as the user's paste does: OnChange follows).
   void SetSelText(const AnsiString& v);
-  void SelectAll() { FBuf.SelectAll(); }
+  void SelectAll() { EditBuffer().SelectAll(); }
   void ClearSelection() { SetSelText(""); }
   void Clear() { SetText(""); }
-  Integer CaretPosition() const { return FBuf.Caret; }
-  Integer MaxLength() const { return FBuf.MaxLength; }
+  Integer CaretPosition() const { return Buffer().Caret; }
+  Integer MaxLength() const { return Buffer().MaxLength; }
   virtual void SetMaxLength(Integer v);
-  bool ReadOnly() const { return FReadOnly; }
+  bool ReadOnly() const;
   void SetReadOnly(bool v);
-  TEditCharCase CharCase() const { return FBuf.CharCase; }
+  TEditCharCase CharCase() const { return Buffer().CharCase; }
   void SetCharCase(TEditCharCase v);
-  char PasswordChar() const { return FPasswordChar; }
+  char PasswordChar() const;
   void SetPasswordChar(char v);
-  bool Modified() const { return FModified; }
-  void SetModified(bool v) { FModified = v; }
+  bool Modified() const;
+  void SetModified(bool v);
   bool AutoSelect() const { return FAutoSelect; }
   void SetAutoSelect(bool v) { FAutoSelect = v; }
   bool AutoSize() const { return FAutoSize; }
@@ -167,16 +180,15 @@ class KV_API TCustomEdit : public TWinControl {
   void SetHideSelection(bool v) { FHideSelection = v; }
   bool OEMConvert() const { return FOEMConvert; }
   void SetOEMConvert(bool v) { FOEMConvert = v; }
-  void CopyToClipboard();
-  void CutToClipboard();
-  void PasteFromClipboard();
+  void CopyToClipboard() { Perform(WM_COPY, 0, 0); }
+  void CutToClipboard() { Perform(WM_CUT, 0, 0); }
+  void PasteFromClipboard() { Perform(WM_PASTE, 0, 0); }
   // The text as shown (PasswordChar in place of each character).
   AnsiString DisplayText() const;
 
   TNotifyEvent OnChange;
 
   void Dispatch(TMessage& m) override;
-  void DefaultHandler(TMessage& m) override;
 
  protected:
   virtual void Change();
@@ -185,31 +197,31 @@ class KV_API TCustomEdit : public TWinControl {
   void DoEnter() override;
   LRESULT NativeDlgCode() const override;
   bool NativeFocusOnClick() const override { return true; }
+  // The native edit's keys and characters (a masked edit puts its own rules first).
   bool NativeKeyDown(Word key, TShiftState shift) override;
   void NativeChar(char key) override;
-  void PaintOn(TCanvas* canvas) override;
   // Whether a typed character is accepted at the caret (a masked edit checks its mask).
   virtual bool AcceptChar(char key) { return true; }
   // The text changed by the user or by code: the native notification (EN_CHANGE).
   void NotifyChange();
   void AdjustHeight();
-  bool IsMultiLine() const { return FBuf.MultiLine; }
-
-  TEditBuffer FBuf;
+  bool IsMultiLine() const { return Buffer().MultiLine; }
+  // The native edit's buffer: the text as the window holds it.
+  KvEditBuffer& EditBuffer();
+  const KvEditBuffer& Buffer() const { return const_cast<TCustomEdit*>(this)->EditBuffer(); }
+  const AnsiString& WindowText() const { return Buffer().Text; }
 
  private:
+  friend class KvNativeEdit;
+  KvNativeEdit& Edit();
   void CNCommand(TMessage& m);
   void CMTextChangedEdit(TMessage& m);
   void CMFontChangedEdit(TMessage& m);
-  bool FReadOnly = false;
-  char FPasswordChar = 0;
-  bool FModified = false;
   bool FAutoSelect = true;
   bool FAutoSize = true;
   TBorderStyle FBorderStyle = bsSingle;
   bool FHideSelection = true;
   bool FOEMConvert = false;
-  char FPendingLead = 0;
 };
 
 class KV_API TEdit : public TCustomEdit {
@@ -264,7 +276,6 @@ class KV_API TCustomMemo : public TCustomEdit {
   void SetAlignment(TAlignment v) { FAlignment = v; }
   // The caret as (column, line).
   TPoint CaretPos() const;
-  void DefaultHandler(TMessage& m) override;
 
  protected:
   LRESULT NativeDlgCode() const override;
@@ -288,7 +299,8 @@ class KV_API TMemo : public TCustomMemo {
 };
 
 // ---- buttons ---------------------------------------------------------------------------
-// A control with the native BUTTON window class's mouse and key behaviour.
+// A control of the native BUTTON window class: the window keeps the pressed state and turns
+// mouse and Space presses into BN_CLICKED.
 class KV_API TButtonControl : public TWinControl {
   KV_CLASS(TButtonControl, TWinControl)
 
@@ -296,9 +308,9 @@ class KV_API TButtonControl : public TWinControl {
   explicit TButtonControl(TComponent* AOwner);
   ~TButtonControl() override;
   bool WordWrap() const { return FWordWrap; }
-  void SetWordWrap(bool v) { FWordWrap = v; Invalidate(); }
+  void SetWordWrap(bool v) { if (KvChange(FWordWrap, v)) Invalidate(); }
   // Whether the button is held down (by the mouse or Space).
-  bool Pressed() const { return FPressed; }
+  bool Pressed() const;
   void DefaultHandler(TMessage& m) override;
   void Dispatch(TMessage& m) override;
 
@@ -307,17 +319,17 @@ class KV_API TButtonControl : public TWinControl {
   virtual void SetChecked(bool v) {}
   bool ClicksDisabled() const { return FClicksDisabled; }
   void SetClicksDisabled(bool v) { FClicksDisabled = v; }
+  void CreateParams(TCreateParams& params) override;
   bool NativeFocusOnClick() const override { return true; }
   // Sends the native notification (BN_CLICKED ...) to the parent, which reflects it.
   void Notify(int code);
   virtual void CNCommand(TMessage& m) {}
   // The native radio button reports a click when it gets the focus from the keyboard.
   virtual bool IsRadio() const { return false; }
-  void PaintCheckLike(TCanvas* canvas, bool radio, TCheckBoxState state, TAlignment alignment);
 
  private:
+  friend class KvNativeButton;
   bool FWordWrap = false;
-  bool FPressed = false;
   bool FClicksDisabled = false;
 };
 
@@ -341,8 +353,8 @@ class KV_API TButton : public TButtonControl {
 
  protected:
   void CNCommand(TMessage& m) override;
+  void CreateParams(TCreateParams& params) override;
   LRESULT NativeDlgCode() const override;
-  void PaintOn(TCanvas* canvas) override;
   // The raised (or pressed) face with the default outline; r becomes the inner area.
   void PaintFace(TCanvas* canvas, TRect& r);
 
@@ -367,7 +379,7 @@ class KV_API TCustomCheckBox : public TButtonControl {
   bool AllowGrayed() const { return FAllowGrayed; }
   void SetAllowGrayed(bool v) { FAllowGrayed = v; }
   TAlignment Alignment() const { return FAlignment; }
-  void SetAlignment(TAlignment v) { FAlignment = v; Invalidate(); }
+  void SetAlignment(TAlignment v) { if (KvChange(FAlignment, v)) Invalidate(); }
   void Dispatch(TMessage& m) override;
 
  protected:
@@ -375,8 +387,8 @@ class KV_API TCustomCheckBox : public TButtonControl {
   bool GetChecked() const override { return Checked(); }
   void SetChecked(bool v) override { SetCheckedProp(v); }
   void CNCommand(TMessage& m) override;
+  void CreateParams(TCreateParams& params) override;
   LRESULT NativeDlgCode() const override { return DLGC_BUTTON; }
-  void PaintOn(TCanvas* canvas) override;
 
  private:
   TCheckBoxState FState = cbUnchecked;
@@ -402,16 +414,16 @@ class KV_API TRadioButton : public TButtonControl {
   // Checking by code unchecks the sibling radio buttons and runs OnClick.
   void SetCheckedProp(bool v) { SetChecked(v); }
   TAlignment Alignment() const { return FAlignment; }
-  void SetAlignment(TAlignment v) { FAlignment = v; Invalidate(); }
+  void SetAlignment(TAlignment v) { if (KvChange(FAlignment, v)) Invalidate(); }
   void Dispatch(TMessage& m) override;
 
  protected:
   bool GetChecked() const override { return FChecked; }
   void SetChecked(bool v) override;
   void CNCommand(TMessage& m) override;
+  void CreateParams(TCreateParams& params) override;
   LRESULT NativeDlgCode() const override { return DLGC_BUTTON | DLGC_RADIOBUTTON; }
   bool IsRadio() const override { return true; }
-  void PaintOn(TCanvas* canvas) override;
 
  private:
   bool FChecked = false;
@@ -441,29 +453,33 @@ class KV_API TGroupBox : public TCustomGroupBox {
 };
 
 // ---- list box and combo box ------------------------------------------------------------
-// The item list of a list box or combo box; it keeps the owner's selection in step.
-class KV_API TControlItems : public TStringList {
-  KV_CLASS(TControlItems, TStringList)
+enum class KvItemsChange : Byte { Inserted, Deleted, Cleared };
+
+// The item list of a native list box or combo box; it keeps the window's selection in step.
+class KV_API KvControlItems : public TStringList {
+  KV_CLASS(KvControlItems, TStringList)
 
  public:
-  TControlItems() = default;
-  ~TControlItems() override;
-  std::function<void(int index, int delta)> OnItemsChanged;  // delta +1 inserted, -1 deleted, 0 cleared
+  KvControlItems() = default;
+  ~KvControlItems() override;
+  // Told of each change: an item inserted or deleted at index, or all cleared.
+  std::function<void(int index, KvItemsChange change)> OnItemsChanged;
   void Insert(int index, const AnsiString& s) override;
   int Add(const AnsiString& s) override;
   void Delete(int index) override;
   void Clear() override;
 };
 
+// The items, the item index, the selection and the top item live in the native list.
 class KV_API TCustomListBox : public TWinControl {
   KV_CLASS(TCustomListBox, TWinControl)
 
  public:
   explicit TCustomListBox(TComponent* AOwner);
   ~TCustomListBox() override;
-  TStrings* Items() const { return FItems.get(); }
+  TStrings* Items() const;
   void SetItems(TStrings* v);
-  Integer ItemIndex() const { return FItemIndex; }
+  Integer ItemIndex() const;
   // Selecting by code raises no event.
   void SetItemIndex(Integer v);
   bool MultiSelect() const { return FMultiSelect; }
@@ -473,19 +489,19 @@ class KV_API TCustomListBox : public TWinControl {
   bool Selected(Integer index) const;
   void SetSelected(Integer index, bool v);
   Integer SelCount() const;
-  bool Sorted() const { return FItems->Sorted(); }
-  void SetSorted(bool v) { FItems->SetSorted(v); }
+  bool Sorted() const;
+  void SetSorted(bool v);
   TListBoxStyle Style() const { return FStyle; }
   void SetStyle(TListBoxStyle v) { FStyle = v; }
   Integer ItemHeight() const;
   void SetItemHeight(Integer v) { FItemHeight = v; }
-  Integer TopIndex() const { return FTopIndex; }
-  void SetTopIndex(Integer v) { FTopIndex = std::max(0, v); }
+  Integer TopIndex() const;
+  void SetTopIndex(Integer v);
   bool IntegralHeight() const { return FIntegralHeight; }
   void SetIntegralHeight(bool v) { FIntegralHeight = v; }
   Integer Columns() const { return FColumns; }
   void SetColumns(Integer v) { FColumns = v; }
-  void Clear() { FItems->Clear(); }
+  void Clear() { Items()->Clear(); }
   // The item at a client position (-1 when none).
   Integer ItemAtPos(TPoint pos, bool existing) const;
   TRect ItemRect(Integer index) const;
@@ -495,32 +511,25 @@ class KV_API TCustomListBox : public TWinControl {
   TMeasureItemEvent OnMeasureItem;
 
   void Dispatch(TMessage& m) override;
-  void DefaultHandler(TMessage& m) override;
 
  protected:
+  // Draws one item: OnDrawItem for an owner-drawn list, else the standard item.
   virtual void DrawItem(Integer index, const TRect& rect, TOwnerDrawState state);
+  void CreateParams(TCreateParams& params) override;
   LRESULT NativeDlgCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
   bool NativeFocusOnClick() const override { return true; }
-  bool NativeKeyDown(Word key, TShiftState shift) override;
-  void NativeChar(char key) override;
-  void PaintOn(TCanvas* canvas) override;
-  // The native list selected another item (LBN_SELCHANGE).
-  void UserSelect(Integer index, bool notify = true);
 
  private:
+  friend class KvNativeListBox;
+  KvNativeListBox& List() const;
   void CNCommand(TMessage& m);
-  void ItemsChanged(int index, int delta);
-  std::unique_ptr<TControlItems> FItems;
-  std::vector<bool> FSelected;
-  Integer FItemIndex = -1;
   bool FMultiSelect = false;
   bool FExtendedSelect = true;
   TListBoxStyle FStyle = lbStandard;
   Integer FItemHeight = 0;
-  Integer FTopIndex = 0;
   bool FIntegralHeight = false;
   Integer FColumns = 0;
-  TPaintCanvas FCanvas;
+  KvPaintCanvas FCanvas;
 };
 
 class KV_API TListBox : public TCustomListBox {
@@ -531,6 +540,8 @@ class KV_API TListBox : public TCustomListBox {
   ~TListBox() override;
 };
 
+// The items, the item index, the edit text with its caret and the dropped-down state live
+// in the native combo box.
 class KV_API TCustomComboBox : public TWinControl {
   KV_CLASS(TCustomComboBox, TWinControl)
 
@@ -539,30 +550,30 @@ class KV_API TCustomComboBox : public TWinControl {
   ~TCustomComboBox() override;
   TComboBoxStyle Style() const { return FStyle; }
   void SetStyle(TComboBoxStyle v);
-  TStrings* Items() const { return FItems.get(); }
+  TStrings* Items() const;
   void SetItems(TStrings* v);
-  Integer ItemIndex() const { return FItemIndex; }
+  Integer ItemIndex() const;
   // Selecting by code sets the text and raises no event.
   void SetItemIndex(Integer v);
   Integer DropDownCount() const { return FDropDownCount; }
   void SetDropDownCount(Integer v) { FDropDownCount = v; }
-  bool Sorted() const { return FItems->Sorted(); }
-  void SetSorted(bool v) { FItems->SetSorted(v); }
-  Integer MaxLength() const { return FBuf.MaxLength; }
-  void SetMaxLength(Integer v) { FBuf.MaxLength = std::max(0, v); }
-  TEditCharCase CharCase() const { return FBuf.CharCase; }
-  void SetCharCase(TEditCharCase v) { FBuf.CharCase = v; }
+  bool Sorted() const;
+  void SetSorted(bool v);
+  Integer MaxLength() const { return Buffer().MaxLength; }
+  void SetMaxLength(Integer v) { EditBuffer().MaxLength = std::max(0, v); }
+  TEditCharCase CharCase() const { return Buffer().CharCase; }
+  void SetCharCase(TEditCharCase v) { EditBuffer().CharCase = v; }
   Integer ItemHeight() const { return FItemHeight > 0 ? FItemHeight : Font()->PixelHeight() + 3; }
   void SetItemHeight(Integer v) { FItemHeight = v; }
-  bool DroppedDown() const { return FDroppedDown; }
+  bool DroppedDown() const;
   void SetDroppedDown(bool v);
-  Integer SelStart() const { return FBuf.SelStart(); }
-  void SetSelStart(Integer v) { FBuf.SetSel(v, v); }
-  Integer SelLength() const { return FBuf.SelLength(); }
-  void SetSelLength(Integer v) { FBuf.SetSel(FBuf.SelStart(), FBuf.SelStart() + v); }
-  AnsiString SelText() const { return FBuf.SelText(); }
-  void SelectAll() { FBuf.SelectAll(); }
-  void Clear() { FItems->Clear(); SetText(""); }
+  Integer SelStart() const { return Buffer().SelStart(); }
+  void SetSelStart(Integer v) { EditBuffer().SetSel(v, v); }
+  Integer SelLength() const { return Buffer().SelLength(); }
+  void SetSelLength(Integer v) { EditBuffer().SetSel(SelStart(), SelStart() + v); }
+  AnsiString SelText() const { return Buffer().SelText(); }
+  void SelectAll() { EditBuffer().SelectAll(); }
+  void Clear() { Items()->Clear(); SetText(""); }
 
   TNotifyEvent OnChange;
   TNotifyEvent OnSelect;
@@ -572,33 +583,27 @@ class KV_API TCustomComboBox : public TWinControl {
   TMeasureItemEvent OnMeasureItem;
 
   void Dispatch(TMessage& m) override;
-  void DefaultHandler(TMessage& m) override;
 
  protected:
   virtual void Change();
   virtual void Select();
   virtual void DropDown();
   virtual void CloseUp();
+  void CreateParams(TCreateParams& params) override;
   LRESULT NativeDlgCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL; }
   bool NativeFocusOnClick() const override { return true; }
-  bool NativeKeyDown(Word key, TShiftState shift) override;
-  void NativeChar(char key) override;
-  void PaintOn(TCanvas* canvas) override;
   bool HasEdit() const { return FStyle == csDropDown || FStyle == csSimple; }
+  // The native combo box's edit field.
+  KvEditBuffer& EditBuffer();
+  const KvEditBuffer& Buffer() const { return const_cast<TCustomComboBox*>(this)->EditBuffer(); }
 
  private:
+  friend class KvNativeComboBox;
+  KvNativeComboBox& Combo() const;
   void CNCommand(TMessage& m);
-  void Notify(int code);
-  void UserSelect(Integer index);
-  void ItemsChanged(int index, int delta);
-  std::unique_ptr<TControlItems> FItems;
   TComboBoxStyle FStyle = csDropDown;
-  Integer FItemIndex = -1;
   Integer FDropDownCount = 8;
   Integer FItemHeight = 0;
-  bool FDroppedDown = false;
-  Integer FIndexBeforeDrop = -1;
-  TEditBuffer FBuf;
 };
 
 class KV_API TComboBox : public TCustomComboBox {
@@ -608,3 +613,8 @@ class KV_API TComboBox : public TCustomComboBox {
   explicit TComboBox(TComponent* AOwner) : TCustomComboBox(AOwner) {}
   ~TComboBox() override;
 };
+
+// The standard look of a check box (radio false) or radio button in the given state: the box
+// or circle and the caption beside it, for controls of the suite that draw it themselves.
+KV_API void KvPaintCheckLike(TButtonControl& button, TCanvas* canvas, bool radio, TCheckBoxState state,
+                             TAlignment alignment);

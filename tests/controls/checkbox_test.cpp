@@ -102,17 +102,17 @@ TEST_F(CheckBoxTest, TheImageCountFollowsAStripAndStaysWithinOneAndTwo) {
 
 // The picture copy and the caption of one paint.
 struct TPainted {
-  TCanvasOp Glyph;
-  std::vector<TCanvasOp> Texts;
+  KvCanvasOp Glyph;
+  std::vector<KvCanvasOp> Texts;
 };
 
 TPainted Paint(TBitCheckBox* box) {
   box->Canvas()->ClearOperations();
   box->Repaint();
   TPainted p;
-  for (const TCanvasOp& op : box->Canvas()->Operations()) {
-    if (op.Kind == TCanvasOpKind::BrushCopy) p.Glyph = op;
-    if (op.Kind == TCanvasOpKind::DrawText) p.Texts.push_back(op);
+  for (const KvCanvasOp& op : box->Canvas()->Operations()) {
+    if (op.Kind == KvCanvasOpKind::BrushCopy) p.Glyph = op;
+    if (op.Kind == KvCanvasOpKind::DrawText) p.Texts.push_back(op);
   }
   return p;
 }

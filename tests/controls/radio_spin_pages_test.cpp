@@ -169,10 +169,10 @@ TEST_F(PagesTest, TabsAreDrawnByTheControlCountingShownTabsOnly) {
   EXPECT_NE(pc->WindowStyle() & TCS_OWNERDRAWFIXED, 0u);
   pc->Canvas()->ClearOperations();
   pc->Repaint();
-  std::vector<TCanvasOp> texts, fills;
-  for (const TCanvasOp& op : pc->Canvas()->Operations()) {
-    if (op.Kind == TCanvasOpKind::DrawText) texts.push_back(op);
-    if (op.Kind == TCanvasOpKind::FillRect) fills.push_back(op);
+  std::vector<KvCanvasOp> texts, fills;
+  for (const KvCanvasOp& op : pc->Canvas()->Operations()) {
+    if (op.Kind == KvCanvasOpKind::DrawText) texts.push_back(op);
+    if (op.Kind == KvCanvasOpKind::FillRect) fills.push_back(op);
   }
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0].Text, "A");
@@ -185,7 +185,7 @@ TEST_F(PagesTest, TabsAreDrawnByTheControlCountingShownTabsOnly) {
   InflateRect(active, -2, -2);
   auto filled = [&](const TRect& r, TColor colour) {
     return std::any_of(fills.begin(), fills.end(),
-                       [&](const TCanvasOp& op) { return op.Rect == r && op.BrushColor == colour; });
+                       [&](const KvCanvasOp& op) { return op.Rect == r && op.BrushColor == colour; });
   };
   EXPECT_TRUE(filled(active, clActiveCaption));
   EXPECT_TRUE(filled(pc->TabRect(1), clInactiveCaption));
@@ -202,7 +202,7 @@ TEST_F(PagesTest, TabsAreDrawnByTheControlCountingShownTabsOnly) {
   pc->Canvas()->ClearOperations();
   pc->Repaint();
   EXPECT_EQ(drawer.Tabs, (std::vector<Integer>{0, 1}));
-  for (const TCanvasOp& op : pc->Canvas()->Operations()) EXPECT_NE(op.Kind, TCanvasOpKind::DrawText);
+  for (const KvCanvasOp& op : pc->Canvas()->Operations()) EXPECT_NE(op.Kind, KvCanvasOpKind::DrawText);
 
   // The user's click on the second shown tab opens page C.
   ClickControl(pc, pc->TabRect(1).Left + 3, pc->TabRect(1).Top + 3);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/rtl/codepage.h"
 
 namespace {
@@ -306,7 +308,7 @@ TEST(RasterOperations, MaskPaintsTheBrushWhereTheMaskIsWhite) {
   EXPECT_EQ(result->Pixel(3, 0), clSilver);
   // The operations are recorded with the raster operation.
   ASSERT_FALSE(c->Operations().empty());
-  EXPECT_EQ(c->Operations().back().Kind, TCanvasOpKind::CopyRect);
+  EXPECT_EQ(c->Operations().back().Kind, KvCanvasOpKind::CopyRect);
   EXPECT_EQ(c->Operations().back().Rop, 0x00E20746u);
 }
 
@@ -383,7 +385,7 @@ TEST(Canvas, RecordsOperationsWithTheirUnresolvedColours) {
   TRect f{0, 0, 13, 13};
   c.DrawFrameControl(f, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED | DFCS_INACTIVE);
   ASSERT_EQ(c.Operations().size(), 4u);
-  EXPECT_EQ(c.Operations()[0].Kind, TCanvasOpKind::FillRect);
+  EXPECT_EQ(c.Operations()[0].Kind, KvCanvasOpKind::FillRect);
   EXPECT_EQ(c.Operations()[0].BrushColor, clBtnFace);
   EXPECT_EQ(c.Operations()[1].Text, "x");
   EXPECT_EQ(c.Operations()[1].FontColor, clGrayText);
@@ -393,6 +395,66 @@ TEST(Canvas, RecordsOperationsWithTheirUnresolvedColours) {
   c.ClearOperations();
   EXPECT_TRUE(c.Operations().empty());
   EXPECT_EQ(c.Pixel(0, 0), clNone);
+}
+
+// Every drawing call, in every shape it comes in, reaches the recorder as one operation and
+// the raster as pixels; whether the recorder records changes no pixel.
+TEST(Canvas, EachCallIsOneOperationForTheRecorderAndTheSamePixelsForTheRaster) {
+  auto picture = White(6, 6);
+  picture->Canvas()->Brush()->SetColor(clRed);
+  picture->Canvas()->FillRect({1, 1, 5, 5});
+  struct TCall {
+    KvCanvasOpKind Kind;
+    std::function<void(TCanvas&)> Draw;
+  };
+  const std::vector<TCall> calls = {
+      {KvCanvasOpKind::FillRect, [](TCanvas& c) { c.FillRect({2, 2, 20, 10}); }},
+      {KvCanvasOpKind::Rectangle, [](TCanvas& c) { c.Rectangle(4, 12, 30, 24); }},
+      {KvCanvasOpKind::RoundRect, [](TCanvas& c) { c.RoundRect(32, 2, 50, 20, 4, 4); }},
+      {KvCanvasOpKind::Ellipse, [](TCanvas& c) { c.Ellipse(40, 20, 60, 36); }},
+      {KvCanvasOpKind::LineTo, [](TCanvas& c) { c.LineTo(60, 10); }},
+      {KvCanvasOpKind::Polygon, [](TCanvas& c) { c.Polygon({{5, 30}, {15, 38}, {2, 38}}); }},
+      {KvCanvasOpKind::TextOut, [](TCanvas& c) { c.TextOut(20, 26, "Ab"); }},
+      {KvCanvasOpKind::DrawText, [](TCanvas& c) {
+         TRect r{0, 0, 40, 40};
+         c.DrawText("&One two three", r, DT_WORDBREAK | DT_CENTER);
+       }},
+      {KvCanvasOpKind::DrawFocusRect, [](TCanvas& c) { c.DrawFocusRect({10, 10, 30, 20}); }},
+      {KvCanvasOpKind::DrawEdge, [](TCanvas& c) {
+         TRect r{44, 2, 62, 18};
+         c.DrawEdge(r, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+       }},
+      {KvCanvasOpKind::DrawFrameControl, [](TCanvas& c) {
+         TRect r{20, 30, 34, 40};
+         c.DrawFrameControl(r, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED);
+       }},
+      {KvCanvasOpKind::Draw, [&](TCanvas& c) { c.Draw(50, 30, picture.get()); }},
+      {KvCanvasOpKind::StretchDraw, [&](TCanvas& c) { c.StretchDraw({0, 30, 12, 40}, picture.get()); }},
+      {KvCanvasOpKind::PatBlt, [](TCanvas& c) { c.PatBlt({8, 8, 12, 12}, cmDstInvert); }},
+      {KvCanvasOpKind::SetPixel, [](TCanvas& c) { c.SetPixel(63, 39, clBlue); }},
+  };
+  for (const TCall& call : calls) {
+    SCOPED_TRACE(static_cast<int>(call.Kind));
+    auto recorded = White(64, 40), silent = White(64, 40);
+    for (TBitmap* b : {recorded.get(), silent.get()}) {
+      b->Canvas()->Brush()->SetColor(clYellow);
+      b->Canvas()->Pen()->SetColor(clGreen);
+      b->Canvas()->ClearOperations();
+    }
+    silent->Canvas()->SetRecording(false);
+    call.Draw(*recorded->Canvas());
+    call.Draw(*silent->Canvas());
+    ASSERT_EQ(recorded->Canvas()->Operations().size(), 1u);
+    EXPECT_EQ(recorded->Canvas()->Operations()[0].Kind, call.Kind);
+    EXPECT_EQ(recorded->Canvas()->Operations()[0].Graphic, nullptr);  // nothing kept past the call
+    EXPECT_TRUE(silent->Canvas()->Operations().empty());
+    EXPECT_GT(CountColour(*recorded, clWhite), 0);
+    bool same = true;
+    for (int y = 0; y < 40 && same; ++y)
+      for (int x = 0; x < 64 && same; ++x) same = recorded->Pixel(x, y) == silent->Pixel(x, y);
+    EXPECT_TRUE(same);
+    EXPECT_LT(CountColour(*recorded, clWhite), 64 * 40);  // the raster drew something
+  }
 }
 
 TEST(Canvas, ChangeEventsSurroundEachOperation) {

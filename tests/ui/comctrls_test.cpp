@@ -299,8 +299,8 @@ TEST_F(ListViewTest, PaintsRowsHeaderAndSelection) {
   // Captions, sub-items and headers are drawn as texts.
   lv->Repaint();
   std::vector<std::string> texts;
-  for (const TCanvasOp& op : lv->Canvas()->Operations())
-    if (op.Kind == TCanvasOpKind::DrawText) texts.push_back(op.Text);
+  for (const KvCanvasOp& op : lv->Canvas()->Operations())
+    if (op.Kind == KvCanvasOpKind::DrawText) texts.push_back(op.Text);
   for (const char* t : {"Name", "Date", "b", "xb", "a", "xa"})
     EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
 }
@@ -552,8 +552,8 @@ TEST_F(UiTest, StatusBarPanelsAndSimpleText) {
   EXPECT_EQ(sb->PanelRect(0), (TRect{0, 2, 100, 19}));
   EXPECT_EQ(sb->PanelRect(1), (TRect{100, 2, sb->Width(), sb->Height()}));  // the last runs to the edge
   auto drew = [&](const char* text) {
-    for (const TCanvasOp& op : sb->Canvas()->Operations())
-      if (op.Kind == TCanvasOpKind::DrawText && op.Text == text) return true;
+    for (const KvCanvasOp& op : sb->Canvas()->Operations())
+      if (op.Kind == KvCanvasOpKind::DrawText && op.Text == text) return true;
     return false;
   };
   sb->Canvas()->ClearOperations();

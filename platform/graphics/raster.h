@@ -1,0 +1,56 @@
+// The raster sink of a canvas: draws each operation of the canvas front as pixels into the
+// canvas's target bitmap. Internal to the graphics area.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/graphics/graphics.h"
+
+namespace kv_graphics {
+
+// One character of a byte string: its bytes (a double-byte character is two).
+struct Ch {
+  std::size_t Pos;
+  std::size_t Len;
+};
+std::vector<Ch> SplitChars(std::string_view text);
+// The width of one character under the metrics model.
+Integer CharWidth(const TFont& font, std::string_view ch);
+std::uint32_t ApplyPenMode(TPenMode mode, std::uint32_t pen, std::uint32_t dest);
+inline std::uint32_t PixelOf(TColor c) { return static_cast<std::uint32_t>(ColorToRGB(c)) & 0xFFFFFFu; }
+
+}  // namespace kv_graphics
+
+class KvCanvasRaster : public KvCanvasSink {
+ public:
+  KvCanvasRaster(TCanvas& canvas, TBitmap& target) : FCanvas(canvas), FTarget(target) {}
+  void Render(const KvCanvasOp& op) override;
+  // Copies pixels of a source bitmap (none: pattern-only operations) to dest, sampling the
+  // source rectangle at the nearest pixel. skip leaves out source pixels of one colour;
+  // replace paints source pixels of one colour with the brush colour.
+  void Blit(const TRect& dest, const TBitmap* source, const TRect& sourceRect, DWORD rop,
+            KvBlitColour skip = KvBlitColour(), KvBlitColour replace = KvBlitColour());
+
+ private:
+  bool Clipped(Integer x, Integer y) const;
+  std::uint32_t& At(Integer x, Integer y) {
+    return FTarget.FPixels[static_cast<std::size_t>(y) * FTarget.FWidth + x];
+  }
+  void PutPixel(Integer x, Integer y, std::uint32_t rgb);
+  void PenPixel(Integer x, Integer y);
+  void Line(TPoint a, TPoint b, bool lastPoint);
+  void FillSpan(const TRect& r, TColor color);
+  // The brush's fill of r, unless the brush is clear.
+  void Fill(const TRect& r);
+  // The opaque background of text, when the brush and the background mode ask for one.
+  void TextBackground(TRect r, const TRect* clip);
+  void Glyphs(Integer x, Integer y, std::string_view text, const TRect* clip, Integer underlineIndex);
+  void Polygon(const std::vector<TPoint>& points, const TRect& bounds);
+  void Ellipse(const TRect& r);
+  void Invert(Integer x, Integer y);
+
+  TCanvas& FCanvas;
+  TBitmap& FTarget;
+};
