@@ -150,6 +150,13 @@ class THostShell : public TObject {
   int FResponderId = 0;
   std::size_t FPrintedRecords = 0;
   std::map<std::size_t, std::string> FBoxKinds;  // desktop record -> the box's kind
+
+  // The host's lookup windows (peers/sysobj), answered by "lookup" and "pickdate" actions in
+  // the order they were given (HostLookup.cpp).
+  std::vector<Action> FLookupAnswers;
+  std::vector<Action> FDateAnswers;
+  // Answers form when it is a lookup window or date picker; false for any other form.
+  bool AnswerLookupWindow(TCustomForm& form);
 };
 
 }  // namespace kvhost

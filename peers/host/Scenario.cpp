@@ -229,6 +229,8 @@ const std::map<std::string, VerbShape>& Verbs() {
       {"closeform", {0, 0}},  {"type", {2, 2}},    {"key", {1, -1}},
       {"focus", {1, 1}},      {"click", {1, 1}},   {"answer", {2, 2}},
       {"pump", {0, 0}},       {"wait-closed", {0, 0}}, {"echo", {0, -1}},
+      // The host's lookup windows (peers/sysobj).
+      {"lookup", {1, -1}},    {"pickdate", {1, 1}},
   };
   return verbs;
 }

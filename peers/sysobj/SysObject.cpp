@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "peers/sysobj/LookupWindow.h"
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/sysutils.h"
 
 namespace kvsys {
@@ -180,7 +181,10 @@ KV_IMPLEMENT_CLASS_UNREGISTERED(TSysObject) {
 }
 
 TSysObject::TSysObject(std::shared_ptr<KvSuiteDatabase> db)
-    : FContext{std::move(db), std::make_shared<KvSysLog>()} {}
+    : FContext{std::move(db), std::make_shared<KvSysLog>()} {
+  // The machine's language: English texts on an English system.
+  if (GetACP() == 437) Language = "ENG";
+}
 
 TSysObject::~TSysObject() = default;
 

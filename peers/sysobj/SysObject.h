@@ -137,7 +137,9 @@ class TSysObject : public TAutoObject {
   // Settings a host or a test changes before handing the object out.
   Integer VersionType = 1;
   Integer ProductID = 1;
-  AnsiString Language = "CHS";  // CHS or ENG; CHT reads the CHS texts, as the suite does
+  // CHS or ENG (ENG from the start when the system code page is 437); other languages read
+  // the CHS texts, which the module converts for display.
+  AnsiString Language = "CHS";
 
   // The text GetMessage answers for (type, id): the database's bytes. A message that is not
   // there is answered with a text that names it, so a module always has something to show.
