@@ -157,6 +157,12 @@ Variant TSysValidator::Look(TDispArgs& a, bool allRows) {
       FContext.Log->Add("refused " + table + " " + query + ": too few keys");
       return false;
     }
+    if (table == "GENES" && *FContext.Schemes) {
+      if (!(*FContext.Schemes)(keys[0], keys[1], keys[2])) return false;
+      const KvSuiteRow row(keys.begin(), keys.begin() + 3);
+      a.Out(4) = allRows ? RowsToVariant({row}) : RowToVariant(row);
+      return true;
+    }
     const auto rows = FContext.Db->Select(q.Sql, keys);
     if (rows.empty()) return false;
     a.Out(4) = allRows ? RowsToVariant(rows) : RowToVariant(rows[0]);
@@ -181,7 +187,7 @@ KV_IMPLEMENT_CLASS_UNREGISTERED(TSysObject) {
 }
 
 TSysObject::TSysObject(std::shared_ptr<KvSuiteDatabase> db)
-    : FContext{std::move(db), std::make_shared<KvSysLog>()} {
+    : FContext{std::move(db), std::make_shared<KvSysLog>(), std::make_shared<KvSchemeLookup>()} {
   // The machine's language: English texts on an English system.
   if (GetACP() == 437) Language = "ENG";
 }

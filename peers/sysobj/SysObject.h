@@ -50,10 +50,16 @@ class KvSysLog {
   std::function<void(const AnsiString&)> FSink;
 };
 
-// What the helpers share: the database and the record.
+// Tells whether a condition scheme (name, user, program) exists, where the application
+// server keeps the schemes.
+using KvSchemeLookup =
+    std::function<bool(const AnsiString& name, const AnsiString& user, const AnsiString& program)>;
+
+// What the helpers share: the database, the record and the scheme store.
 struct KvSysContext {
   std::shared_ptr<KvSuiteDatabase> Db;
   std::shared_ptr<KvSysLog> Log;
+  std::shared_ptr<KvSchemeLookup> Schemes;  // empty function: the GENES table
 };
 
 // The keys of a call as texts: an array's elements in order, or one value.
@@ -144,6 +150,11 @@ class TSysObject : public TAutoObject {
   // The text GetMessage answers for (type, id): the database's bytes. A message that is not
   // there is answered with a text that names it, so a module always has something to show.
   AnsiString MessageFor(const AnsiString& type, const AnsiString& id) const;
+
+  // The validator's GENES "01" (does a scheme of that name exist) asks lookup, so that it
+  // reads the store the application server saves schemes in; without one it reads the
+  // suite database's GENES table.
+  void SetSchemeLookup(KvSchemeLookup lookup) { *FContext.Schemes = std::move(lookup); }
 
   const std::vector<AnsiString>& Calls() const { return FContext.Log->Lines(); }
   KvSysLog& Log() { return *FContext.Log; }

@@ -2,6 +2,7 @@
 // desktop's responders as a user chooses.
 #include <gtest/gtest.h>
 
+#include "peers/host/Scenario.h"
 #include "peers/sysobj/LookupWindow.h"
 #include "platform/rtl/codepage.h"
 #include "platform/ui/desktop.h"
@@ -191,4 +192,20 @@ TEST_F(LookupWindowTest, PhrasesOfTheUser) {
   EXPECT_EQ(VarToStr(OleFunction(window, "GetPhrase", {VarByRef(user), VarByRef(db), 0})),
             Gb("请于月底前完成"));
   EXPECT_EQ(shownRows, 2);
+}
+
+// The host shell's scenario actions that answer these windows.
+TEST(LookupScenario, TheHostShellReadsLookupAndDateAnswers) {
+  const auto actions = kvhost::ParseScenario(
+      "lookup choose R01 \"D 02\"\nlookup filter 业务\nlookup cancel\npickdate 20261231\n"
+      "pickdate cancel\n");
+  ASSERT_EQ(actions.size(), 5u);
+  EXPECT_EQ(actions[0].verb, "lookup");
+  EXPECT_EQ(actions[0].args, (std::vector<std::string>{"choose", "R01", "D 02"}));
+  EXPECT_EQ(actions[1].args[1], "业务");
+  EXPECT_EQ(actions[3].args, (std::vector<std::string>{"20261231"}));
+  for (const char* wrong : {"lookup\n", "lookup choose\n", "lookup filter a b\n",
+                            "lookup cancel now\n", "lookup pick R01\n", "pickdate 2026-12-31\n"})
+    EXPECT_THROW(kvhost::ParseScenario(wrong), kvhost::ScenarioError) << wrong;
+  EXPECT_THROW(kvhost::ParseScenario("pickdate 20261231 20261201\n"), kvhost::ScenarioError);
 }

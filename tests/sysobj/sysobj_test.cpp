@@ -184,6 +184,17 @@ TEST_F(SysObjectTest, TheValidatorFindsTheRowsTheModuleReads) {
   EXPECT_FALSE(Check("ACTTE", "02", VarArrayOf({"T01", "2"}), row));
   EXPECT_TRUE(Check("GENES", "01", VarArrayOf({Gb("月报"), "U01", "GLDP41"}), row));
   EXPECT_FALSE(Check("GENES", "01", VarArrayOf({Gb("月报"), "U02", "GLDP41"}), row));
+  // Where the application server keeps the schemes, the validator asks it.
+  std::vector<AnsiString> asked;
+  Sys()->SetSchemeLookup([&](const AnsiString& name, const AnsiString& user, const AnsiString& program) {
+    asked = {name, user, program};
+    return user == "U02";
+  });
+  EXPECT_TRUE(Check("GENES", "01", VarArrayOf({"x", "U02", "GLDP41"}), row));
+  EXPECT_EQ(VarToStr(row[0]), "x");
+  EXPECT_FALSE(Check("GENES", "01", VarArrayOf({Gb("月报"), "U01", "GLDP41"}), row));
+  EXPECT_EQ(asked, (std::vector<AnsiString>{Gb("月报"), "U01", "GLDP41"}));
+  Sys()->SetSchemeLookup({});
   // QueryData answers every row.
   ASSERT_TRUE(Check("CMSMA", "02", VarArrayOf({""}), row, "QueryData"));
   EXPECT_TRUE(VarIsArray(row[0]));
