@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <sstream>
 
 #include "platform/rtl/codepage.h"
 
@@ -125,6 +126,22 @@ AnsiString ToCodePage(const std::string& utf8, int codePage, int lineNo) {
   return out;
 }
 
+// A message row's text must take the parameters its PARAMS names.
+void CheckMessage(const KvSuiteTable& table, const std::vector<int>& columns,
+                  const std::vector<std::string>& fields, int lineNo) {
+  std::string text, params;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (std::strcmp(table.Columns[columns[i]], "TEXT") == 0) text = fields[i];
+    if (std::strcmp(table.Columns[columns[i]], "PARAMS") == 0) params = fields[i];
+  }
+  if (params.empty() || params.size() > 2 || params.find_first_not_of("0123456789") != std::string::npos)
+    throw KvSeedError(lineNo, "PARAMS must be a number");
+  const int want = std::stoi(params);
+  if (CountPlaceholders(text) != want)
+    throw KvSeedError(lineNo, "the text takes " + std::to_string(CountPlaceholders(text)) +
+                                  " parameters, PARAMS says " + params);
+}
+
 }  // namespace
 
 const std::vector<KvSuiteTable>& SuiteTables() {
@@ -229,24 +246,17 @@ int KvSuiteDatabase::LoadSeed(const std::string& seed) {
   const KvSuiteTable* table = nullptr;
   std::vector<int> columns;
   int lineNo = 0;
-  size_t pos = 0;
-  while (pos <= seed.size()) {
-    size_t end = seed.find('\n', pos);
-    if (end == std::string::npos) end = seed.size();
-    std::string line = seed.substr(pos, end - pos);
-    pos = end + 1;
+  std::istringstream in(seed);
+  std::string line;
+  while (std::getline(in, line)) {
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') {
-      if (end == seed.size()) break;
-      continue;
-    }
-    const std::vector<std::string> words = SplitWords(line);
-    if (words.empty()) {
-      if (end == seed.size()) break;
-      continue;
-    }
-    if (words[0] == "codepage" && line.compare(0, 8, "codepage") == 0) {
+    if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#') continue;
+    // Directives are a word and a blank; rows are fields and TABs.
+    const bool isCodePage = line.rfind("codepage ", 0) == 0;
+    const bool isTable = line.rfind("table ", 0) == 0;
+    if (isCodePage) {
+      const std::vector<std::string> words = SplitWords(line);
       if (codePage) throw KvSeedError(lineNo, "a second codepage line");
       if (!rows.empty() || table) throw KvSeedError(lineNo, "codepage must come before the tables");
       if (words.size() != 2) throw KvSeedError(lineNo, "codepage takes one number");
@@ -254,7 +264,8 @@ int KvSuiteDatabase::LoadSeed(const std::string& seed) {
       if (n != "936" && n != "950" && n != "437")
         throw KvSeedError(lineNo, "unknown code page " + n + " (936, 950 or 437)");
       codePage = std::stoi(n);
-    } else if (words[0] == "table" && line.compare(0, 5, "table") == 0) {
+    } else if (isTable) {
+      const std::vector<std::string> words = SplitWords(line);
       if (words.size() < 3) throw KvSeedError(lineNo, "table takes a name and its columns");
       table = FindTable(words[1]);
       if (!table) throw KvSeedError(lineNo, "unknown table " + words[1]);
@@ -278,22 +289,9 @@ int KvSuiteDatabase::LoadSeed(const std::string& seed) {
       const int cp = codePage ? codePage : 936;
       SeedRow row{table, columns, {}};
       for (const std::string& f : fields) row.Values.push_back(ToCodePage(f, cp, lineNo));
-      if (std::strcmp(table->Name, "MESSAGES") == 0) {
-        std::string text, params;
-        for (size_t i = 0; i < columns.size(); ++i) {
-          if (std::strcmp(table->Columns[columns[i]], "TEXT") == 0) text = fields[i];
-          if (std::strcmp(table->Columns[columns[i]], "PARAMS") == 0) params = fields[i];
-        }
-        const int want = std::atoi(params.c_str());
-        if (params.empty() || params.find_first_not_of("0123456789") != std::string::npos)
-          throw KvSeedError(lineNo, "PARAMS must be a number");
-        if (CountPlaceholders(text) != want)
-          throw KvSeedError(lineNo, "the text takes " + std::to_string(CountPlaceholders(text)) +
-                                        " parameters, PARAMS says " + params);
-      }
+      if (std::strcmp(table->Name, "MESSAGES") == 0) CheckMessage(*table, columns, fields, lineNo);
       rows.push_back(std::move(row));
     }
-    if (end == seed.size()) break;
   }
 
   Exec(FDb, "BEGIN IMMEDIATE");

@@ -11,7 +11,7 @@
 //
 //   # a comment; blank lines are ignored
 //   codepage 936                         the database's code page (936, 950 or 437); first
-//   table MESSAGES TYPE ID LANG PARAMS TEXT
+//   table MESSAGES TYPE ID LANG PARAMS TEXT   (a directive: its word, a blank, its words)
 //   E<TAB>000038<TAB>CHS<TAB>1<TAB>启动参数不足%s
 //   ...
 //

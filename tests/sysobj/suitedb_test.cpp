@@ -29,6 +29,11 @@ TEST(SuiteSeed, TextsAreStoredInTheDatabaseCodePage) {
   EXPECT_EQ(te[0][0], "R01");
   EXPECT_EQ(te[0][1], Utf8ToCodePage("部门损益表", 936));
   EXPECT_EQ(te[0][2], "");  // left out: empty
+
+  // Rows are fields and TABs: an empty first field, or one that reads "table", is a row.
+  EXPECT_EQ(db.LoadSeed("table KVTMA MA001 MA002\n\tno code\ntable\tnamed table\n"), 2);
+  EXPECT_EQ(*db.SelectOne("SELECT MA002 FROM KVTMA WHERE MA001 = ?", {"table"}), "named table");
+  EXPECT_EQ(*db.SelectOne("SELECT MA002 FROM KVTMA WHERE MA001 = ?", {""}), "no code");
 }
 
 TEST(SuiteSeed, ABrokenSeedNamesItsLineAndStoresNothing) {
