@@ -222,17 +222,17 @@ TF2Window::~TF2Window() = default;
 const std::vector<TF2Window::KnownList>& TF2Window::KnownLists() {
   static const std::vector<KnownList> lists = {
       // Report structures of a kind.
-      {"ACTTE", "01", 1, "SELECT TE001, TE002 FROM ACTTE WHERE TE003 = ? ORDER BY TE001",
+      {{"ACTTE", "01", 1, "SELECT TE001, TE002 FROM ACTTE WHERE TE003 = ? ORDER BY TE001"},
        {"报表代号", "报表名称"}, {"Code", "Name"}},
       // Department levels.
-      {"ACTMR", "01", 0, "SELECT MR001, MR002, MR003, MR004 FROM ACTMR ORDER BY MR001",
+      {{"ACTMR", "01", 0, "SELECT MR001, MR002, MR003, MR004 FROM ACTMR ORDER BY MR001"},
        {"部门代号", "部门名称", "层级", "上级部门"}, {"Code", "Name", "Level", "Parent"}},
       // Footers (key "1") or sign-ins (key "2"): id, name, three lines.
-      {"CMSMS", "01", 1,
-       "SELECT MS002, MS003, MS004, MS005, MS006 FROM CMSMS WHERE MS001 = ? ORDER BY MS002",
+      {{"CMSMS", "01", 1,
+        "SELECT MS002, MS003, MS004, MS005, MS006 FROM CMSMS WHERE MS001 = ? ORDER BY MS002"},
        {"代号", "名称", "第一行", "第二行", "第三行"}, {"Id", "Name", "Line 1", "Line 2", "Line 3"}},
       // System users: code, name, mobile, e-mail.
-      {"KVTMA", "04", 0, "SELECT MA001, MA002, MA003, MA004 FROM KVTMA ORDER BY MA001",
+      {{"KVTMA", "04", 0, "SELECT MA001, MA002, MA003, MA004 FROM KVTMA ORDER BY MA001"},
        {"用户代号", "用户名称", "手机", "电子邮件"}, {"User", "Name", "Mobile", "E-mail"}},
   };
   return lists;
@@ -285,16 +285,10 @@ Variant TF2Window::F2GetData(TDispArgs& a) {
   const AnsiString current = VarToStr(item(4));
   FContext.Log->Add("F2GetData(" + table + ", " + query + ", " + AnsiString(multi ? "rows" : "row") +
                     ", \"" + current + "\")");
-  for (const KnownList& list : KnownLists()) {
-    if (table != list.Table || query != list.Query) continue;
-    if (static_cast<int>(keys.size()) < list.Keys) {
-      FContext.Log->Add("refused F2GetData " + table + " " + query + ": too few keys");
-      return Unassigned;
-    }
-    return ShowList(table + " " + query, list, keys, current, multi);
-  }
-  FContext.Log->Add("refused F2GetData " + table + " " + query + ": unknown table or query");
-  return Unassigned;
+  const KnownList* list =
+      FindFixedQuery(KnownLists(), table, query, keys.size(), *FContext.Log, "F2GetData");
+  if (!list) return Unassigned;
+  return ShowList(table + " " + query, *list, keys, current, multi);
 }
 
 Variant TF2Window::ShowInputDay(TDispArgs& a) {
@@ -321,8 +315,9 @@ Variant TF2Window::GetPhrase(TDispArgs& a) {
   const AnsiString user = VarToStr(a.Arg(0));
   FContext.Log->Add("GetPhrase(" + user + ", " + VarToStr(a.Arg(1)) + ")");
   static const KnownList phrases = {
-      "PHRASES", "01", 1, "SELECT PHRASE FROM PHRASES WHERE USERID = ? ORDER BY rowid",
-      {"常用语"}, {"Phrase"}};
+      {"PHRASES", "01", 1, "SELECT PHRASE FROM PHRASES WHERE USERID = ? ORDER BY rowid"},
+      {"常用语"},
+      {"Phrase"}};
   const Variant chosen = ShowList(Ui("常用语"), phrases, {user}, AnsiString(), false);
   if (!VarIsArray(chosen)) return AnsiString();
   return VarToStr(chosen.GetElement({0}).GetElement({0}));

@@ -88,13 +88,8 @@ class TF2Window : public TAutoObject {
   Variant ShowInputDay(TDispArgs& a);
   Variant GetPhrase(TDispArgs& a);
 
-  // The lists the window shows: table, query, the keys its statement binds, the statement,
-  // and the column captions (Chinese; English).
-  struct KnownList {
-    const char* Table;
-    const char* Query;
-    int Keys;
-    const char* Sql;
+  // The lists the window shows: the statement, and the column captions (Chinese; English).
+  struct KnownList : KvFixedQuery {
     std::vector<const char*> Columns;
     std::vector<const char*> EnglishColumns;
   };

@@ -120,8 +120,8 @@ KV_IMPLEMENT_CLASS_UNREGISTERED(TSysValidator) {
 
 TSysValidator::~TSysValidator() = default;
 
-const std::vector<TSysValidator::KnownQuery>& TSysValidator::KnownQueries() {
-  static const std::vector<KnownQuery> queries = {
+const std::vector<KvFixedQuery>& TSysValidator::KnownQueries() {
+  static const std::vector<KvFixedQuery> queries = {
       // The program table: [0] title, [4] log flag, [7] English title.
       {"ADMMB", "01", 1,
        "SELECT MB002, MB001, MB003, MB004, MB005, MB006, MB007, MB008 FROM ADMMB WHERE MB001 = ?"},
@@ -151,25 +151,19 @@ Variant TSysValidator::Look(TDispArgs& a, bool allRows) {
   const std::vector<AnsiString> keys = KeyTexts(a.Arg(3));
   FContext.Log->Add(AnsiString(allRows ? "QueryData(" : "CheckValue(") + table + ", " + query +
                     ", " + VarToStr(a.Arg(2)) + ", " + Describe(keys) + ")");
-  for (const KnownQuery& q : KnownQueries()) {
-    if (table != q.Table || query != q.Query) continue;
-    if (static_cast<int>(keys.size()) < q.Keys) {
-      FContext.Log->Add("refused " + table + " " + query + ": too few keys");
-      return false;
-    }
-    if (table == "GENES" && *FContext.Schemes) {
-      if (!(*FContext.Schemes)(keys[0], keys[1], keys[2])) return false;
-      const KvSuiteRow row(keys.begin(), keys.begin() + 3);
-      a.Out(4) = allRows ? RowsToVariant({row}) : RowToVariant(row);
-      return true;
-    }
-    const auto rows = FContext.Db->Select(q.Sql, keys);
-    if (rows.empty()) return false;
-    a.Out(4) = allRows ? RowsToVariant(rows) : RowToVariant(rows[0]);
+  const KvFixedQuery* q = FindFixedQuery(KnownQueries(), table, query, keys.size(), *FContext.Log,
+                                         allRows ? "QueryData" : "CheckValue");
+  if (!q) return false;
+  if (table == "GENES" && *FContext.Schemes) {
+    if (!(*FContext.Schemes)(keys[0], keys[1], keys[2])) return false;
+    const KvSuiteRow row(keys.begin(), keys.begin() + 3);
+    a.Out(4) = allRows ? RowsToVariant({row}) : RowToVariant(row);
     return true;
   }
-  FContext.Log->Add("refused " + table + " " + query + ": unknown table or query");
-  return false;
+  const auto rows = FContext.Db->Select(q->Sql, keys);
+  if (rows.empty()) return false;
+  a.Out(4) = allRows ? RowsToVariant(rows) : RowToVariant(rows[0]);
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------

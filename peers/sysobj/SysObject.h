@@ -62,6 +62,34 @@ struct KvSysContext {
   std::shared_ptr<KvSchemeLookup> Schemes;  // empty function: the GENES table
 };
 
+// One of the fixed statements the helpers run for a caller: the suite table and query
+// number the caller names, how many key values the statement binds, and the statement.
+struct KvFixedQuery {
+  const char* Table;
+  const char* Query;
+  int Keys;
+  const char* Sql;
+};
+
+// The entry of list (KvFixedQuery or a type derived from it) that answers (table, query)
+// with keyCount keys; nullptr, recorded as refused by member, when there is none.
+template <class T>
+const T* FindFixedQuery(const std::vector<T>& list, const AnsiString& table,
+                        const AnsiString& query, std::size_t keyCount, KvSysLog& log,
+                        const char* member) {
+  const AnsiString what = AnsiString("refused ") + member + " " + table + " " + query;
+  for (const T& q : list) {
+    if (table != q.Table || query != q.Query) continue;
+    if (keyCount < static_cast<std::size_t>(q.Keys)) {
+      log.Add(what + ": too few keys");
+      return nullptr;
+    }
+    return &q;
+  }
+  log.Add(what + ": unknown table or query");
+  return nullptr;
+}
+
 // The keys of a call as texts: an array's elements in order, or one value.
 std::vector<AnsiString> KeyTexts(const Variant& keys);
 // Rows as a Variant: an array of rows, each an array of its column texts.
@@ -109,13 +137,7 @@ class TSysValidator : public TAutoObject {
   Variant QueryData(TDispArgs& a) { return Look(a, true); }
 
   // The tables and queries the validator answers.
-  struct KnownQuery {
-    const char* Table;
-    const char* Query;
-    int Keys;  // key values the statement binds
-    const char* Sql;
-  };
-  static const std::vector<KnownQuery>& KnownQueries();
+  static const std::vector<KvFixedQuery>& KnownQueries();
 
  protected:
   ~TSysValidator() override;
