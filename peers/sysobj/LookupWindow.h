@@ -79,10 +79,10 @@ class KvDatePickerForm : public TForm {
   bool FMinguo;
 };
 
-class TF2Window : public TAutoObject {
-  KV_CLASS(TF2Window, TAutoObject)
+class TF2Window : public KvSysHelper {
+  KV_CLASS(TF2Window, KvSysHelper)
  public:
-  explicit TF2Window(KvSysContext context) : FContext(std::move(context)) {}
+  using KvSysHelper::KvSysHelper;
 
   Variant F2GetData(TDispArgs& a);
   Variant ShowInputDay(TDispArgs& a);
@@ -101,7 +101,6 @@ class TF2Window : public TAutoObject {
  private:
   Variant ShowList(const AnsiString& caption, const KnownList& list,
                    const std::vector<AnsiString>& keys, const AnsiString& current, bool multi);
-  KvSysContext FContext;
 };
 
 // Responder helpers: act in a lookup window as a user does, then close it.

@@ -49,6 +49,10 @@ AnsiString Describe(const std::vector<AnsiString>& keys) {
 }
 }  // namespace
 
+KV_IMPLEMENT_CLASS_UNREGISTERED(KvSysHelper) {}
+
+KvSysHelper::~KvSysHelper() = default;
+
 // ---------------------------------------------------------------------------------------
 // Counter
 

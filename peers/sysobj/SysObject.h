@@ -96,10 +96,21 @@ std::vector<AnsiString> KeyTexts(const Variant& keys);
 Variant RowsToVariant(const std::vector<KvSuiteRow>& rows);
 Variant RowToVariant(const KvSuiteRow& row);
 
-class TSysCounter : public TAutoObject {
-  KV_CLASS(TSysCounter, TAutoObject)
+// A helper object of a system object: it shares the system object's database and record.
+class KvSysHelper : public TAutoObject {
+  KV_CLASS(KvSysHelper, TAutoObject)
  public:
-  explicit TSysCounter(KvSysContext context) : FContext(std::move(context)) {}
+  explicit KvSysHelper(KvSysContext context) : FContext(std::move(context)) {}
+
+ protected:
+  ~KvSysHelper() override;
+  KvSysContext FContext;
+};
+
+class TSysCounter : public KvSysHelper {
+  KV_CLASS(TSysCounter, KvSysHelper)
+ public:
+  using KvSysHelper::KvSysHelper;
 
   // The company's system information as [0..1, 0..n-1]: row 0 the names, row 1 the values;
   // Unassigned for a company without any.
@@ -119,15 +130,12 @@ class TSysCounter : public TAutoObject {
 
  protected:
   ~TSysCounter() override;
-
- private:
-  KvSysContext FContext;
 };
 
-class TSysValidator : public TAutoObject {
-  KV_CLASS(TSysValidator, TAutoObject)
+class TSysValidator : public KvSysHelper {
+  KV_CLASS(TSysValidator, KvSysHelper)
  public:
-  explicit TSysValidator(KvSysContext context) : FContext(std::move(context)) {}
+  using KvSysHelper::KvSysHelper;
 
   Variant FProductID = 0;
   Variant FBaseLimited = WideString();
@@ -144,7 +152,6 @@ class TSysValidator : public TAutoObject {
 
  private:
   Variant Look(TDispArgs& a, bool allRows);
-  KvSysContext FContext;
 };
 
 class TSysObject : public TAutoObject {
