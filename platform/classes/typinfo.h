@@ -381,11 +381,12 @@ using TPropList = std::vector<PPropInfo>;
 // when it is called late-bound by name. A class declares them in its KV_IMPLEMENT_CLASS body
 // beside its published members:
 //
+//   KV_IMPLEMENT_CLASS_UNREGISTERED(TSysValidator) {          // peers/sysobj
+//     r.DispProp("ProductID", &TSysValidator::FProductID);      // a Variant, read and written
+//     r.DispMethod("CheckValue", &TSysValidator::CheckValue);   // Variant CheckValue(TDispArgs&)
+//   }
 //   KV_IMPLEMENT_CLASS_UNREGISTERED(TSysObject) {
-//     r.DispProp("VersionType", &TSysObject::FVersionType);          // read and written
-//     r.DispProp("ProductID", &TSysObject::GetProductID);            // read-only
-//     r.DispProp("Item", &TSysObject::GetItem, &TSysObject::SetItem); // index arguments
-//     r.DispMethod("GetMessage", &TSysObject::GetMessage);
+//     r.DispProp("VersionType", &TSysObject::GetVersionType);   // Integer GetVersionType(): read-only
 //   }
 //
 // A method is a member function (or a callable taking T*) of (TDispArgs&) that returns a

@@ -84,17 +84,17 @@ class KV_API TDispArgs {
 // A reference-counted automation object. Its members are declared once per class, in the
 // class's metaclass, with the same builder as published properties (typinfo.h):
 //
-//   class TSysObject : public TAutoObject {
+//   class TSysObject : public TAutoObject {            // peers/sysobj
 //     KV_CLASS(TSysObject, TAutoObject)
 //    public:
-//     Integer FVersionType = 1;
+//     Integer GetVersionType();
 //     Variant GetMessage(TDispArgs& a);
 //    protected:
 //     ~TSysObject() override;
 //   };
 //
 //   KV_IMPLEMENT_CLASS_UNREGISTERED(TSysObject) {
-//     r.DispProp("VersionType", &TSysObject::FVersionType);
+//     r.DispProp("VersionType", &TSysObject::GetVersionType);
 //     r.DispMethod("GetMessage", &TSysObject::GetMessage);
 //   }
 //
