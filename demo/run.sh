@@ -19,6 +19,8 @@
 #   c/Trevalo/Server/S_PKG/          the server's work folder (companion server modules)
 #   c/Trevalo/Lang/                  language files
 #   c/Temp/                          the temporary folder
+#   suite.db                         the suite database of the host's helper objects, made
+#                                    from demo/suite-seed.txt
 #   scenario.txt                     the scenario the host shell runs (demo/scenario.txt
 #                                    unless another is given)
 set -euo pipefail
@@ -89,6 +91,10 @@ cp "$scenario_src" "$root/scenario.txt"
 # (936, 950 or 437) picks the language the windows show.
 cp -r "$here/MultiLanguage" "$c/Trevalo/Client/" && cp -r "$here/MultiLanguage" "$c/Trevalo/Server/"
 sed -i "s/^UICodePage=936/UICodePage=${KV_DEMO_UI_CODE_PAGE:-936}/" "$c/Trevalo/Client/TrevaloC.ini" "$c/Trevalo/Server/TrevaloS.ini"
+
+# The suite database the host's helper objects read, made from the documented seed.
+"$out/bin/kvsuitedb" "$here/suite-seed.txt" "$root/suite.db" >/dev/null
+export KV_SUITE_DB="$root/suite.db"
 
 export KV_PLATFORM_CONFIG="$root/platform.conf"
 export KV_REGISTRY="$root/registry.txt"

@@ -62,6 +62,7 @@ void THostShell::InstallDesktop() {
           }
           return;  // nothing answers it: the box takes its default button
         }
+        if (AnswerLookupWindow(form)) return;
         // The module's window shown modally: the actions of the "modal" block run now.
         if (!FModalBodies.empty() && !FModalBodies.back().Ran) {
           ModalBody& body = FModalBodies.back();

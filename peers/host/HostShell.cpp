@@ -426,6 +426,10 @@ bool THostShell::RunAction(const std::vector<Action>& actions, std::size_t& inde
       ClickControl(NamedControl(a.args[0]));
     } else if (a.verb == "answer") {
       FAnswers.push_back({a.args[0], a.args[1]});
+    } else if (a.verb == "lookup") {
+      FLookupAnswers.push_back(a);  // the host's lookup windows (HostLookup.cpp)
+    } else if (a.verb == "pickdate") {
+      FDateAnswers.push_back(a);
     }
   } catch (const Failure&) {
     throw;

@@ -156,6 +156,13 @@ class THostShell : public TObject {
   std::map<std::size_t, std::string> FBoxKinds;  // desktop record -> the box's kind
   // Modal forms printed as shown whose loop had not ended yet (desktop record indexes).
   std::vector<std::size_t> FOpenModals;
+
+  // The host's lookup windows (peers/sysobj), answered by "lookup" and "pickdate" actions in
+  // the order they were given (HostLookup.cpp).
+  std::vector<Action> FLookupAnswers;
+  std::vector<Action> FDateAnswers;
+  // Answers form when it is a lookup window or date picker; false for any other form.
+  bool AnswerLookupWindow(TCustomForm& form);
 };
 
 }  // namespace kvhost

@@ -242,6 +242,8 @@ const std::map<std::string, VerbShape>& Verbs() {
       {"closeform", {0, 0}},  {"type", {2, 2}},    {"key", {1, -1}},
       {"focus", {1, 1}},      {"click", {1, 1}},   {"answer", {2, 2}},
       {"pump", {0, 0}},       {"wait-closed", {0, 0}}, {"echo", {0, -1}},
+      // The host's lookup windows (peers/sysobj).
+      {"lookup", {1, -1}},    {"pickdate", {1, 1}},
   };
   return verbs;
 }
@@ -316,6 +318,18 @@ Action ReadAction(const std::vector<Token>& tokens, int line) {
     if (what == "result") mustBeInteger(1);
     if (what == "last-events")
       for (size_t i = 1; i < a.args.size(); ++i) mustBeInteger(i);
+  }
+  // The host's lookup windows.
+  if (a.verb == "lookup") {
+    const std::string& how = a.args[0];
+    const size_t n = a.args.size();
+    if (!((how == "choose" && n >= 2) || (how == "filter" && n == 2) || (how == "cancel" && n == 1)))
+      throw ScenarioError(line, "lookup takes: choose CODE ..., filter TEXT or cancel");
+  }
+  if (a.verb == "pickdate") {
+    const std::string& d = a.args[0];
+    if (d != "cancel" && (d.size() != 8 || d.find_first_not_of("0123456789") != std::string::npos))
+      throw ScenarioError(line, "pickdate takes a date YYYYMMDD or cancel");
   }
   return a;
 }

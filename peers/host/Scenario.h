@@ -72,6 +72,16 @@
 //   expect no-box           no message box is left that was not expected
 //   expect closed | open    IsFormClosed is true | false
 //   echo TEXT               prints a line into the transcript
+//
+// The host's lookup windows (the system object's Com_F2Window), each answer taken by the
+// next window of its kind that the module opens
+//   lookup choose CODE ...  chooses the rows whose first column is CODE, then OK (Cancel,
+//                           and the run fails, when one is not in the list)
+//   lookup filter TEXT      types TEXT into the window's filter, then OK on the first row
+//                           left (Cancel, and the run fails, when none is left)
+//   lookup cancel           Cancel
+//   pickdate YYYYMMDD       types the date into the date picker, then OK
+//   pickdate cancel         Cancel
 #pragma once
 
 #include <cstddef>

@@ -1,71 +1,275 @@
-// The host's system object (see SysObject.h).
+// The host's system object, the counter and the validator (see SysObject.h).
 #include "peers/sysobj/SysObject.h"
 
+#include <cstdlib>
+
+#include "peers/sysobj/LookupWindow.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/sysutils.h"
 
 namespace kvsys {
 
-const std::vector<MessageText>& DefaultMessages() {
-  // One "%s" each: the module fills the parameters of a message reference into the text.
-  // Each text starts with its reference, so a transcript shows which message it was.
-  static const std::vector<MessageText> messages = {
-      {"E", "000001", "(E;000001) 代码不存在: %s"},
-      {"E", "000005", "(E;000005) 日期格式错误: %s"},
-      {"E", "000006", "(E;000006) 无法连接应用服务器%s"},
-      {"E", "000013", "(E;000013) 工作提交失败: %s"},
-      {"E", "000015", "(E;000015) 找不到系统安装设定%s"},
-      {"E", "000016", "(E;000016) 客户端设定中没有应用服务器地址%s"},
-      {"E", "000030", "(E;000030) 条件整理失败: %s"},
-      {"E", "000036", "(E;000036) 窗体名称与程序代号不符%s"},
-      {"E", "000037", "(E;000037) 必输栏位尚未输入%s"},
-      {"E", "000038", "(E;000038) 启动参数不足: 缺少第五个参数%s"},
-      {"I", "000003", "(I;000003) 没有可以整理的条件%s"},
-      {"I", "000004", "(I;000004) 工作已提交: %s"},
-      {"W", "000004", "(W;000004) 代码不存在: %s"},
-      {"W", "000014", "(W;000014) 主程序传入的栏位名称无效%s"},
-  };
-  return messages;
+// ---------------------------------------------------------------------------------------
+// Shared helpers
+
+void KvSysLog::Add(AnsiString line) {
+  if (FSink) FSink(line);
+  FLines.push_back(std::move(line));
 }
 
-TSysObject::TSysObject() : TAutoObject("TSysObject") {
-  for (const MessageText& m : DefaultMessages()) SetMessage(m.Type, m.Id, m.Utf8);
+std::vector<AnsiString> KeyTexts(const Variant& keys) {
+  const Variant& k = keys.Deref();
+  std::vector<AnsiString> out;
+  if (VarIsArray(k)) {
+    if (VarArrayDimCount(k) != 1) return out;
+    for (int i = VarArrayLowBound(k, 1); i <= VarArrayHighBound(k, 1); ++i)
+      out.push_back(VarToStr(k.GetElement({i})));
+  } else if (!VarIsEmpty(k) && !VarIsNull(k)) {
+    out.push_back(VarToStr(k));
+  }
+  return out;
+}
 
-  AddProperty("VersionType", [this] {
-    Record("VersionType");
-    return Variant(VersionType);
-  });
-  AddProperty("ProductID", [this] {
-    Record("ProductID");
-    return Variant(ProductID);
-  });
-  AddMethod("GetMessage", [this](TDispArgs& a) {
-    a.Require(2, "GetMessage");
-    const AnsiString type = VarToStr(a.Arg(0));
-    const AnsiString id = VarToStr(a.Arg(1));
-    Record("GetMessage(" + type + ", " + id + ")");
-    return Variant(MessageFor(type, id));
-  });
+Variant RowToVariant(const KvSuiteRow& row) {
+  std::vector<Variant> cols(row.begin(), row.end());
+  return VarArrayOf(cols);
+}
+
+Variant RowsToVariant(const std::vector<KvSuiteRow>& rows) {
+  std::vector<Variant> out;
+  for (const KvSuiteRow& r : rows) out.push_back(RowToVariant(r));
+  return VarArrayOf(out);
+}
+
+namespace {
+AnsiString Describe(const std::vector<AnsiString>& keys) {
+  AnsiString s = "[";
+  for (size_t i = 0; i < keys.size(); ++i) s += (i ? ", " : "") + keys[i];
+  return s + "]";
+}
+}  // namespace
+
+KV_IMPLEMENT_CLASS_UNREGISTERED(KvSysHelper) {}
+
+KvSysHelper::~KvSysHelper() = default;
+
+// ---------------------------------------------------------------------------------------
+// Counter
+
+KV_IMPLEMENT_CLASS_UNREGISTERED(TSysCounter) {
+  r.DispMethod("GetSysInfo", &TSysCounter::GetSysInfo);
+  r.DispMethod("GetCounter", &TSysCounter::GetCounter);
+}
+
+TSysCounter::~TSysCounter() = default;
+
+const std::vector<TSysCounter::KnownQuery>& TSysCounter::KnownQueries() {
+  // The module's own query texts, each with its trailing blank, and the statements that
+  // answer them here.
+  static const std::vector<KnownQuery> queries = {
+      {"SELECT MAX(MA022) MA022 FROM $$ACTMA ", "MA022",
+       "SELECT MAX(CAST(MA022 AS INTEGER)) FROM ACTMA", nullptr},
+      {"SELECT MA003 FROM KVTINTMA WHERE MA001='StartupPortal' ", "MA003",
+       "SELECT MA003 FROM KVTINTMA WHERE MA001 = ?", "StartupPortal"},
+      {"SELECT MA003 FROM KVTINTMA WHERE MA001='Portal WS' ", "MA003",
+       "SELECT MA003 FROM KVTINTMA WHERE MA001 = ?", "Portal WS"},
+  };
+  return queries;
+}
+
+Variant TSysCounter::GetSysInfo(TDispArgs& a) {
+  const AnsiString company = VarToStr(a.Arg(0));
+  FContext.Log->Add("GetSysInfo(" + company + ")");
+  const auto rows = FContext.Db->Select(
+      "SELECT NAME, VALUE FROM SYSINFO WHERE COMPANY = ? ORDER BY rowid", {company});
+  if (rows.empty()) return Unassigned;
+  Variant info = VarArrayCreate({0, 1, 0, static_cast<int>(rows.size()) - 1}, varVariant);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    info.PutElement({0, static_cast<int>(i)}, rows[i][0]);
+    info.PutElement({1, static_cast<int>(i)}, rows[i][1]);
+  }
+  return info;
+}
+
+Variant TSysCounter::GetCounter(TDispArgs& a) {
+  const AnsiString function = VarToStr(a.Arg(0));
+  const std::vector<AnsiString> keys = KeyTexts(a.Arg(1));
+  FContext.Log->Add("GetCounter(" + function + ", " + Describe(keys) + ")");
+  if (function != "SIMPLESQL") {
+    FContext.Log->Add("refused GetCounter: unknown function " + function);
+    return Unassigned;
+  }
+  for (const KnownQuery& q : KnownQueries()) {
+    if (keys.size() != 2 || keys[0] != q.Text || keys[1] != q.Column) continue;
+    std::vector<AnsiString> values;
+    if (q.Key) values.push_back(q.Key);
+    const auto rows = FContext.Db->Select(q.Sql, values);
+    if (rows.empty()) return Unassigned;
+    return RowsToVariant(rows);
+  }
+  FContext.Log->Add("refused GetCounter SIMPLESQL: not one of the module's queries: " +
+                    (keys.empty() ? AnsiString() : keys[0]));
+  return Unassigned;
+}
+
+// ---------------------------------------------------------------------------------------
+// Validator
+
+KV_IMPLEMENT_CLASS_UNREGISTERED(TSysValidator) {
+  r.DispProp("ProductID", &TSysValidator::FProductID);
+  r.DispProp("BaseLimited", &TSysValidator::FBaseLimited);
+  r.DispMethod("CheckValue", &TSysValidator::CheckValue);
+  r.DispMethod("QueryData", &TSysValidator::QueryData);
+}
+
+TSysValidator::~TSysValidator() = default;
+
+const std::vector<KvFixedQuery>& TSysValidator::KnownQueries() {
+  static const std::vector<KvFixedQuery> queries = {
+      // The program table: [0] title, [4] log flag, [7] English title.
+      {"ADMMB", "01", 1,
+       "SELECT MB002, MB001, MB003, MB004, MB005, MB006, MB007, MB008 FROM ADMMB WHERE MB001 = ?"},
+      // [3] "Y": the program has no direct query.
+      {"ADMMB", "11", 1, "SELECT MB001, MB002, MB004, MB009 FROM ADMMB WHERE MB001 = ?"},
+      // A condition scheme of that name for the user and program.
+      {"GENES", "01", 3,
+       "SELECT ES001, ES002, ES003 FROM GENES WHERE ES001 = ? AND ES002 = ? AND ES003 = ?"},
+      // A program's preset footer [0..5] and sign-in [6..11].
+      {"CMSMT", "01", 1,
+       "SELECT MT002, MT003, MT001, MT004, MT005, MT006, MT007, MT008, MT001, MT009, MT010, MT011 "
+       "FROM CMSMT WHERE MT001 = ?"},
+      // One footer or sign-in by kind and id: [0] id, [1..3] its lines.
+      {"CMSMS", "01", 2, "SELECT MS002, MS004, MS005, MS006 FROM CMSMS WHERE MS001 = ? AND MS002 = ?"},
+      // The report site: [0] its base address.
+      {"CMSMA", "02", 0, "SELECT MA002 FROM CMSMA ORDER BY rowid LIMIT 1"},
+      // A report structure by code and kind: [0] its name.
+      {"ACTTE", "02", 2, "SELECT TE002, TE001, TE003 FROM ACTTE WHERE TE001 = ? AND TE003 = ?"},
+  };
+  return queries;
+}
+
+Variant TSysValidator::Look(TDispArgs& a, bool allRows) {
+  a.Require(5, allRows ? "QueryData" : "CheckValue");
+  const AnsiString table = UpperCase(VarToStr(a.Arg(0)));
+  const AnsiString query = VarToStr(a.Arg(1));
+  const std::vector<AnsiString> keys = KeyTexts(a.Arg(3));
+  FContext.Log->Add(AnsiString(allRows ? "QueryData(" : "CheckValue(") + table + ", " + query +
+                    ", " + VarToStr(a.Arg(2)) + ", " + Describe(keys) + ")");
+  const KvFixedQuery* q = FindFixedQuery(KnownQueries(), table, query, keys.size(), *FContext.Log,
+                                         allRows ? "QueryData" : "CheckValue");
+  if (!q) return false;
+  if (table == "GENES" && *FContext.Schemes) {
+    if (!(*FContext.Schemes)(keys[0], keys[1], keys[2])) return false;
+    const KvSuiteRow row(keys.begin(), keys.begin() + 3);
+    a.Out(4) = allRows ? RowsToVariant({row}) : RowToVariant(row);
+    return true;
+  }
+  const auto rows = FContext.Db->Select(q->Sql, keys);
+  if (rows.empty()) return false;
+  a.Out(4) = allRows ? RowsToVariant(rows) : RowToVariant(rows[0]);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// System object
+
+KV_IMPLEMENT_CLASS_UNREGISTERED(TSysObject) {
+  r.DispProp("VersionType", &TSysObject::GetVersionType);
+  r.DispProp("ProductID", &TSysObject::GetProductID);
+  r.DispProp("Com_Counter", &TSysObject::GetCounter);
+  r.DispProp("Com_Validator", &TSysObject::GetValidator);
+  r.DispProp("Com_F2Window", &TSysObject::GetF2Window);
+  r.DispMethod("GetMessage", &TSysObject::GetMessage);
+  r.DispMethod("GetFileList", &TSysObject::GetFileList);
+  r.DispMethod("CallHelp", &TSysObject::CallHelp);
+}
+
+TSysObject::TSysObject(std::shared_ptr<KvSuiteDatabase> db)
+    : FContext{std::move(db), std::make_shared<KvSysLog>(), std::make_shared<KvSchemeLookup>()} {
+  // The machine's language: English texts on an English system.
+  if (GetACP() == 437) Language = "ENG";
 }
 
 TSysObject::~TSysObject() = default;
 
-Variant TSysObject::Create() {
-  auto* sys = new TSysObject;
-  return Variant(static_cast<IDispatch*>(sys));
+Variant TSysObject::Open(const std::string& path) {
+  return Variant(static_cast<IDispatch*>(new TSysObject(std::make_shared<KvSuiteDatabase>(path))));
 }
 
-void TSysObject::SetMessage(const AnsiString& type, const AnsiString& id,
-                            const std::string& utf8) {
-  FMessages[{UpperCase(type), id}] = utf8;
+Variant TSysObject::FromSeed(const std::string& seed) {
+  auto db = std::make_shared<KvSuiteDatabase>(":memory:");
+  db->LoadSeed(seed);
+  return Variant(static_cast<IDispatch*>(new TSysObject(std::move(db))));
+}
+
+Variant TSysObject::Create() {
+  if (const char* path = std::getenv("KV_SUITE_DB"); path && *path) return Open(path);
+  return FromSeed(DemoSeed());
+}
+
+TSysObject* TSysObject::Of(const Variant& sys) {
+  if (!VarIsDispatch(sys)) return nullptr;
+  return dynamic_cast<TSysObject*>(VarToDispatch(sys));
+}
+
+Integer TSysObject::GetVersionType() {
+  Record("VersionType");
+  return VersionType;
+}
+
+Integer TSysObject::GetProductID() {
+  Record("ProductID");
+  return ProductID;
+}
+
+Variant TSysObject::GetCounter() {
+  Record("Com_Counter");
+  if (VarIsEmpty(FCounter)) FCounter = Variant(static_cast<IDispatch*>(new TSysCounter(FContext)));
+  return FCounter;
+}
+
+Variant TSysObject::GetValidator() {
+  Record("Com_Validator");
+  if (VarIsEmpty(FValidator))
+    FValidator = Variant(static_cast<IDispatch*>(new TSysValidator(FContext)));
+  return FValidator;
+}
+
+Variant TSysObject::GetF2Window() {
+  Record("Com_F2Window");
+  if (VarIsEmpty(FF2Window)) FF2Window = Variant(static_cast<IDispatch*>(new TF2Window(FContext)));
+  return FF2Window;
 }
 
 AnsiString TSysObject::MessageFor(const AnsiString& type, const AnsiString& id) const {
-  auto it = FMessages.find({UpperCase(type), id});
-  const std::string text = it != FMessages.end()
-                               ? it->second
-                               : "Message " + UpperCase(type) + ";" + id + " %s";
-  return Utf8ToCodePage(text, GetACP());
+  static const char* kSql = "SELECT TEXT FROM MESSAGES WHERE TYPE = ? AND ID = ? AND LANG = ?";
+  const AnsiString t = UpperCase(type);
+  if (auto text = FContext.Db->SelectOne(kSql, {t, id, UpperCase(Language)})) return *text;
+  if (auto text = FContext.Db->SelectOne(kSql, {t, id, "CHS"})) return *text;
+  return "Message " + t + ";" + id + " %s";
+}
+
+Variant TSysObject::GetMessage(TDispArgs& a) {
+  a.Require(2, "GetMessage");
+  const AnsiString type = VarToStr(a.Arg(0));
+  const AnsiString id = VarToStr(a.Arg(1));
+  Record("GetMessage(" + type + ", " + id + ")");
+  return MessageFor(type, id);
+}
+
+Variant TSysObject::GetFileList(TDispArgs& a) {
+  const std::vector<AnsiString> names = KeyTexts(a.Arg(0));
+  const AnsiString name = names.empty() ? AnsiString() : LowerCase(names[0]);
+  Record("GetFileList(" + name + ")");
+  const auto rows =
+      FContext.Db->Select("SELECT MODIFY, PATH FROM FILELIST WHERE NAME = ?", {name});
+  if (rows.empty()) return AnsiString();
+  return "<Modify>" + rows[0][0] + "</Modify><Path>" + rows[0][1] + "</Path>";
+}
+
+Variant TSysObject::CallHelp(TDispArgs& a) {
+  Record("CallHelp(" + Describe(KeyTexts(a.Arg(0))) + ")");
+  return Unassigned;
 }
 
 }  // namespace kvsys
