@@ -10,6 +10,8 @@ inherited frmBaseGene: TfrmBaseGene
   OnCreate = FormCreate
   OnDestroy = FormDestroy
   OnKeyDown = FormKeyDown
+  OnKeyPress = FormKeyPress
+  OnResize = FormResize
   OnShow = FormShow
   object pnlCondition: TPanel
     Left = 0
@@ -37,16 +39,19 @@ inherited frmBaseGene: TfrmBaseGene
         Left = 0
         Top = 0
         Caption = '保存(&S)'
+        OnClick = btnInsertClick
       end
       object btnOpen: TToolButton
         Left = 23
         Top = 0
         Caption = '开启(&O)'
+        OnClick = btnOpenClick
       end
       object btnDelete: TToolButton
         Left = 46
         Top = 0
         Caption = '删除(&D)'
+        OnClick = btnDeleteClick
       end
       object ToolButton1: TToolButton
         Left = 69
@@ -54,6 +59,7 @@ inherited frmBaseGene: TfrmBaseGene
         Caption = 'ViewIcon'
         DropdownMenu = mnList
         Style = tbsDropDown
+        OnClick = ToolButton1Click
       end
     end
     object lstCondition: TListView
@@ -64,6 +70,9 @@ inherited frmBaseGene: TfrmBaseGene
       Align = alClient
       PopupMenu = muOperation
       TabOrder = 1
+      OnDblClick = btnOpenClick
+      OnEdited = lstConditionEdited
+      OnKeyDown = lstConditionKeyDown
     end
   end
   object Splitter1: TSplitter
@@ -81,11 +90,14 @@ inherited frmBaseGene: TfrmBaseGene
     ActivePage = tsOption1
     Align = alClient
     TabOrder = 1
+    OnChange = pgOptionChange
+    OnChanging = pgOptionChanging
     object tsOption1: TTabSheet
       Caption = '基本选项'
     end
     object tsOption2: TTabSheet
       Caption = '系统选项'
+      OnShow = tsOption2Show
       object lblToday: TLabel
         Left = 8
         Top = 12
@@ -143,9 +155,11 @@ inherited frmBaseGene: TfrmBaseGene
     Top = 120
     object N2: TMenuItem
       Caption = '开启(&O)'
+      OnClick = btnOpenClick
     end
     object N3: TMenuItem
       Caption = '删除(&D)'
+      OnClick = btnDeleteClick
     end
   end
   object mnList: TPopupMenu

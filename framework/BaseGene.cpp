@@ -1,39 +1,99 @@
-// BaseGene: the base function form's start, life cycle, coded messages and host packages.
+// BaseGene: the base function form's start and life cycle, its keys and page changes.
 #include "framework/BaseGene.h"
 
-#include "platform/classes/typinfo.h"
-
 #include <algorithm>
-#include <array>
 
+#include "platform/classes/typinfo.h"
 #include "platform/com/comobj.h"
+#include "platform/graphics/imglist.h"
 #include "platform/os/paths.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/rtl/sysutils.h"
-#include "platform/ui/dialogs.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/comctrls.h"
+#include "platform/ui/extctrls.h"
 #include "platform/ui/keys.h"
+#include "platform/ui/mask.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/stdctrls.h"
 
 KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmBaseGene) {
+  r.Prop("OnDateFieldEnter", &TfrmBaseGene::OnDateFieldEnter);
+  r.Prop("OnDateFieldExit", &TfrmBaseGene::OnDateFieldExit);
+  r.Prop("OnRequiredExit", &TfrmBaseGene::OnRequiredExit);
+  r.Prop("WantLog", &TfrmBaseGene::WantLog);
   r.Method("FormCreate", &TfrmBaseGene::FormCreate);
   r.Method("FormShow", &TfrmBaseGene::FormShow);
   r.Method("FormClose", &TfrmBaseGene::FormClose);
   r.Method("FormDestroy", &TfrmBaseGene::FormDestroy);
   r.Method("FormKeyDown", &TfrmBaseGene::FormKeyDown);
+  r.Method("FormKeyPress", &TfrmBaseGene::FormKeyPress);
+  r.Method("FormResize", &TfrmBaseGene::FormResize);
   r.Method("btnOkClick", &TfrmBaseGene::btnOkClick);
   r.Method("btnCancelClick", &TfrmBaseGene::btnCancelClick);
+  r.Method("pgOptionChange", &TfrmBaseGene::pgOptionChange);
+  r.Method("pgOptionChanging", &TfrmBaseGene::pgOptionChanging);
+  r.Method("tsOption2Show", &TfrmBaseGene::tsOption2Show);
+  r.Method("btnInsertClick", &TfrmBaseGene::btnInsertClick);
+  r.Method("btnOpenClick", &TfrmBaseGene::btnOpenClick);
+  r.Method("btnDeleteClick", &TfrmBaseGene::btnDeleteClick);
+  r.Method("ToolButton1Click", &TfrmBaseGene::ToolButton1Click);
+  r.Method("lstConditionEdited", &TfrmBaseGene::lstConditionEdited);
+  r.Method("lstConditionKeyDown", &TfrmBaseGene::lstConditionKeyDown);
+  r.Method("DateFieldEnter", &TfrmBaseGene::DateFieldEnter);
+  r.Method("DateFieldExit", &TfrmBaseGene::DateFieldExit);
+  r.Method("RequiredExit", &TfrmBaseGene::RequiredExit);
 }
 
-TfrmBaseGene::TfrmBaseGene(TComponent* AOwner) : TKVForm(AOwner) {}
+TfrmBaseGene::TfrmBaseGene(TComponent* AOwner) : TKVForm(AOwner), UICodePage(IntToStr(GetACP())) {}
 
 TfrmBaseGene::~TfrmBaseGene() = default;
 
 // ---------------------------------------------------------------------------------------
 // Creation and destruction
 
+namespace {
+template <class T>
+void Bind(const TComponent* form, T*& field, const char* name) {
+  field = dynamic_cast<T*>(form->FindComponent(name));
+}
+}  // namespace
+
+void TfrmBaseGene::BindComponents() {
+  Bind(this, pnlCondition, "pnlCondition");
+  Bind(this, lblCondition, "lblCondition");
+  Bind(this, ToolBar1, "ToolBar1");
+  Bind(this, btnInsert, "btnInsert");
+  Bind(this, btnOpen, "btnOpen");
+  Bind(this, btnDelete, "btnDelete");
+  Bind(this, ToolButton1, "ToolButton1");
+  Bind(this, lstCondition, "lstCondition");
+  Bind(this, muOperation, "muOperation");
+  Bind(this, N2, "N2");
+  Bind(this, N3, "N3");
+  Bind(this, mnList, "mnList");
+  Bind(this, N7, "N7");
+  Bind(this, N8, "N8");
+  Bind(this, N9, "N9");
+  Bind(this, N10, "N10");
+  Bind(this, Splitter1, "Splitter1");
+  Bind(this, pgOption, "pgOption");
+  Bind(this, tsOption1, "tsOption1");
+  Bind(this, tsOption2, "tsOption2");
+  Bind(this, lblToday, "lblToday");
+  Bind(this, edPrintDate, "edPrintDate");
+  Bind(this, btnPrintDate, "btnPrintDate");
+  Bind(this, Panel1, "Panel1");
+  Bind(this, btnOk, "btnOk");
+  Bind(this, btnCancel, "btnCancel");
+  Bind(this, ImageList1, "ImageList1");
+  Bind(this, ImageList2, "ImageList2");
+}
+
 void TfrmBaseGene::FormCreate(TObject* Sender) {
+  BindComponents();
   TKVForm::FormCreate(Sender);
   // Process-wide settings the module changes and does not restore.
   if (GetACP() == 950) {
@@ -45,29 +105,104 @@ void TfrmBaseGene::FormCreate(TObject* Sender) {
   CompanyId.clear();
   ProgramId.clear();
   ProgramTitle.clear();
+  RequiredFieldList.clear();
+  DateFields.clear();
+  YearMonthFields.clear();
+  OnDateFieldEnter = TNotifyEvent(this, &TfrmBaseGene::DateFieldEnter);
+  OnDateFieldExit = TNotifyEvent(this, &TfrmBaseGene::DateFieldExit);
+  OnRequiredExit = TNotifyEvent(this, &TfrmBaseGene::RequiredExit);
+  CheckFailed = false;
+  SystemOptionsReady = false;
+  LastFocused = this;
+  SuppressMessages = false;
   ShowSubmitMessage = true;
+  ConvertDataSets();
+  DateVariables = std::make_unique<TStringList>();
+  // The input-method names are cleared by TKVForm's creation step.
+}
+
+void TfrmBaseGene::AfterConstruction() {
+  TKVForm::AfterConstruction();
+  MakeF2ButtonsFlat();
+}
+
+void TfrmBaseGene::MakeF2ButtonsFlat() {
+  for (int i = 0; i < ComponentCount(); ++i) {
+    TComponent* c = Components(i);
+    for (TClass k = c->ClassType(); k; k = k->ClassParent()) {
+      if (k->ClassNameIs("TF2Button")) {
+        SetOrdProp(c, "Flat", 1);
+        break;
+      }
+    }
+  }
+}
+
+void TfrmBaseGene::CreateParams(TCreateParams& Params) {
+  TKVForm::CreateParams(Params);
+  // The desktop is the parent window (the form has no owner window of the host).
+  Params.WndParent = 0;
 }
 
 void TfrmBaseGene::FormShow(TObject* Sender) {
   TKVForm::FormShow(Sender);
-  SetCaption(CaptionTitle + "[" + CompanyName + "]");
+  AnsiString caption = CaptionTitle;
+  if (ProductID == 5) caption += LangText("sPublicVer", DesignText("-普及版"));
+  SetCaption(caption + "[" + CompanyName + "]");
+  if (pgOption && pgOption->PageCount() > 0) {
+    pgOption->SetActivePage(pgOption->Pages(0));
+    pgOptionChange(pgOption);
+  }
   ConvertFormOnce();
+  RefreshSchemeList();
 }
 
 // Closing the form frees it; the controller hears of it through OnDestroy.
 void TfrmBaseGene::FormClose(TObject* /*Sender*/, TCloseAction& Action) { Action = caFree; }
 
-void TfrmBaseGene::FormDestroy(TObject* /*Sender*/) { SystemObject = Unassigned; }
-
-void TfrmBaseGene::FormKeyDown(TObject* /*Sender*/, Word& Key, TShiftState /*Shift*/) {
-  if (Key == VK_ESCAPE) Close();
+void TfrmBaseGene::FormDestroy(TObject* /*Sender*/) {
+  PageAdvanceControls.clear();
+  SysInfoCache.reset();
+  SavedColors.reset();
+  SavedButtonHandlers.reset();
+  SavedDateHandlers.reset();
+  F2Window = Unassigned;
+  Validator = Unassigned;
+  Counter = Unassigned;
+  AppServer = Unassigned;
+  SystemObject = Unassigned;
+  DateVariables.reset();
 }
 
-void TfrmBaseGene::btnOkClick(TObject* /*Sender*/) {}
+void TfrmBaseGene::FormResize(TObject* /*Sender*/) {
+  if (TWinControl* host = FindControl(HostWindow)) host->Update();
+}
 
-void TfrmBaseGene::btnCancelClick(TObject* /*Sender*/) { Close(); }
+// ---------------------------------------------------------------------------------------
+// Messages
 
-TButton* TfrmBaseGene::OkButton() const { return dynamic_cast<TButton*>(FindComponent("btnOk")); }
+void TfrmBaseGene::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_USER + 10: WMF2Lookup(Message); return;
+    case WM_MOVE: WMMove(Message); return;
+    case CM_FOCUSCHANGED: CMFocusChanged(Message); return;
+    default: TKVForm::Dispatch(Message);
+  }
+}
+
+void TfrmBaseGene::WMF2Lookup(TMessage& Message) {
+  F2Action(VK_F2, reinterpret_cast<TWinControl*>(Message.LParam));
+}
+
+void TfrmBaseGene::WMMove(TMessage& Message) {
+  TKVForm::Dispatch(Message);
+  if (TWinControl* host = FindControl(HostWindow)) host->Update();
+}
+
+void TfrmBaseGene::CMFocusChanged(TMessage& Message) {
+  LastFocused = ActiveControl();
+  TKVForm::Dispatch(Message);
+}
 
 // ---------------------------------------------------------------------------------------
 // Identity
@@ -113,7 +248,7 @@ void TfrmBaseGene::SetOptionCount(Integer Count) {
 
 void TfrmBaseGene::SetCaptionTitle(const AnsiString& Title) {
   AnsiString t = Title;
-  if (!IsDllMode()) t += DesignText("[您现在运行的是Exe版本!]");
+  if (!IsDllMode()) t += LangText("sExeVer", DesignText("[您现在运行的是Exe版本!]"), true);
   CaptionTitle = t;
   SetCaption(CaptionTitle + "[" + CompanyName + "]");
 }
@@ -122,6 +257,7 @@ void TfrmBaseGene::SetCaptionTitle(const AnsiString& Title) {
 // The start
 
 void TfrmBaseGene::InitProgramSettings() {
+  SetDateFields("edPrintDate");
   ReportKind = "R";
   EnvCount = 9;
   SetProgramId(ModuleProgramId());
@@ -130,6 +266,8 @@ void TfrmBaseGene::InitProgramSettings() {
 }
 
 void TfrmBaseGene::LoadSystemInfo() {
+  SaveColors(this);
+  CreateHelperObjects();
   VersionType = OlePropertyGet(SystemObject, "VersionType").AsInteger();
   try {
     ProductID = OlePropertyGet(SystemObject, "ProductID").AsInteger();
@@ -137,6 +275,7 @@ void TfrmBaseGene::LoadSystemInfo() {
     ProductID = 3;
   }
   InitProgramSettings();
+  CreateF2Window();
 }
 
 bool TfrmBaseGene::Initialize(Variant Params) {
@@ -151,9 +290,17 @@ bool TfrmBaseGene::Initialize(Variant Params) {
   // after Initialize has returned.
   bool closeRequested = false;
   try {
+    SysInfoCache = std::make_unique<TStringList>();
+    PageAdvanceControls.clear();
+    SavedColors = std::make_unique<TStringList>();
+    SavedButtonHandlers = std::make_unique<KvSavedHandlers>();
+    SavedDateHandlers = std::make_unique<KvSavedHandlers>();
+    Counter = Unassigned;
+    Validator = Unassigned;
+    F2Window = Unassigned;
     BaseOptionCount = 1;
     AddErrorText("");
-    if (auto* ed = dynamic_cast<TControl*>(FindComponent("edPrintDate"))) ed->SetText("");
+    if (edPrintDate) edPrintDate->SetText("");
     HostParams = Null;
     NamedValues = true;
     AutoRun = false;
@@ -187,125 +334,93 @@ bool TfrmBaseGene::Initialize(Variant Params) {
 
 void TfrmBaseGene::ReservedHook() {}
 
+AnsiString TfrmBaseGene::LangText(const AnsiString& /*Key*/, const AnsiString& Default, bool /*ConvertDefault*/) {
+  return Default;
+}
+
+void TfrmBaseGene::ToggleDirectPrint() {}
+
 // ---------------------------------------------------------------------------------------
-// Host parameter packages
+// Keys, pages and help
 
-bool TfrmBaseGene::ApplyHostValues(Variant /*Values*/) { return false; }
+void TfrmBaseGene::FormKeyDown(TObject* /*Sender*/, Word& Key, TShiftState Shift) {
+  if (Key == VK_ESCAPE) Close();
+}
 
-bool TfrmBaseGene::RunHostAction(Integer /*Mode*/) { return true; }
+void TfrmBaseGene::FormKeyPress(TObject* /*Sender*/, char& /*Key*/) {}
 
-namespace {
-bool IsFilledArray(const Variant& v) { return VarIsArray(v) && !VarIsNull(v) && !VarIsEmpty(v); }
+bool TfrmBaseGene::IsPageAdvanceControl(TWinControl* Control) const {
+  return Control && std::find(PageAdvanceControls.begin(), PageAdvanceControls.end(), Control) !=
+                        PageAdvanceControls.end();
+}
 
-// True when the class of obj or one of its ancestors has that name.
-bool IsOfClassNamed(const TObject* obj, const char* className) {
-  for (TClass c = obj->ClassType(); c; c = c->ClassParent())
-    if (c->ClassNameIs(className)) return true;
+void TfrmBaseGene::pgOptionChange(TObject* /*Sender*/) {}
+
+void TfrmBaseGene::pgOptionChanging(TObject* /*Sender*/, bool& AllowChange) { AllowChange = true; }
+
+void TfrmBaseGene::tsOption2Show(TObject* /*Sender*/) {
+  if (SystemOptionsReady) return;
+  LayoutSystemOptions();
+  SystemOptionsReady = true;
+}
+
+void TfrmBaseGene::LayoutSystemOptions() {}
+
+AnsiString TfrmBaseGene::HelpId(const AnsiString& ProgramId) {
+  const AnsiString id = UpperCase(ProgramId);
+  if (id.size() < 4) return "";
+  const char c = id[3];
+  char prefix = '1';
+  std::size_t tAt = 3;
+  if (c == 'A') {
+    prefix = '6';
+    tAt = 4;
+  } else if (c == 'M') {
+    prefix = '8';
+    tAt = 4;
+  }
+  if (id.size() <= tAt) return "";
+  const char t = id[tAt];
+  if (t != 'B' && t != 'R') return "";
+  return AnsiString(1, prefix) + (t == 'B' ? "3" : "2") + id.substr(id.size() - 2) + "0000";
+}
+
+bool TfrmBaseGene::ShowHelp() {
+  const AnsiString help = HelpId(ProgramId);
+  if (help.empty()) return false;
+  try {
+    OleFunction(SystemObject, "CallHelp", {VarArrayOf({Copy(ProgramId, 1, 3), help})});
+  } catch (const Exception&) {
+  }
+  return true;
+}
+
+void TfrmBaseGene::ShowFileProperties(const AnsiString& /*FileName*/) {}
+
+void TfrmBaseGene::btnOkClick(TObject* /*Sender*/) {}
+
+void TfrmBaseGene::btnCancelClick(TObject* /*Sender*/) { Close(); }
+
+TButton* TfrmBaseGene::OkButton() const { return btnOk; }
+
+// ---------------------------------------------------------------------------------------
+// The companion server module and the condition schemes: their work lies in their own
+// subjects; the base form's slots answer for a form that has none.
+
+bool TfrmBaseGene::RunServerModule(const AnsiString&, const AnsiString&, const AnsiString&, const AnsiString&,
+                                   const AnsiString&, const AnsiString&, const AnsiString&, Variant, Integer,
+                                   const AnsiString&) {
   return false;
 }
-}  // namespace
-
-void TfrmBaseGene::ApplyHostParams(const Variant& Wrapper) {
-  const Variant p = Wrapper.GetElement({1});
-  HostParams = p;
-  if (!IsFilledArray(p)) return;
-  const Variant mode = p.GetElement({0});
-  ShowSubmitMessage = mode == Variant(0) || mode == Variant(1);
-  AutoRun = false;
-  bool accepted = false;
-  const Variant values = p.GetElement({1});
-  if (IsFilledArray(values)) {
-    NamedValues = values.GetElement({0}).AsBoolean();
-    const Variant v = values.GetElement({1});
-    if (IsFilledArray(v)) accepted = NamedValues ? CheckNamedValues(v) : ApplyHostValues(v);
-    AutoRun = accepted && mode != Variant(0);
-  }
-  if (mode > Variant(2) && accepted) {
-    RunHostAction(mode.AsInteger());
-  } else if (AutoRun) {
-    if (TButton* ok = OkButton()) ok->Click();
-  }
-}
-
-bool TfrmBaseGene::CheckNamedValues(const Variant& Values) {
-  if (VarIsEmpty(Values) || VarIsNull(Values)) return false;
-  bool ok = false;
-  try {
-    const Variant entries = Values.GetElement({0});
-    const int low = VarArrayLowBound(entries, 1);
-    const int high = VarArrayHighBound(entries, 1);
-    ok = high >= low;
-    for (int i = low; ok && i <= high; ++i) {
-      const AnsiString name = VarToStr(entries.GetElement({i}).GetElement({1}));
-      TComponent* c = FindComponent(name);
-      ok = c && (IsOfClassNamed(c, "TSelectPanel") || IsOfClassNamed(c, "TCustomComboBox") ||
-                 IsPublishedProp(c, "ItemIndex") || IsPublishedProp(c, "Checked") ||
-                 IsPublishedProp(c, "Text") || IsPublishedProp(c, "Lines"));
-    }
-  } catch (const Exception&) {
-    ok = false;
-  }
-  if (!ok) ReportMessage("W;000014");
-  return ok;
-}
-
-// ---------------------------------------------------------------------------------------
-// Coded messages
-
-AnsiString TfrmBaseGene::GetMessageText(const AnsiString& Type, const AnsiString& Id) {
-  if (VarIsEmpty(SystemObject))
-    return Format("Can not Get Message\rType= %s, ID= %s ", {Type, Id});
-  return VarToStr(OleFunction(SystemObject, "GetMessage", {Variant(Type), Variant(Id)}));
-}
-
-void TfrmBaseGene::AddErrorText(const AnsiString& Text) {
-  const AnsiString t = Trim(Text);
-  if (t.empty()) {
-    MessageTexts.clear();
-    return;
-  }
-  if (AnsiPos(t, MessageTexts) == 0) MessageTexts += t + "; ";
-}
-
-void TfrmBaseGene::ReportMessage(const AnsiString& MessageRef) {
-  if (MessageRef.empty()) return;
-  // Fields are split off one at a time at ";": the type letter, the id, then the parameters.
-  auto nextField = [](AnsiString& rest) {
-    const int p = AnsiPos(";", rest);
-    AnsiString field = p ? Copy(rest, 1, p - 1) : rest;
-    rest = p ? Copy(rest, p + 1, static_cast<int>(rest.size())) : AnsiString();
-    return field;
-  };
-  AnsiString rest = MessageRef;
-  const AnsiString type = nextField(rest);
-  AnsiString id = nextField(rest);
-  const bool shown = StrToIntDef(id, 0) > 0;
-  std::array<AnsiString, 10> params;
-  std::size_t count = 0;
-  do {
-    if (count == params.size()) throw EConvertError("Too many message parameters: " + MessageRef);
-    params[count++] = nextField(rest);
-  } while (!rest.empty());
-  if (!shown && !id.empty()) id.erase(0, 1);
-
-  AnsiString text = GetMessageText(type, id);
-  try {
-    std::vector<TVarRec> args(params.begin(), params.end());
-    text = Format(text, std::span<const TVarRec>(args));
-  } catch (const Exception&) {
-    AnsiString listed = text + "\r";
-    for (const AnsiString& p : params) listed += p + ";";
-    text = listed;
-  }
-  if (AnsiPos(text, MessageTexts) == 0) MessageTexts += text + "; ";
-  if (!shown) return;
-
-  TMsgDlgType kind = mtCustom;
-  if (type == "C" || type == "D" || type == "W") kind = mtWarning;
-  else if (type == "E") kind = mtError;
-  else if (type == "I") kind = mtInformation;
-  else if (type == "Q") kind = mtConfirmation;
-  std::unique_ptr<TForm> box(CreateMessageDialog(text, kind, TMsgDlgButtons{mbOK}));
-  box->SetCaption(Caption());
-  box->ShowModal();
-}
+bool TfrmBaseGene::SaveScheme(const AnsiString&, const AnsiString&, bool) { return false; }
+bool TfrmBaseGene::LoadScheme(const AnsiString&, const AnsiString&) { return false; }
+bool TfrmBaseGene::RefreshSchemeList() { return true; }
+bool TfrmBaseGene::AfterLoadScheme() { return true; }
+void TfrmBaseGene::BeforeLoadSchemeValue(TComponent*, const AnsiString&) {}
+void TfrmBaseGene::AfterLoadSchemeValue(TComponent*, const AnsiString&) {}
+void TfrmBaseGene::btnInsertClick(TObject*) {}
+void TfrmBaseGene::btnOpenClick(TObject*) {}
+void TfrmBaseGene::btnDeleteClick(TObject*) {}
+void TfrmBaseGene::ToolButton1Click(TObject*) {}
+void TfrmBaseGene::lstConditionEdited(TObject*, TListItem*, AnsiString&) {}
+void TfrmBaseGene::lstConditionKeyDown(TObject*, Word&, TShiftState) {}

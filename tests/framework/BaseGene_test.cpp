@@ -167,7 +167,11 @@ TEST(BaseGene, CodedMessagesAreRecordedOnce) {
   f->SystemObject = Unassigned;
   f->ReportMessage("R;-100235;");
   EXPECT_EQ(f->MessageTexts, "Can not Get Message\rType= R, ID= 100235 ; ");
-  EXPECT_THROW(f->ReportMessage("E;-000001;1;2;3;4;5;6;7;8;9;10;11"), Exception);
+  // More fields than the message has slots: the last slot takes the rest whole.
+  f->AddErrorText("");
+  f->SystemObject = Variant(static_cast<IDispatch*>(new THostStandIn));
+  EXPECT_NO_THROW(f->ReportMessage("E;-000001;1;2;3;4;5;6;7;8;9;10;11"));
+  EXPECT_EQ(f->MessageTexts, "E000001:1; ");
 }
 
 TEST(BaseGene, HostPackagesAreCheckedAgainstTheFormsComponents) {
