@@ -19,6 +19,13 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/stdctrls.h"
 
+#if __has_include("controls/SelectPnl.h")
+#include "controls/SelectPnl.h"
+#define KV_HAVE_SELECT_PANEL 1
+#else
+#define KV_HAVE_SELECT_PANEL 0
+#endif
+
 KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmBaseGene) {
   r.Prop("OnDateFieldEnter", &TfrmBaseGene::OnDateFieldEnter);
   r.Prop("OnDateFieldExit", &TfrmBaseGene::OnDateFieldExit);
@@ -344,19 +351,110 @@ void TfrmBaseGene::ToggleDirectPrint() {}
 // Keys, pages and help
 
 void TfrmBaseGene::FormKeyDown(TObject* /*Sender*/, Word& Key, TShiftState Shift) {
-  if (Key == VK_ESCAPE) Close();
+  const TShiftState keys = ShiftKeys(Shift);
+  const bool ctrl = keys.Contains(ssCtrl);
+  switch (Key) {
+    case VK_ESCAPE: Close(); return;
+    case VK_F1: ShowHelp(); return;
+    case VK_F2: F2Action(VK_F2, ActiveControl()); return;
+    default: break;
+  }
+  if (Key == 'V' && keys == TShiftState{ssCtrl, ssAlt}) {
+    ShowFileProperties(ModuleFileName);
+    return;
+  }
+  if (!pgOption || !ctrl) return;
+  const bool previous = (Key == VK_TAB && keys.Contains(ssShift)) || Key == VK_PRIOR;
+  const bool next = (Key == VK_TAB && !keys.Contains(ssShift)) || Key == VK_NEXT;
+  if (previous || next) {
+    pgOption->SelectNextPage(next);
+    Key = 0;
+  }
 }
 
-void TfrmBaseGene::FormKeyPress(TObject* /*Sender*/, char& /*Key*/) {}
+namespace {
+bool IsMemo(TWinControl* c) { return dynamic_cast<TCustomMemo*>(c) != nullptr; }
+}  // namespace
+
+void TfrmBaseGene::FormKeyPress(TObject* /*Sender*/, char& Key) {
+  if (Key != '\r') return;
+  TWinControl* active = ActiveControl();
+  if (!active) return;
+  // The caret of a memo is on line 3 or later.
+  bool thirdLine = false;
+  if (IsMemo(active)) {
+    auto* memo = static_cast<TCustomMemo*>(active);
+    thirdLine = memo->Perform(EM_LINEFROMCHAR, static_cast<WPARAM>(memo->SelStart()), 0) + 1 >= 3;
+  }
+  auto passOn = [&] {
+    Key = 0;
+    Perform(WM_NEXTDLGCTL, 0, 0);
+  };
+  if (!IsPageAdvanceControl(active)) {
+    if (IsMemo(active) && !thirdLine) return;
+    passOn();
+    return;
+  }
+  if (IsMemo(active) && !thirdLine) return;
+  Key = 0;
+  if (pgOption && pgOption->ActivePageIndex() < pgOption->PageCount() - 1) pgOption->SelectNextPage(true);
+}
 
 bool TfrmBaseGene::IsPageAdvanceControl(TWinControl* Control) const {
-  return Control && std::find(PageAdvanceControls.begin(), PageAdvanceControls.end(), Control) !=
-                        PageAdvanceControls.end();
+  if (!Control) return false;
+  auto listed = [&](const TComponent* c) {
+    return std::find(PageAdvanceControls.begin(), PageAdvanceControls.end(), c) != PageAdvanceControls.end();
+  };
+  if (listed(Control)) return true;
+  TComponent* owner = Control->Owner();
+  if (!owner || !listed(owner)) return false;
+#if KV_HAVE_SELECT_PANEL
+  if (auto* panel = dynamic_cast<TSelectPanel*>(owner))
+    return Control == panel->FinalMaskEdit || Control == panel->ListView;
+#endif
+  for (TClass c = owner->ClassType(); c; c = c->ClassParent())
+    if (c->ClassNameIs("TKvRadioGroup")) return true;
+  return false;
 }
 
-void TfrmBaseGene::pgOptionChange(TObject* /*Sender*/) {}
+void TfrmBaseGene::pgOptionChange(TObject* /*Sender*/) {
+  TTabSheet* page = pgOption ? pgOption->ActivePage() : nullptr;
+  if (!page) return;
+  // The first enabled child in tab order: tab order 0, or 1 when that one is disabled ...
+  TWinControl* found = nullptr;
+  for (int order = 0;; ++order) {
+    TWinControl* withOrder = nullptr;
+    for (TWinControl* c : page->WinControls())
+      if (c->TabOrder() == order) withOrder = c;
+    if (!withOrder) break;
+    if (withOrder->Enabled()) {
+      found = withOrder;
+      break;
+    }
+  }
+  if (!found) return;
+  TWinControl* target = found;
+#if KV_HAVE_SELECT_PANEL
+  if (auto* panel = dynamic_cast<TSelectPanel*>(found))
+    target = IsRangePanel(panel) ? static_cast<TWinControl*>(panel->BeginMaskEdit) : panel->ListView;
+#endif
+  if (target->CanFocus() && IsShowing()) {
+    try {
+      target->SetFocus();
+    } catch (const Exception&) {
+    }
+  }
+}
 
-void TfrmBaseGene::pgOptionChanging(TObject* /*Sender*/, bool& AllowChange) { AllowChange = true; }
+void TfrmBaseGene::pgOptionChanging(TObject* /*Sender*/, bool& AllowChange) {
+  SuppressMessages = true;
+  if (TWinControl* active = ActiveControl()) {
+    CheckFailed = false;
+    CallSavedHandler(active, "OnExit");
+  }
+  SuppressMessages = false;
+  AllowChange = !CheckFailed;
+}
 
 void TfrmBaseGene::tsOption2Show(TObject* /*Sender*/) {
   if (SystemOptionsReady) return;
@@ -364,7 +462,29 @@ void TfrmBaseGene::tsOption2Show(TObject* /*Sender*/) {
   SystemOptionsReady = true;
 }
 
-void TfrmBaseGene::LayoutSystemOptions() {}
+void TfrmBaseGene::LayoutSystemOptions() {
+  if (tsOption2) {
+    if (TWinControl* parent = tsOption2->Parent()) tsOption2->Font()->Assign(parent->Font());
+    tsOption2->Font()->SetSize(9);
+  }
+  if (Height() < 110) SetHeight(110);
+  if (Width() < 315) SetWidth(315);
+  if (lblToday) {
+    lblToday->SetLeft(8);
+    lblToday->SetTop(12);
+    lblToday->SetAutoSize(true);
+  }
+  if (edPrintDate) {
+    edPrintDate->SetLeft(60);
+    edPrintDate->SetTop(8);
+    edPrintDate->SetWidth(85);
+  }
+  // Switching the lookup button's automatic alignment off and on moves it beside the edit.
+  if (btnPrintDate && IsPublishedProp(btnPrintDate, "AutoAlign")) {
+    SetOrdProp(btnPrintDate, "AutoAlign", 0);
+    SetOrdProp(btnPrintDate, "AutoAlign", 1);
+  }
+}
 
 AnsiString TfrmBaseGene::HelpId(const AnsiString& ProgramId) {
   const AnsiString id = UpperCase(ProgramId);

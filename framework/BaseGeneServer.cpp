@@ -1,6 +1,7 @@
 // BaseGene: the application server and the host's helper objects, as far as the form's
 // start needs them before the connection work takes its place.
 #include "framework/BaseGene.h"
+#include "platform/rtl/sysutils.h"
 
 TfrmBaseGene::KvValueConversionFn TfrmBaseGene::KvValueConversion;
 
@@ -10,10 +11,22 @@ void TfrmBaseGene::AfterApplyRights() {}
 void TfrmBaseGene::ConvertDataSets() {}
 void TfrmBaseGene::CreateHelperObjects() {}
 void TfrmBaseGene::CreateF2Window() {}
-AnsiString TfrmBaseGene::ReadSysInfo(const AnsiString&) { return ""; }
-void TfrmBaseGene::ReadSysInfo(const AnsiString&, AnsiString& Value) { Value.clear(); }
-Integer TfrmBaseGene::GetDateType() { return DateStyle; }
-void TfrmBaseGene::GetDateSeparator(AnsiString& Sep) { Sep = "/"; }
+AnsiString TfrmBaseGene::ReadSysInfo(const AnsiString& Name) {
+  AnsiString v;
+  ReadSysInfo(Name, v);
+  return v;
+}
+void TfrmBaseGene::ReadSysInfo(const AnsiString& Name, AnsiString& Value) {
+  Value = SysInfoCache && !Name.empty() ? SysInfoCache->Values(Name) : AnsiString();
+}
+Integer TfrmBaseGene::GetDateType() {
+  DateStyle = StrToIntDef(ReadSysInfo("Sys001"), 1);
+  return DateStyle;
+}
+void TfrmBaseGene::GetDateSeparator(AnsiString& Sep) {
+  Sep = ReadSysInfo("Sys002");
+  if (Sep.empty()) Sep = "/";
+}
 bool TfrmBaseGene::LookupData(const AnsiString&, const AnsiString&, Variant, Variant&, bool) { return false; }
 Variant TfrmBaseGene::ConvertToUI(const Variant& Value) { return Value; }
 Variant TfrmBaseGene::ConvertFromDB(const Variant& Value) { return Value; }

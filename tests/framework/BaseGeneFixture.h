@@ -1,0 +1,133 @@
+// A started report form of the base class for the tests of the base function form: the
+// host's system object, validator and lookup window as small automation objects, and a
+// few condition controls of the kinds the report forms use.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "framework/BaseGene.h"
+#include "platform/com/comobj.h"
+#include "platform/rtl/codepage.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/ui/comctrls.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/mask.h"
+#include "platform/ui/stdctrls.h"
+
+// The host: messages "T<id>:%s" (000002 and 000003 take three values).
+class TKvGeneHost : public TAutoObject {
+ public:
+  TKvGeneHost() : TAutoObject("TKvGeneHost") {
+    AddValueProperty("VersionType", 1);
+    AddValueProperty("ProductID", 1);
+    AddMethod("GetMessage", [](TDispArgs& a) -> Variant {
+      const AnsiString id = VarToStr(a.Arg(1));
+      const bool three = VarToStr(a.Arg(0)) == "W" && (id == "000002" || id == "000003");
+      return VarToStr(a.Arg(0)) + id + (three ? ":%s/%s/%s" : ":%s");
+    });
+  }
+};
+
+// The validator: codes "01" and "02" of table "ACTTE" exist.
+class TKvGeneValidator : public TAutoObject {
+ public:
+  TKvGeneValidator() : TAutoObject("TKvGeneValidator") {
+    AddValueProperty("ProductID", 0);
+    AddValueProperty("BaseLimited", "");
+    AddMethod("CheckValue", [](TDispArgs& a) -> Variant {
+      const AnsiString code = VarToStr(a.Arg(3).GetElement({0}));
+      if (VarToStr(a.Arg(0)) != "ACTTE" || (code != "01" && code != "02")) return false;
+      a.Out(4) = VarArrayOf({code, AnsiString("Name ") + code, AnsiString("third")});
+      return true;
+    });
+  }
+};
+
+// The lookup window: the next answer of F2GetData, the requests it saw, the date picked.
+class TKvGeneLookup : public TAutoObject {
+ public:
+  Variant Answer;
+  std::vector<Variant> Requests;
+  AnsiString Day = "20240507";
+  std::vector<Variant> DayRequests;
+  TKvGeneLookup() : TAutoObject("TKvGeneLookup") {
+    AddMethod("F2GetData", [this](TDispArgs& a) -> Variant {
+      Requests.push_back(a.Arg(0));
+      return Answer;
+    });
+    AddMethod("ShowInputDay", [this](TDispArgs& a) -> Variant {
+      DayRequests.push_back(a.Arg(0));
+      return Day;
+    });
+  }
+};
+
+// A report form of the base class, named as a form of program "GLDxxx" is, with a code
+// edit, a date edit, a memo and a check box on its first page.
+class TfrmGldFixture : public TfrmBaseGene {
+ public:
+  explicit TfrmGldFixture(TComponent* owner) : TfrmBaseGene(owner) {}
+  TEdit* ed01 = nullptr;
+  TMaskEdit* meDay = nullptr;
+  TMemo* meNote = nullptr;
+  TCheckBox* chk01 = nullptr;
+  void AfterConstruction() override {
+    TfrmBaseGene::AfterConstruction();
+    SetName("frmGldTest");
+    ed01 = Add<TEdit>("ed01", 0);
+    meDay = Add<TMaskEdit>("meDay", 1);
+    meNote = Add<TMemo>("meNote", 2);
+    chk01 = Add<TCheckBox>("chk01", 3);
+  }
+  template <class T>
+  T* Add(const char* name, int order) {
+    auto* c = new T(this);
+    c->SetName(name);
+    c->SetParent(tsOption1);
+    c->SetTabOrder(static_cast<TTabOrder>(order));
+    return c;
+  }
+};
+
+class BaseGeneFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Desktop().Reset();
+    host = new TKvGeneHost;
+    lookup = new TKvGeneLookup;
+    form.reset(NewForm<TfrmGldFixture>(nullptr));
+    form->ModuleFileName = "C:\\Suite\\GLDP41C.Dll";
+    form->SystemObject = Variant(static_cast<IDispatch*>(host));
+    form->Initialize(VarArrayOf({"U01", "C01", "DB01", 0, ""}));
+    form->Validator = Variant(static_cast<IDispatch*>(new TKvGeneValidator));
+    form->F2Window = Variant(static_cast<IDispatch*>(lookup));
+    Desktop().ClearRecords();
+    form->MessageTexts.clear();
+  }
+  void TearDown() override {
+    form.reset();
+    Desktop().Reset();
+  }
+  // The date style and separator of the suite's system information.
+  void SetDateStyle(int style, const AnsiString& sep = "/") {
+    form->SysInfoCache->Clear();
+    form->SysInfoCache->Add("Sys001=" + IntToStr(style));
+    form->SysInfoCache->Add("Sys002=" + sep);
+  }
+  void Show() {
+    form->Show();
+    Application->ProcessMessages();
+  }
+  std::vector<AnsiString> BoxTexts() const {
+    std::vector<AnsiString> texts;
+    for (const TDesktopRecord& r : Desktop().Records())
+      if (r.Kind != "ModalForm") texts.push_back(r.Text);
+    return texts;
+  }
+  TKvGeneHost* host = nullptr;
+  TKvGeneLookup* lookup = nullptr;
+  std::unique_ptr<TfrmGldFixture> form;
+};
