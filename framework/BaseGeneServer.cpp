@@ -1,6 +1,7 @@
 // BaseGene: the application server and the host's helper objects, as far as the form's
 // start needs them before the connection work takes its place.
 #include "framework/BaseGene.h"
+#include "platform/com/comobj.h"
 #include "platform/rtl/sysutils.h"
 
 TfrmBaseGene::KvValueConversionFn TfrmBaseGene::KvValueConversion;
@@ -27,7 +28,18 @@ void TfrmBaseGene::GetDateSeparator(AnsiString& Sep) {
   Sep = ReadSysInfo("Sys002");
   if (Sep.empty()) Sep = "/";
 }
-bool TfrmBaseGene::LookupData(const AnsiString&, const AnsiString&, Variant, Variant&, bool) { return false; }
+bool TfrmBaseGene::LookupData(const AnsiString& Table, const AnsiString& QueryId, Variant Keys, Variant& Row,
+                              bool Query) {
+  if (VarIsEmpty(Validator)) return false;
+  try {
+    Variant table = Table, query = QueryId, db = DbName;
+    return OleFunction(Validator, Query ? "QueryData" : "CheckValue",
+                       {VarByRef(table), VarByRef(query), VarByRef(db), VarByRef(Keys), VarByRef(Row)})
+        .AsBoolean();
+  } catch (const Exception&) {
+    return false;
+  }
+}
 Variant TfrmBaseGene::ConvertToUI(const Variant& Value) { return Value; }
 Variant TfrmBaseGene::ConvertFromDB(const Variant& Value) { return Value; }
 Variant TfrmBaseGene::ConvertToDB(const Variant& Value) { return Value; }
