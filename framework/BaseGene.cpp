@@ -17,6 +17,7 @@
 #include "platform/ui/mask.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/shellapi.h"
 #include "platform/ui/stdctrls.h"
 
 #if __has_include("controls/SelectPnl.h")
@@ -515,7 +516,14 @@ bool TfrmBaseGene::ShowHelp() {
   return true;
 }
 
-void TfrmBaseGene::ShowFileProperties(const AnsiString& /*FileName*/) {}
+void TfrmBaseGene::ShowFileProperties(const AnsiString& FileName) {
+  TShellExecuteInfo info;
+  info.fMask = SEE_MASK_INVOKEIDLIST;
+  info.hwnd = Handle();
+  info.lpVerb = "properties";
+  info.lpFile = FileName;
+  ShellExecuteEx(info);
+}
 
 void TfrmBaseGene::btnOkClick(TObject* /*Sender*/) {}
 

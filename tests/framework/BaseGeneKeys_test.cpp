@@ -3,6 +3,12 @@
 // first focus of a page.
 #include "BaseGeneFixture.h"
 
+#include <fstream>
+
+#include "platform/os/environment.h"
+#include "platform/os/paths.h"
+#include "platform/ui/shellapi.h"
+
 TEST(BaseGeneHelp, HelpIdsFromTheProgramId) {
   struct Case {
     const char* id;
@@ -83,4 +89,28 @@ TEST_F(BaseGeneFixture, EscClosesTheFormAndTheSystemPageIsLaidOutOnce) {
   Application->ProcessMessages();
   EXPECT_TRUE(destroyed);
   form.release();  // freed on close
+}
+
+TEST_F(BaseGeneFixture, CtrlAltVOpensTheModuleFilesPropertiesAndCtrlAltShiftVDoesNot) {
+  const AnsiString file = GetTempPath() + "GLDP41C.Dll";
+  std::ofstream(WindowsToNativePath(file)) << "module";
+  form->ModuleFileName = file;
+  Show();
+  form->ed01->SetFocus();
+  auto openWindows = [] {
+    int n = 0;
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (dynamic_cast<TKvFilePropertiesForm*>(Screen->Forms(i))) ++n;
+    return n;
+  };
+  PressKey('V', {ssCtrl, ssAlt, ssShift});
+  EXPECT_EQ(openWindows(), 0);
+  PressKey('V', {ssCtrl, ssAlt});
+  ASSERT_EQ(openWindows(), 1);
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (auto* p = dynamic_cast<TKvFilePropertiesForm*>(Screen->Forms(i))) {
+      EXPECT_EQ(p->FileName, file);
+      delete p;
+      break;
+    }
 }

@@ -1,0 +1,47 @@
+// The shell's "properties" verb: a file-properties window.
+#include "platform/ui/shellapi.h"
+
+#include "platform/classes/typinfo.h"
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
+#include "platform/rtl/dateutils.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/ui/stdctrls.h"
+
+KV_IMPLEMENT_CLASS_UNREGISTERED(TKvFilePropertiesForm) {}
+
+TKvFilePropertiesForm::TKvFilePropertiesForm(TComponent* AOwner, const AnsiString& Name)
+    : TForm(AOwner, 0), FileName(Name) {
+  SetCaption(ExtractFileName(Name) + " Properties");
+  SetBounds(0, 0, 360, 140);
+  TDateTime modified = 0;
+  FileAge(Name, modified);
+  const AnsiString lines[] = {
+      "Name: " + ExtractFileName(Name),
+      "Location: " + ExtractFilePath(Name),
+      "Size: " + IntToStr(FileSizeByName(Name)) + " bytes",
+      "Modified: " + FormatDateTime("yyyy-mm-dd hh:nn:ss", modified),
+  };
+  Integer top = 8;
+  int i = 0;
+  for (const AnsiString& text : lines) {
+    auto* label = new TLabel(this);
+    label->SetName("Line" + IntToStr(++i));
+    label->SetParent(this);
+    label->SetBounds(8, top, 340, 16);
+    label->SetCaption(text);
+    top += 20;
+  }
+}
+
+TKvFilePropertiesForm::~TKvFilePropertiesForm() = default;
+
+bool ShellExecuteEx(TShellExecuteInfo& Info) {
+  Info.Opened = nullptr;
+  if (!SameText(Info.lpVerb, "properties") || !(Info.fMask & SEE_MASK_INVOKEIDLIST)) return false;
+  if (!FileExists(Info.lpFile)) return false;
+  auto* form = new TKvFilePropertiesForm(Application, Info.lpFile);
+  form->Show();
+  Info.Opened = form;
+  return true;
+}
