@@ -39,6 +39,8 @@ void TfrmBaseGene::ApplyHostParams(const Variant& Wrapper) {
     if (IsFilledArray(v)) accepted = NamedValues ? CheckNamedValues(v) : ApplyHostValues(v);
     AutoRun = accepted && mode != Variant(0);
   }
+  // A package can come before the form was ever shown: its texts are converted now.
+  if (!Converted) ConvertFormOnce();
   if (mode > Variant(2) && accepted) {
     RunHostAction(mode.AsInteger());
   } else if (AutoRun) {
