@@ -20,12 +20,7 @@
 #include "platform/ui/shellapi.h"
 #include "platform/ui/stdctrls.h"
 
-#if __has_include("controls/SelectPnl.h")
-#include "controls/SelectPnl.h"
-#define KV_HAVE_SELECT_PANEL 1
-#else
-#define KV_HAVE_SELECT_PANEL 0
-#endif
+#include "framework/BaseGenePanel.h"
 
 KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmBaseGene) {
   r.Prop("OnDateFieldEnter", &TfrmBaseGene::OnDateFieldEnter);

@@ -430,6 +430,8 @@ class KV_API TfrmBaseGene : public TKVForm {
   AnsiString LangText(const AnsiString& Key, const AnsiString& Default, bool ConvertDefault = false);
   // The part T of a request (captions, values, environment) checked against its size.
   bool CheckRequestPart(const Variant& Part, Integer Size, const AnsiString& Title);
+  // The date or year-month check of CheckDateField and CheckYearMonthField.
+  bool CheckDateKind(TControl* Control, bool Entering, bool YearMonth);
   // Looks up, formats, records and (unless the id carries a leading "-") shows a message.
   void ReportParsedMessage(const AnsiString& Type, AnsiString Id, const std::vector<AnsiString>& Params);
 };

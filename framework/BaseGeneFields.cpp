@@ -14,13 +14,7 @@
 #include "support/LibStrsDates.h"
 #include "support/LibStrsFields.h"
 
-#if __has_include("controls/SelectPnl.h")
-#include "controls/KvSpin.h"
-#include "controls/SelectPnl.h"
-#define KV_HAVE_SELECT_PANEL 1
-#else
-#define KV_HAVE_SELECT_PANEL 0
-#endif
+#include "framework/BaseGenePanel.h"
 
 namespace {
 
@@ -498,71 +492,53 @@ bool IsDateControlKind(TControl* Control) {
 }
 }  // namespace
 
-bool TfrmBaseGene::CheckDateField(TControl* Control, bool Entering) {
+bool TfrmBaseGene::CheckDateKind(TControl* Control, bool Entering, bool YearMonth) {
   if (!IsDateControlKind(Control)) {
-    ShowMessage(LangText("sDatePramError", DesignText("判断日期的函数第一个参数错误, 只能传下列三种物件:"), true) +
-                "\r" + "TSelectPanel, TMaskedit, TEdit");
+    const AnsiString text =
+        YearMonth ? LangText("sYMPramError", DesignText("判断年月的函数第一个参数错误, 只能传下列三种物件:"), true)
+                  : LangText("sDatePramError", DesignText("判断日期的函数第一个参数错误, 只能传下列三种物件:"), true);
+    ShowMessage(text + "\r" + "TSelectPanel, TMaskedit, TEdit");
     return false;
   }
   if (Entering) {
+    const AnsiString mask = YearMonth ? GetYearMonthMask() : GetDateMask();
 #if KV_HAVE_SELECT_PANEL
     if (TSelectPanel* p = PanelOf(Control)) {
-      p->SetEditMask(GetDateMask());
+      p->SetEditMask(mask);
       return true;
     }
 #endif
-    if (auto* m = dynamic_cast<TMaskEdit*>(Control)) m->SetEditMask(GetDateMask());
-    else if (auto* e = dynamic_cast<TEdit*>(Control)) e->SetText(GetDateBlankText());
-    return true;
-  }
-  for (TCustomEdit* edit : DateEdits(Control)) {
-    const AnsiString n = NormalizeDate(edit->Text());
-    if (!n.empty() && !IsValidCompactDate(n)) {
-      if (edit->CanFocus()) {
-        try {
-          edit->SetFocus();
-        } catch (const Exception&) {
-        }
-      }
-      ReportMessage("E;000005");
-      return false;
-    }
-  }
-  return true;
-}
-
-bool TfrmBaseGene::CheckYearMonthField(TControl* Control, bool Entering) {
-  if (!IsDateControlKind(Control)) {
-    ShowMessage(LangText("sYMPramError", DesignText("判断年月的函数第一个参数错误, 只能传下列三种物件:"), true) +
-                "\r" + "TSelectPanel, TMaskedit, TEdit");
-    return false;
-  }
-  if (Entering) {
-#if KV_HAVE_SELECT_PANEL
-    if (TSelectPanel* p = PanelOf(Control)) {
-      p->SetEditMask(GetYearMonthMask());
-      return true;
-    }
-#endif
-    if (auto* m = dynamic_cast<TMaskEdit*>(Control)) m->SetEditMask(GetYearMonthMask());
-    else if (auto* e = dynamic_cast<TEdit*>(Control)) e->SetText(GetYearMonthBlankText());
+    if (auto* m = dynamic_cast<TMaskEdit*>(Control)) m->SetEditMask(mask);
+    else if (auto* e = dynamic_cast<TEdit*>(Control)) e->SetText(YearMonth ? GetYearMonthBlankText() : GetDateBlankText());
     return true;
   }
   AnsiString sep;
   GetDateSeparator(sep);
   for (TCustomEdit* edit : DateEdits(Control)) {
-    const AnsiString t = Trim(edit->Text());
-    if (t.empty() || t == sep) continue;
-    if (!IsValidCompactDate(NormalizeYearMonth(t) + "01")) {
-      if (edit->CanFocus()) {
-        try {
-          edit->SetFocus();
-        } catch (const Exception&) {
-        }
-      }
-      ReportMessage("E;000005");
-      return false;
+    bool valid = true;
+    if (YearMonth) {
+      const AnsiString t = Trim(edit->Text());
+      valid = t.empty() || t == sep || IsValidCompactDate(NormalizeYearMonth(t) + "01");
+    } else {
+      const AnsiString n = NormalizeDate(edit->Text());
+      valid = n.empty() || IsValidCompactDate(n);
     }
+    if (valid) continue;
+    // The first failing edit gets the focus, then the message.
+    if (edit->CanFocus()) {
+      try {
+        edit->SetFocus();
+      } catch (const Exception&) {
+      }
+    }
+    ReportMessage("E;000005");
+    return false;
   }
   return true;
+}
+
+bool TfrmBaseGene::CheckDateField(TControl* Control, bool Entering) { return CheckDateKind(Control, Entering, false); }
+
+bool TfrmBaseGene::CheckYearMonthField(TControl* Control, bool Entering) {
+  return CheckDateKind(Control, Entering, true);
 }

@@ -11,12 +11,7 @@
 #include "platform/ui/stdctrls.h"
 #include "support/LibStrsDates.h"
 
-#if __has_include("controls/SelectPnl.h")
-#include "controls/SelectPnl.h"
-#define KV_HAVE_SELECT_PANEL 1
-#else
-#define KV_HAVE_SELECT_PANEL 0
-#endif
+#include "framework/BaseGenePanel.h"
 
 namespace {
 bool IsBlankValue(const Variant& v) { return VarIsEmpty(v) || VarIsNull(v); }

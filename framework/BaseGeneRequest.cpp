@@ -9,12 +9,7 @@
 #include "platform/ui/mask.h"
 #include "platform/ui/stdctrls.h"
 
-#if __has_include("controls/SelectPnl.h")
-#include "controls/SelectPnl.h"
-#define KV_HAVE_SELECT_PANEL 1
-#else
-#define KV_HAVE_SELECT_PANEL 0
-#endif
+#include "framework/BaseGenePanel.h"
 
 namespace {
 // A Variant array of bounds Low..High, every element Null.

@@ -98,13 +98,8 @@ TEST_F(BaseGeneFixture, DateFieldsAreCheckedOnLeavingInEachStyleAndSilentTowards
 }
 
 TEST_F(BaseGeneFixture, RequiredFieldsArePaintedAndCheckedBeforeTheButtonsOwnHandler) {
-  int clicks = 0;
-  struct Counter : TObject {
-    int* n = nullptr;
-    void Click(TObject*) { ++*n; }
-  } counter;
-  counter.n = &clicks;
-  form->btnOk->OnClick = TNotifyEvent(&counter, &Counter::Click);
+  KvCallCounter clicks;
+  form->btnOk->OnClick = clicks.Handler();
   const TColor before = form->ed01->Color();
   form->SetRequiredFields("ed01, chk01;N, missing");
   EXPECT_EQ(form->ed01->Color(), static_cast<TColor>(0x00AFFFFF));
@@ -113,37 +108,32 @@ TEST_F(BaseGeneFixture, RequiredFieldsArePaintedAndCheckedBeforeTheButtonsOwnHan
   form->pgOption->SetActivePage(form->tsOption2);
   Desktop().ClearRecords();
   form->btnOk->Click();
-  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(clicks.Calls, 0);
   ASSERT_EQ(BoxTexts().size(), 1u);
   EXPECT_EQ(BoxTexts()[0], "E000037:");
   EXPECT_EQ(form->pgOption->ActivePage(), form->tsOption1);
   EXPECT_EQ(form->ActiveControl(), form->ed01);
   form->ed01->SetText("A01");
   form->btnOk->Click();
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(clicks.Calls, 1);
   // A new list restores the colours and the button's own handler first.
   form->SetRequiredFields("meDay");
   EXPECT_EQ(form->ed01->Color(), before);
   form->SetRequiredFields("");
   form->btnOk->Click();
-  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(clicks.Calls, 2);
 }
 
 TEST_F(BaseGeneFixture, ABlankMaskIsToldWithoutTouchingTheControl) {
   SetDateStyle(1);
-  int changes = 0;
-  struct Counter : TObject {
-    int* n = nullptr;
-    void Changed(TObject*) { ++*n; }
-  } counter;
-  counter.n = &changes;
+  KvCallCounter changes;
   form->meDay->SetEditMask(form->GetDateMask());
-  form->meDay->OnChange = TNotifyEvent(&counter, &Counter::Changed);
+  form->meDay->OnChange = changes.Handler();
   EXPECT_TRUE(form->IsBlankMasked(form->meDay));
   form->meDay->SetText("2024/05/07");
-  changes = 0;
+  changes.Calls = 0;
   EXPECT_FALSE(form->IsBlankMasked(form->meDay));
-  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(changes.Calls, 0);
   EXPECT_EQ(form->meDay->Text(), "2024/05/07");
   EXPECT_FALSE(form->IsBlankMasked(form->lblToday));  // no Text: counts as filled
 }

@@ -92,6 +92,13 @@ class TfrmGldFixture : public TfrmBaseGene {
   }
 };
 
+// Counts the calls of the notification handler it hands out.
+struct KvCallCounter : TObject {
+  int Calls = 0;
+  void Called(TObject*) { ++Calls; }
+  TNotifyEvent Handler() { return TNotifyEvent(this, &KvCallCounter::Called); }
+};
+
 class BaseGeneFixture : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -45,16 +45,11 @@ TEST_F(BaseGeneFixture, HostPackagesByMode) {
     f->ModuleFileName = "C:\\Suite\\GLDP41C.Dll";
     f->SystemObject = Variant(static_cast<IDispatch*>(new TKvGeneHost));
     f->Initialize(VarArrayOf({"U01", "C01", "DB01", 0, ""}));
-    int clicks = 0;
-    struct Counter : TObject {
-      int* n = nullptr;
-      void Click(TObject*) { ++*n; }
-    } counter;
-    counter.n = &clicks;
-    f->btnOk->OnClick = TNotifyEvent(&counter, &Counter::Click);
+    KvCallCounter clicks;
+    f->btnOk->OnClick = clicks.Handler();
     Desktop().ClearRecords();
     f->ApplyHostParams(Package(c.mode, c.named, c.names));
-    EXPECT_EQ(clicks, c.clicks) << c.mode;
+    EXPECT_EQ(clicks.Calls, c.clicks) << c.mode;
     EXPECT_EQ(f->actions, c.actions) << c.mode;
     EXPECT_EQ(!BoxTexts().empty() && BoxTexts()[0] == "W000014:", c.warned) << c.mode;
     EXPECT_EQ(f->ShowSubmitMessage, c.showSubmit) << c.mode;
@@ -63,19 +58,14 @@ TEST_F(BaseGeneFixture, HostPackagesByMode) {
 }
 
 TEST_F(BaseGeneFixture, AnAutoRunGoesThroughTheRequiredFieldCheck) {
-  int clicks = 0;
-  struct Counter : TObject {
-    int* n = nullptr;
-    void Click(TObject*) { ++*n; }
-  } counter;
-  counter.n = &clicks;
-  form->btnOk->OnClick = TNotifyEvent(&counter, &Counter::Click);
+  KvCallCounter clicks;
+  form->btnOk->OnClick = clicks.Handler();
   form->SetRequiredFields("ed01");
   form->ApplyHostParams(Package(2, true, {"ed01"}));
-  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(clicks.Calls, 0);
   EXPECT_EQ(BoxTexts(), std::vector<AnsiString>{"E000037:"});
   EXPECT_TRUE(form->AutoRun);
   form->ed01->SetText("A01");
   form->ApplyHostParams(Package(2, true, {"ed01"}));
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(clicks.Calls, 1);
 }

@@ -77,17 +77,12 @@ TEST_F(BaseGeneFixture, EscClosesTheFormAndTheSystemPageIsLaidOutOnce) {
   EXPECT_TRUE(form->SystemOptionsReady);
   EXPECT_EQ(form->edPrintDate->Left(), 60);
   EXPECT_EQ(form->edPrintDate->Width(), 85);
-  bool destroyed = false;
-  struct Watch : TObject {
-    bool* flag = nullptr;
-    void Gone(TObject*) { *flag = true; }
-  } watch;
-  watch.flag = &destroyed;
-  form->OnDestroy = TNotifyEvent(&watch, &Watch::Gone);
+  KvCallCounter destroyed;
+  form->OnDestroy = destroyed.Handler();
   form->edPrintDate->SetFocus();
   PressKey(VK_ESCAPE);
   Application->ProcessMessages();
-  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(destroyed.Calls, 1);
   form.release();  // freed on close
 }
 
