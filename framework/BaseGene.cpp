@@ -337,8 +337,8 @@ bool TfrmBaseGene::Initialize(Variant Params) {
 
 void TfrmBaseGene::ReservedHook() {}
 
-AnsiString TfrmBaseGene::LangText(const AnsiString& /*Key*/, const AnsiString& Default, bool /*ConvertDefault*/) {
-  return Default;
+AnsiString TfrmBaseGene::LangText(const AnsiString& Key, const AnsiString& Default, bool ConvertDefault) {
+  return GetLangText("TfrmBaseGene", Key, Default, ConvertDefault);
 }
 
 void TfrmBaseGene::ToggleDirectPrint() {}

@@ -5,6 +5,7 @@
 #include "platform/classes/typinfo.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/stdctrls.h"
+#include "support/CodeConverter.h"
 
 // ---------------------------------------------------------------------------------------
 // Host parameter packages
@@ -40,7 +41,10 @@ void TfrmBaseGene::ApplyHostParams(const Variant& Wrapper) {
     AutoRun = accepted && mode != Variant(0);
   }
   // A package can come before the form was ever shown: its texts are converted now.
-  if (!Converted) ConvertFormOnce();
+  if (!Converted) {
+    ConvertFormOnce();
+    if (GetSystemCodePage() == "950" && KvConverter()) SetCaptionTitle(KvConverter()->GbToBig5(CaptionTitle));
+  }
   if (mode > Variant(2) && accepted) {
     RunHostAction(mode.AsInteger());
   } else if (AutoRun) {

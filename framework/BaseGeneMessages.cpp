@@ -11,6 +11,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/stdctrls.h"
+#include "support/CodeConverter.h"
 #include "support/LibStrsFields.h"
 
 namespace {
@@ -128,6 +129,7 @@ Integer TfrmBaseGene::ShowMessageBox(const AnsiString& Text, TMsgDlgType DlgType
   if (UICodePage != "437") {
     for (TButton* b : box->Buttons) b->SetCaption(VarToStr(ConvertToUI(LocalizeButtonCaption(b->Name()))));
   }
+  TCodeConverter::ApplyFontCharset(GetUIConvertMode(), box->Font());
   const Integer result = box->ShowModal();
   box.reset();
   if (TWinControl* active = ActiveControl()) PostMessage(active->Handle(), WM_LBUTTONUP, 0, 0);
