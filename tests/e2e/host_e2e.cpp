@@ -11,71 +11,7 @@
 #include <sstream>
 #include <string>
 
-namespace fs = std::filesystem;
-
-namespace {
-
-// The build folder this test was built in.
-std::string BinaryDir() { return KV_TEST_BINARY_DIR; }
-
-// The library under test: GLDP41C.Dll of the build whose folder ctest names in KV_MODULE_DIR.
-std::string ModuleLibrary() {
-  const char* dir = std::getenv("KV_MODULE_DIR");
-  if (!dir || !*dir) {
-    ADD_FAILURE() << "KV_MODULE_DIR names no build folder (out/90 or out/70)";
-    return "KV_MODULE_DIR-unset/GLDP41C.Dll";
-  }
-  return std::string(dir) + "/GLDP41C.Dll";
-}
-
-struct HostRun {
-  int exitCode = -1;
-  std::string transcript;
-  bool Has(const std::string& s) const { return transcript.find(s) != std::string::npos; }
-  // The position of a line in the transcript (npos when absent).
-  std::size_t Where(const std::string& s) const { return transcript.find(s); }
-};
-
-// A machine of its own for every test: an empty registry and platform configuration, so
-// that nothing of the developer's own installation leaks in.
-class HostTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kvhost-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    std::ofstream(dir_ / "platform.conf") << "registry = " << (dir_ / "registry.txt").string()
-                                          << "\ntemp = " << dir_.string() << "\n";
-    std::ofstream(dir_ / "registry.txt") << "# empty\n";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  HostRun Run(const std::string& scenario, const std::string& library = ModuleLibrary(),
-              const std::string& options = "") {
-    const fs::path file = dir_ / "scenario.txt";
-    std::ofstream(file) << scenario;
-    const std::string cmd = "KV_PLATFORM_CONFIG='" + (dir_ / "platform.conf").string() +
-                            "' KV_REGISTRY='" + (dir_ / "registry.txt").string() + "' '" +
-                            BinaryDir() + "/out/bin/kvhost' " + options + " '" + library +
-                            "' '" + file.string() + "' 2>&1";
-    HostRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.transcript.append(buf, n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-  }
-
-  fs::path dir_;
-};
-
-#define EXPECT_PASSES(run) \
-  EXPECT_EQ((run).exitCode, 0) << (run).transcript
-
-}  // namespace
+#include "KvHostTest.h"
 
 TEST_F(HostTest, ALibraryWithoutARegisteredControllerClassRefusesGetController) {
   const HostRun r = Run(
