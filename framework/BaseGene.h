@@ -358,6 +358,9 @@ class KV_API TfrmBaseGene : public TKVForm {
   bool IsRangePanel(TControl* Control) const;
   void PutPanelValue(TSelectPanel* Panel, Variant& Values, Integer Index);
   void ListItemsToVariant(TListItems* Items, Variant& Values, Integer Index, const AnsiString& Marker);
+  // The request as the application server receives it: every string, at any depth, read
+  // as code page 936 and turned into wide text.
+  Variant RequestForServer() const;
 
   // ---- Required fields ----
   bool CheckRequired(const AnsiString& List);

@@ -8,6 +8,7 @@
 #include "platform/ui/comctrls.h"
 #include "platform/ui/mask.h"
 #include "platform/ui/stdctrls.h"
+#include "support/LibStrsCodePage.h"
 
 #include "framework/BaseGenePanel.h"
 
@@ -152,3 +153,5 @@ void TfrmBaseGene::ListItemsToVariant(TListItems* Items, Variant& Values, Intege
   else
     Values.PutElement({Index}, list);
 }
+
+Variant TfrmBaseGene::RequestForServer() const { return VarCodePageToWide(Request, 936); }

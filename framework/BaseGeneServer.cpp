@@ -3,6 +3,7 @@
 #include "framework/BaseGene.h"
 #include "platform/com/comobj.h"
 #include "platform/rtl/sysutils.h"
+#include "support/CodeConverter.h"
 
 TfrmBaseGene::KvValueConversionFn TfrmBaseGene::KvValueConversion;
 
@@ -40,7 +41,12 @@ bool TfrmBaseGene::LookupData(const AnsiString& Table, const AnsiString& QueryId
     return false;
   }
 }
-Variant TfrmBaseGene::ConvertToUI(const Variant& Value) { return Value; }
-Variant TfrmBaseGene::ConvertFromDB(const Variant& Value) { return Value; }
-Variant TfrmBaseGene::ConvertToDB(const Variant& Value) { return Value; }
-Variant TfrmBaseGene::ConvertFromUI(const Variant& Value) { return Value; }
+// The form's code converter does the conversions; a form without one keeps the value.
+Variant TfrmBaseGene::ConvertToUI(const Variant& Value) { return KvConverter() ? KvConverter()->ConvertToUI(Value) : Value; }
+Variant TfrmBaseGene::ConvertFromDB(const Variant& Value) {
+  return KvConverter() ? KvConverter()->ConvertFromDB(Value) : Value;
+}
+Variant TfrmBaseGene::ConvertToDB(const Variant& Value) { return KvConverter() ? KvConverter()->ConvertToDB(Value) : Value; }
+Variant TfrmBaseGene::ConvertFromUI(const Variant& Value) {
+  return KvConverter() ? KvConverter()->ConvertFromUI(Value) : Value;
+}

@@ -81,6 +81,20 @@ TEST_F(RequestTest, TheRequestOfAFilledFormElementByElement) {
   EXPECT_TRUE(rform->DirectQuery);
 }
 
+TEST_F(RequestTest, EveryStringReachesTheServerAsWideText) {
+  rform->ed01->SetText(DesignText("科目"));
+  ASSERT_TRUE(rform->BuildRequest());
+  const Variant sent = rform->RequestForServer();
+  const Variant program = sent.GetElement({0}).GetElement({1});
+  EXPECT_EQ(VarType(program), varOleStr);
+  EXPECT_EQ(VarToWideStr(program), u"GLDP41");
+  const Variant code = sent.GetElement({2}).GetElement({1});
+  EXPECT_EQ(VarType(code), varOleStr);
+  EXPECT_EQ(VarToWideStr(code), u"科目");
+  // Nested: the range's dates.
+  EXPECT_EQ(VarToWideStr(sent.GetElement({2}).GetElement({2}).GetElement({1})), u"20240501");
+}
+
 TEST_F(RequestTest, AnEmptyReportDateIsSentEmpty) {
   for (const char* text : {"", "    /  /  ", "/"}) {
     rform->edPrintDate->SetText(text);
