@@ -81,7 +81,7 @@ inherited frmBaseGene: TfrmBaseGene
     Width = 3
     Height = 285
   end
-  object pgOption: TPageControl
+  object pgOption: TExtPageControl
     Left = 154
     Top = 0
     Width = 347
@@ -98,12 +98,13 @@ inherited frmBaseGene: TfrmBaseGene
     object tsOption2: TTabSheet
       Caption = '系统选项'
       OnShow = tsOption2Show
-      object lblToday: TLabel
+      object lblToday: TDBLabel
         Left = 8
         Top = 12
         Width = 48
         Height = 13
         Caption = '制表日期'
+        FocusControl = edPrintDate
       end
       object edPrintDate: TMaskEdit
         Left = 60
@@ -113,12 +114,14 @@ inherited frmBaseGene: TfrmBaseGene
         Hint = '[F2]日期快手'
         TabOrder = 0
       end
-      object btnPrintDate: TSpeedButton
+      object btnPrintDate: TF2Button
         Left = 145
         Top = 8
         Width = 23
         Height = 21
         Hint = '日期快手'
+        GlyphIndex = 9
+        F2Control = edPrintDate
       end
     end
   end
