@@ -20,7 +20,8 @@
 #include "platform/ui/shellapi.h"
 #include "platform/ui/stdctrls.h"
 
-#include "framework/BaseGenePanel.h"
+#include "controls/KvSpin.h"
+#include "controls/SelectPnl.h"
 
 KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmBaseGene) {
   r.Prop("OnDateFieldEnter", &TfrmBaseGene::OnDateFieldEnter);
@@ -404,10 +405,8 @@ bool TfrmBaseGene::IsPageAdvanceControl(TWinControl* Control) const {
   if (listed(Control)) return true;
   TComponent* owner = Control->Owner();
   if (!owner || !listed(owner)) return false;
-#if KV_HAVE_SELECT_PANEL
   if (auto* panel = dynamic_cast<TSelectPanel*>(owner))
     return Control == panel->FinalMaskEdit || Control == panel->ListView;
-#endif
   for (TClass c = owner->ClassType(); c; c = c->ClassParent())
     if (c->ClassNameIs("TKvRadioGroup")) return true;
   return false;
@@ -430,10 +429,8 @@ void TfrmBaseGene::pgOptionChange(TObject* /*Sender*/) {
   }
   if (!found) return;
   TWinControl* target = found;
-#if KV_HAVE_SELECT_PANEL
   if (auto* panel = dynamic_cast<TSelectPanel*>(found))
     target = IsRangePanel(panel) ? static_cast<TWinControl*>(panel->BeginMaskEdit) : panel->ListView;
-#endif
   if (target->CanFocus() && IsShowing()) {
     try {
       target->SetFocus();

@@ -14,7 +14,8 @@
 #include "support/LibStrsDates.h"
 #include "support/LibStrsFields.h"
 
-#include "framework/BaseGenePanel.h"
+#include "controls/KvSpin.h"
+#include "controls/SelectPnl.h"
 
 namespace {
 
@@ -52,14 +53,12 @@ KvRequiredItem ParseRequiredItem(const AnsiString& Item) {
   return r;
 }
 
-#if KV_HAVE_SELECT_PANEL
 TSelectPanel* PanelOf(TObject* Object) {
   if (auto* p = dynamic_cast<TSelectPanel*>(Object)) return p;
   return nullptr;
 }
 // The panel a part belongs to (the part's owner).
 TSelectPanel* OwningPanel(TComponent* Part) { return Part ? dynamic_cast<TSelectPanel*>(Part->Owner()) : nullptr; }
-#endif
 
 bool IsKindOf(const TObject* Object, const char* ClassName) {
   for (TClass c = Object->ClassType(); c; c = c->ClassParent())
@@ -105,9 +104,7 @@ void RunNotify(const TMethod& Handler, TObject* Sender) {
 
 void TfrmBaseGene::CallSavedHandler(TControl* Control, const AnsiString& EventName) {
   TComponent* target = Control;
-#if KV_HAVE_SELECT_PANEL
   if (TSelectPanel* panel = OwningPanel(Control)) target = panel;
-#endif
   CheckFailed = false;
   RunNotify(GetEventHandler(target, EventName), target);
 }
@@ -118,7 +115,6 @@ void TfrmBaseGene::CallSavedHandler(TControl* Control, const AnsiString& EventNa
 void TfrmBaseGene::SaveColors(TWinControl* Control) {
   if (!SavedColors) SavedColors = std::make_unique<TStringList>();
   for (TWinControl* child : Control->WinControls()) {
-#if KV_HAVE_SELECT_PANEL
     if (TSelectPanel* p = PanelOf(child)) {
       SavedColors->Add(p->Name() + ".edBegin=" + IntToStr(p->BeginMaskEdit->Color()));
       SavedColors->Add(p->Name() + ".edFinal=" + IntToStr(p->FinalMaskEdit->Color()));
@@ -126,9 +122,6 @@ void TfrmBaseGene::SaveColors(TWinControl* Control) {
       continue;
     }
     if (!child->WinControls().empty() && !dynamic_cast<TKvSpinEdit*>(child)) {
-#else
-    if (!child->WinControls().empty()) {
-#endif
       SaveColors(child);
       continue;
     }
@@ -144,7 +137,6 @@ void TfrmBaseGene::RestoreColors(TWinControl* Control) {
     if (!v.empty()) c->SetColor(static_cast<TColor>(StrToIntDef(v, c->Color())));
   };
   for (TWinControl* child : Control->WinControls()) {
-#if KV_HAVE_SELECT_PANEL
     if (TSelectPanel* p = PanelOf(child)) {
       restore(p->BeginMaskEdit, p->Name() + ".edBegin");
       restore(p->FinalMaskEdit, p->Name() + ".edFinal");
@@ -152,9 +144,6 @@ void TfrmBaseGene::RestoreColors(TWinControl* Control) {
       continue;
     }
     if (!child->WinControls().empty() && !dynamic_cast<TKvSpinEdit*>(child)) {
-#else
-    if (!child->WinControls().empty()) {
-#endif
       RestoreColors(child);
       continue;
     }
@@ -178,14 +167,12 @@ void TfrmBaseGene::SetRequiredFields(const AnsiString& Fields) {
     TComponent* c = FindComponent(item.Name);
     if (!c) continue;
     any = true;
-#if KV_HAVE_SELECT_PANEL
     if (TSelectPanel* p = PanelOf(c)) {
       if (item.Part == 0 || item.Part == 1) p->BeginMaskEdit->SetColor(kRequiredColor);
       if (item.Part == 0 || item.Part == 2) p->FinalMaskEdit->SetColor(kRequiredColor);
       if (item.Part == 0 || item.Part == 3) p->ListView->SetColor(kRequiredColor);
       continue;
     }
-#endif
     if (IsPublishedProp(c, "Color")) SetOrdProp(c, "Color", kRequiredColor);
   }
   if (any) HookActionButtons(fields);
@@ -259,7 +246,6 @@ bool TfrmBaseGene::CheckRequired(const AnsiString& List) {
     if (!c) continue;
     TWinControl* focus = dynamic_cast<TWinControl*>(c);
     bool empty = false;
-#if KV_HAVE_SELECT_PANEL
     if (TSelectPanel* p = PanelOf(c)) {
       if (IsRangePanel(p)) {
         empty = IsBlankMasked(p->BeginMaskEdit) || IsBlankMasked(p->FinalMaskEdit);
@@ -269,7 +255,6 @@ bool TfrmBaseGene::CheckRequired(const AnsiString& List) {
         focus = p->ListView;
       }
     } else
-#endif
       empty = IsBlankMasked(c);
     if (!empty) continue;
     ReportMessage("E;000037");
@@ -419,7 +404,6 @@ void TfrmBaseGene::HookDateFields(const AnsiString& Names) {
       SavedDateHandlers->Save(c->Name() + ".OnExit", GetMethodProp(c, "OnExit"));
       SetMethodProp(c, "OnExit", OnDateFieldExit.AsMethod());
     }
-#if KV_HAVE_SELECT_PANEL
     if (TSelectPanel* p = PanelOf(c)) {
       p->SetValueType(vt_Date);
       AnsiString sep;
@@ -428,7 +412,6 @@ void TfrmBaseGene::HookDateFields(const AnsiString& Names) {
       const int style = GetDateType();
       p->SetDateType(style >= 1 && style <= 5 ? static_cast<TDateType>(style) : dt_NoneCare);
     }
-#endif
   }
 }
 
@@ -477,17 +460,13 @@ void TfrmBaseGene::DateFieldEvent(TObject* Sender, const AnsiString& EventName) 
 namespace {
 // The edits of a date control: a panel's two masked edits, or the control itself.
 std::vector<TCustomEdit*> DateEdits(TControl* Control) {
-#if KV_HAVE_SELECT_PANEL
   if (TSelectPanel* p = PanelOf(Control)) return {p->BeginMaskEdit, p->FinalMaskEdit};
-#endif
   if (auto* e = dynamic_cast<TCustomEdit*>(Control)) return {e};
   return {};
 }
 
 bool IsDateControlKind(TControl* Control) {
-#if KV_HAVE_SELECT_PANEL
   if (PanelOf(Control)) return true;
-#endif
   return dynamic_cast<TMaskEdit*>(Control) || dynamic_cast<TEdit*>(Control);
 }
 }  // namespace
@@ -502,12 +481,10 @@ bool TfrmBaseGene::CheckDateKind(TControl* Control, bool Entering, bool YearMont
   }
   if (Entering) {
     const AnsiString mask = YearMonth ? GetYearMonthMask() : GetDateMask();
-#if KV_HAVE_SELECT_PANEL
     if (TSelectPanel* p = PanelOf(Control)) {
       p->SetEditMask(mask);
       return true;
     }
-#endif
     if (auto* m = dynamic_cast<TMaskEdit*>(Control)) m->SetEditMask(mask);
     else if (auto* e = dynamic_cast<TEdit*>(Control)) e->SetText(YearMonth ? GetYearMonthBlankText() : GetDateBlankText());
     return true;

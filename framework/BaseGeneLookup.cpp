@@ -11,7 +11,8 @@
 #include "platform/ui/stdctrls.h"
 #include "support/LibStrsDates.h"
 
-#include "framework/BaseGenePanel.h"
+#include "controls/KvSpin.h"
+#include "controls/SelectPnl.h"
 
 namespace {
 bool IsBlankValue(const Variant& v) { return VarIsEmpty(v) || VarIsNull(v); }
@@ -58,17 +59,12 @@ Variant TfrmBaseGene::OpenLookup(const AnsiString& Table, const AnsiString& Quer
 
 void TfrmBaseGene::FillPanelFromLookup(TWinControl* Control, const AnsiString& Table, const AnsiString& QueryId,
                                        Variant Keys, const AnsiString& Text, bool AllColumns) {
-#if KV_HAVE_SELECT_PANEL
   auto* panel = Control ? dynamic_cast<TSelectPanel*>(Control->Owner()) : nullptr;
-#else
-  TSelectPanel* panel = nullptr;
-#endif
   if (!panel) {
     ShowMessageBox(LangText("sBBM", DesignText("同学, 你吗帮帮忙, 这个 Procedure 是专门给TSelectPanel元件用的!"), true),
                    mtError, TMsgDlgButtons{mbOK});
     return;
   }
-#if KV_HAVE_SELECT_PANEL
   if (Control == panel->ListView) {
     const Variant result = OpenLookup(Table, QueryId, Keys, Text, true);
     if (!VarIsArray(result)) return;
@@ -94,12 +90,10 @@ void TfrmBaseGene::FillPanelFromLookup(TWinControl* Control, const AnsiString& T
       edit->SetText(VarToStr(result));
     }
   }
-#endif
 }
 
 AnsiString TfrmBaseGene::ListRowText(TSelectPanel* Panel, const Variant& Row, bool AllColumns) {
   AnsiString text;
-#if KV_HAVE_SELECT_PANEL
   if (!Panel || !Panel->UseDiscard()) return text;
   bool first = true;
   for (const AnsiString& column : RowColumns(Row, AllColumns)) {
@@ -107,11 +101,6 @@ AnsiString TfrmBaseGene::ListRowText(TSelectPanel* Panel, const Variant& Row, bo
     text += column;
     first = false;
   }
-#else
-  (void)Panel;
-  (void)Row;
-  (void)AllColumns;
-#endif
   return text;
 }
 

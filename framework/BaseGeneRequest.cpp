@@ -10,7 +10,8 @@
 #include "platform/ui/stdctrls.h"
 #include "support/LibStrsCodePage.h"
 
-#include "framework/BaseGenePanel.h"
+#include "controls/KvSpin.h"
+#include "controls/SelectPnl.h"
 
 namespace {
 // A Variant array of bounds Low..High, every element Null.
@@ -112,27 +113,16 @@ void TfrmBaseGene::PutRangeValue(const AnsiString& BeginText, const AnsiString& 
 }
 
 bool TfrmBaseGene::IsRangePanel(TControl* Control) const {
-#if KV_HAVE_SELECT_PANEL
   auto* panel = dynamic_cast<TSelectPanel*>(Control);
   return panel && (panel->Style() == sp_Range || (panel->Style() == sp_UserChoice && panel->UserChoice()));
-#else
-  (void)Control;
-  return false;
-#endif
 }
 
 void TfrmBaseGene::PutPanelValue(TSelectPanel* Panel, Variant& Values, Integer Index) {
-#if KV_HAVE_SELECT_PANEL
   if (IsRangePanel(Panel))
     Values.PutElement({Index}, VarArrayOf({AnsiString("\x04"), Panel->BeginMaskEdit->Text(),
                                            Panel->FinalMaskEdit->Text()}));
   else
     ListItemsToVariant(Panel->ListView->Items(), Values, Index, "\x05");
-#else
-  (void)Panel;
-  (void)Values;
-  (void)Index;
-#endif
 }
 
 void TfrmBaseGene::ListItemsToVariant(TListItems* Items, Variant& Values, Integer Index, const AnsiString& Marker) {

@@ -16,6 +16,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/mask.h"
 #include "platform/ui/stdctrls.h"
+#include "controls/SelectPnl.h"
 
 // The host: messages "T<id>:%s" (000002 and 000003 take three values).
 class TKvGeneHost : public TAutoObject {

@@ -79,3 +79,68 @@ TEST_F(BaseGeneFixture, F2OnThePrintDatePicksADate) {
   SendMessage(form->Handle(), WM_USER + 10, 0, reinterpret_cast<LPARAM>(form->edPrintDate));
   EXPECT_EQ(form->edPrintDate->Text(), "2024/06/01");
 }
+
+namespace {
+TSelectPanel* AddPanel(TfrmGldFixture& form, const char* name, TSelectStyle style) {
+  TSelectPanel* p = form.Add<TSelectPanel>(name, 9);
+  p->SetStyle(style);
+  return p;
+}
+}  // namespace
+
+TEST_F(BaseGeneFixture, LookupRowsFillAListPanelAndAnEditAndCancelLeavesThem) {
+  TSelectPanel* list = AddPanel(*form, "sp02", sp_Discrete);
+  auto row = [](std::vector<AnsiString> cols) {
+    std::vector<Variant> v(cols.begin(), cols.end());
+    return VarArrayOf(v);
+  };
+  lookup->Answer = VarArrayOf({row({"01", "Sales", "a", "b", "c", "d"}), row({"02", "Stock"})});
+  form->FillPanelFromLookup(list->ListView, "ACTMR", "01", VarArrayOf({AnsiString("")}), "", false);
+  ASSERT_EQ(list->ListView->Items()->Count(), 2);
+  EXPECT_EQ(list->ListView->Items()->Item(0)->Caption(), "01");
+  EXPECT_EQ(list->ListView->Items()->Item(0)->SubItems()->Count(), 3);  // columns 2 to 4
+  EXPECT_TRUE(lookup->Requests.back().GetElement({3}).AsBoolean());
+  // Cancelled: nothing changes.
+  lookup->Answer = Unassigned;
+  form->FillPanelFromLookup(list->ListView, "ACTMR", "01", Unassigned, "", true);
+  EXPECT_EQ(list->ListView->Items()->Count(), 2);
+  // All columns; a list value of the panel as the request sends it.
+  list->ListView->ClearRows();
+  lookup->Answer = VarArrayOf({row({"01", "Sales", "a", "b", "c", "d"})});
+  form->FillPanelFromLookup(list->ListView, "ACTMR", "01", Unassigned, "", true);
+  EXPECT_EQ(list->ListView->Items()->Item(0)->SubItems()->Count(), 5);
+  Variant values = VarArrayCreate({1, 1}, varVariant);
+  form->PutPanelValue(list, values, 1);
+  EXPECT_EQ(VarToStr(values.GetElement({1}).GetElement({0})), "\x05");
+  EXPECT_EQ(VarToStr(values.GetElement({1}).GetElement({1}).GetElement({5})), "d");
+  // With UseDiscard a row becomes one text.
+  list->ListView->ClearRows();
+  list->SetUseDiscard(true);
+  list->SetDiscard("-");
+  lookup->Answer = VarArrayOf({row({"01", "Sales"})});
+  form->FillPanelFromLookup(list->ListView, "ACTMR", "01", Unassigned, "", false);
+  EXPECT_EQ(list->ListView->Items()->Item(0)->Caption(), "01-Sales");
+  // A range panel's edit takes the first column of the first row.
+  TSelectPanel* range = AddPanel(*form, "sp01", sp_Range);
+  lookup->Answer = VarArrayOf({row({"07", "Seven"})});
+  form->FillPanelFromLookup(range->BeginMaskEdit, "ACTTE", "01", Unassigned, "", false);
+  EXPECT_EQ(range->BeginMaskEdit->Text(), "07");
+  EXPECT_FALSE(lookup->Requests.back().GetElement({3}).AsBoolean());
+  EXPECT_TRUE(form->IsRangePanel(range));
+  EXPECT_FALSE(form->IsRangePanel(list));
+  // Not a part of a panel: the error box.
+  Desktop().ClearRecords();
+  form->FillPanelFromLookup(form->ed01, "ACTTE", "01", Unassigned, "", false);
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_NE(BoxTexts()[0].find("TSelectPanel"), AnsiString::npos);
+}
+
+TEST_F(BaseGeneFixture, AnEmptyListPanelIsAnEmptyRequiredField) {
+  TSelectPanel* list = AddPanel(*form, "sp02", sp_Discrete);
+  form->SetRequiredFields("sp02;;3");
+  EXPECT_EQ(list->ListView->Color(), static_cast<TColor>(0x00AFFFFF));
+  EXPECT_NE(list->BeginMaskEdit->Color(), static_cast<TColor>(0x00AFFFFF));
+  EXPECT_TRUE(form->CheckRequired(form->RequiredFieldList));
+  list->ListView->AddRow({"A"});
+  EXPECT_FALSE(form->CheckRequired(form->RequiredFieldList));
+}
