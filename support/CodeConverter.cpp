@@ -2,8 +2,6 @@
 // CodeConverter.h).
 #include "support/CodeConverter.h"
 
-#include "controls/KvModuleClass.h"
-
 #include <algorithm>
 
 #include "platform/rtl/sysutils.h"
@@ -15,7 +13,7 @@
 #include "support/LibRTTI.h"
 #include "support/TrevaloINI.h"
 
-KV_IMPLEMENT_MODULE_CLASS(TCodeConverter) {
+KV_IMPLEMENT_CLASS(TCodeConverter) {
   r.Prop("DesignType", &TCodeConverter::DesignType, &TCodeConverter::SetDesignType);
 }
 

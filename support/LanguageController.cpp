@@ -2,8 +2,6 @@
 // LanguageController.h).
 #include "support/LanguageController.h"
 
-#include "controls/KvModuleClass.h"
-
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/rtl/codepage.h"
@@ -281,7 +279,7 @@ void TLangReader::LoadComponent(TComponent* Component) {
 // ---------------------------------------------------------------------------------------
 // The controller.
 
-KV_IMPLEMENT_MODULE_CLASS(TLanguageController) {}
+KV_IMPLEMENT_CLASS(TLanguageController) {}
 
 TLanguageController::TLanguageController(TComponent* AOwner)
     : TComponent(AOwner), FExcludeControls(std::make_unique<TStringList>()) {
@@ -383,7 +381,7 @@ void TLanguageController::DoBeforeLoadComponent(TComponent* Component, const IXM
   if (BeforeLoadComponent) BeforeLoadComponent(Component, Node);
 }
 
-KV_IMPLEMENT_MODULE_CLASS(TKvLangController) {
+KV_IMPLEMENT_CLASS(TKvLangController) {
   r.Prop("Active", &TLanguageController::Active, &TLanguageController::SetActive).Default(false);
   r.Prop("AfterClose", &TLanguageController::AfterClose);
   r.Prop("AfterOpen", &TLanguageController::AfterOpen);
