@@ -11,7 +11,7 @@
 KV_IMPLEMENT_CLASS_UNREGISTERED(TKvFilePropertiesForm) {}
 
 TKvFilePropertiesForm::TKvFilePropertiesForm(TComponent* AOwner, const AnsiString& Name)
-    : TForm(AOwner, 0), FileName(Name) {
+    : TForm(AOwner, KvCreateNew), FileName(Name) {
   SetCaption(ExtractFileName(Name) + " Properties");
   SetBounds(0, 0, 360, 140);
   TDateTime modified = 0;
@@ -40,7 +40,7 @@ bool ShellExecuteEx(TShellExecuteInfo& Info) {
   Info.Opened = nullptr;
   if (!SameText(Info.lpVerb, "properties") || !(Info.fMask & SEE_MASK_INVOKEIDLIST)) return false;
   if (!FileExists(Info.lpFile)) return false;
-  auto* form = new TKvFilePropertiesForm(Application, Info.lpFile);
+  auto* form = NewForm<TKvFilePropertiesForm>(Application, Info.lpFile);
   form->Show();
   Info.Opened = form;
   return true;
