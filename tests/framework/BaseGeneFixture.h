@@ -69,6 +69,8 @@ class TKvGeneLookup : public TAutoObject {
 // A report form of the base class, named as a form of program "GLDxxx" is, with a code
 // edit, a date edit, a memo and a check box on its first page.
 class TfrmGldFixture : public TfrmBaseGene {
+  KV_CLASS(TfrmGldFixture, TfrmBaseGene)
+
  public:
   explicit TfrmGldFixture(TComponent* owner) : TfrmBaseGene(owner) {}
   TEdit* ed01 = nullptr;
@@ -131,7 +133,7 @@ class BaseGeneFixture : public ::testing::Test {
   }
   std::vector<AnsiString> BoxTexts() const {
     std::vector<AnsiString> texts;
-    for (const TDesktopRecord& r : Desktop().Records())
+    for (const KvDesktopRecord& r : Desktop().Records())
       if (r.Kind != "ModalForm") texts.push_back(r.Text);
     return texts;
   }

@@ -2,6 +2,8 @@
 // and the run through the hooked OK button.
 #include "BaseGeneFixture.h"
 
+#include "platform/classes/typinfo.h"
+
 namespace {
 Variant Package(int mode, bool named, std::vector<AnsiString> names) {
   std::vector<Variant> entries;
@@ -11,6 +13,8 @@ Variant Package(int mode, bool named, std::vector<AnsiString> names) {
 }
 
 class TfrmGldHost : public TfrmGldFixture {
+  KV_CLASS(TfrmGldHost, TfrmGldFixture)
+
  public:
   using TfrmGldFixture::TfrmGldFixture;
   std::vector<Integer> actions;
@@ -20,6 +24,8 @@ class TfrmGldHost : public TfrmGldFixture {
   }
 };
 }  // namespace
+
+KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmGldHost) {}
 
 TEST_F(BaseGeneFixture, HostPackagesByMode) {
   struct Case {

@@ -19,7 +19,7 @@ TEST_F(BaseGeneFixture, EveryMessageTypeIsShownAsItsBoxWithTheTextFromTheSystemO
     Desktop().ClearRecords();
     form->ReportMessage(c.ref);
     ASSERT_EQ(Desktop().Records().size(), 1u) << c.ref;
-    const TDesktopRecord& r = Desktop().LastRecord();
+    const KvDesktopRecord& r = Desktop().LastRecord();
     EXPECT_EQ(r.Text, c.text);
     EXPECT_EQ(r.Caption, form->Caption());
     EXPECT_EQ(r.Buttons.size(), c.buttons.size());
@@ -73,7 +73,7 @@ TEST_F(BaseGeneFixture, AnErrorBoxGivesTheFocusBackToTheControlThatHadIt) {
   Show();
   form->ed01->SetFocus();
   ASSERT_EQ(form->LastFocused, form->ed01);
-  Desktop().AddResponder({}, [&](TCustomForm& box, TDesktopRecord&) {
+  Desktop().AddResponder({}, [&](TCustomForm& box, KvDesktopRecord&) {
     // The box has the focus meanwhile; the form's control gets it back afterwards.
     box.SetModalResult(mrOk);
   });

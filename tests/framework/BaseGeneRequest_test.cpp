@@ -2,11 +2,14 @@
 // refusal with the earlier request kept.
 #include "BaseGeneFixture.h"
 
+#include "platform/classes/typinfo.h"
 #include "platform/rtl/dateutils.h"
 
 namespace {
 // A report form with two conditions of its own: a code and a date range.
 class TfrmGldRequest : public TfrmGldFixture {
+  KV_CLASS(TfrmGldRequest, TfrmGldFixture)
+
  public:
   using TfrmGldFixture::TfrmGldFixture;
   bool writeBoth = true;
@@ -43,6 +46,8 @@ class RequestTest : public BaseGeneFixture {
   std::unique_ptr<TfrmGldRequest> rform;
 };
 }  // namespace
+
+KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmGldRequest) {}
 
 TEST_F(RequestTest, TheRequestOfAFilledFormElementByElement) {
   rform->ed01->SetText("A01");
