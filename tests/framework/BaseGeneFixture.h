@@ -18,51 +18,51 @@
 #include "platform/ui/stdctrls.h"
 #include "controls/SelectPnl.h"
 
-// The host: messages "T<id>:%s" (000002 and 000003 take three values).
+// The host: messages "T<id>:%s" ("W" 000002 and 000003 take three values).
 class TKvGeneHost : public TAutoObject {
+  KV_CLASS(TKvGeneHost, TAutoObject)
+
  public:
-  TKvGeneHost() : TAutoObject("TKvGeneHost") {
-    AddValueProperty("VersionType", 1);
-    AddValueProperty("ProductID", 1);
-    AddMethod("GetMessage", [](TDispArgs& a) -> Variant {
-      const AnsiString id = VarToStr(a.Arg(1));
-      const bool three = VarToStr(a.Arg(0)) == "W" && (id == "000002" || id == "000003");
-      return VarToStr(a.Arg(0)) + id + (three ? ":%s/%s/%s" : ":%s");
-    });
+  Variant FVersionType = 1;
+  Variant FProductID = 1;
+  Variant GetMessage(TDispArgs& a) {
+    const AnsiString id = VarToStr(a.Arg(1));
+    const bool three = VarToStr(a.Arg(0)) == "W" && (id == "000002" || id == "000003");
+    return VarToStr(a.Arg(0)) + id + (three ? ":%s/%s/%s" : ":%s");
   }
 };
 
 // The validator: codes "01" and "02" of table "ACTTE" exist.
 class TKvGeneValidator : public TAutoObject {
+  KV_CLASS(TKvGeneValidator, TAutoObject)
+
  public:
-  TKvGeneValidator() : TAutoObject("TKvGeneValidator") {
-    AddValueProperty("ProductID", 0);
-    AddValueProperty("BaseLimited", "");
-    AddMethod("CheckValue", [](TDispArgs& a) -> Variant {
-      const AnsiString code = VarToStr(a.Arg(3).GetElement({0}));
-      if (VarToStr(a.Arg(0)) != "ACTTE" || (code != "01" && code != "02")) return false;
-      a.Out(4) = VarArrayOf({code, AnsiString("Name ") + code, AnsiString("third")});
-      return true;
-    });
+  Variant FProductID = 0;
+  Variant FBaseLimited = AnsiString();
+  Variant CheckValue(TDispArgs& a) {
+    const AnsiString code = VarToStr(a.Arg(3).GetElement({0}));
+    if (VarToStr(a.Arg(0)) != "ACTTE" || (code != "01" && code != "02")) return false;
+    a.Out(4) = VarArrayOf({code, AnsiString("Name ") + code, AnsiString("third")});
+    return true;
   }
 };
 
 // The lookup window: the next answer of F2GetData, the requests it saw, the date picked.
 class TKvGeneLookup : public TAutoObject {
+  KV_CLASS(TKvGeneLookup, TAutoObject)
+
  public:
   Variant Answer;
   std::vector<Variant> Requests;
   AnsiString Day = "20240507";
   std::vector<Variant> DayRequests;
-  TKvGeneLookup() : TAutoObject("TKvGeneLookup") {
-    AddMethod("F2GetData", [this](TDispArgs& a) -> Variant {
-      Requests.push_back(a.Arg(0));
-      return Answer;
-    });
-    AddMethod("ShowInputDay", [this](TDispArgs& a) -> Variant {
-      DayRequests.push_back(a.Arg(0));
-      return Day;
-    });
+  Variant F2GetData(TDispArgs& a) {
+    Requests.push_back(a.Arg(0));
+    return Answer;
+  }
+  Variant ShowInputDay(TDispArgs& a) {
+    DayRequests.push_back(a.Arg(0));
+    return Day;
   }
 };
 
