@@ -2,6 +2,8 @@
 // revision stamp and the counts of its request.
 #include <gtest/gtest.h>
 
+#include "data/KvAppTestbed.h"
+
 #include "platform/com/comobj.h"
 #include "report/Gldp41.h"
 
@@ -17,6 +19,7 @@ class TEditionStandIn : public TAutoObject {
 }  // namespace
 
 TEST(Gldp41, TheChainSetsUpTheReportForm) {
+  KvAppTestbed machine;
   TfrmGldp41* f = NewForm<TfrmGldp41>(nullptr);
   EXPECT_EQ(f->Name(), "frmGldp41");
   EXPECT_EQ(f->VersionStamp, "900221");
