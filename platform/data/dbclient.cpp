@@ -228,12 +228,7 @@ bool TClientDataSet::MatchRow(std::size_t row, const std::vector<int>& cols, con
   return true;
 }
 
-bool TClientDataSet::FindKey(const std::vector<Variant>& keys) {
-  CheckActive();
-  if (FState == dsEdit) Post();
-  const std::vector<int> cols = FieldIndexes(FIndexFieldNames);
-  if (cols.empty()) throw EDatabaseError(Name() + ": No index currently active");
-  if (keys.size() > cols.size()) throw EDatabaseError(Name() + ": Too many key values");
+bool TClientDataSet::Seek(const std::vector<int>& cols, const std::vector<Variant>& keys) {
   for (std::size_t r = 0; r < FRows.size(); ++r)
     if (MatchRow(r, cols, keys)) {
       FCursor = static_cast<int>(r);
@@ -241,6 +236,15 @@ bool TClientDataSet::FindKey(const std::vector<Variant>& keys) {
       return true;
     }
   return false;
+}
+
+bool TClientDataSet::FindKey(const std::vector<Variant>& keys) {
+  CheckActive();
+  if (FState == dsEdit) Post();
+  const std::vector<int> cols = FieldIndexes(FIndexFieldNames);
+  if (cols.empty()) throw EDatabaseError(Name() + ": No index currently active");
+  if (keys.size() > cols.size()) throw EDatabaseError(Name() + ": Too many key values");
+  return Seek(cols, keys);
 }
 
 bool TClientDataSet::Locate(const AnsiString& keyFields, const Variant& keyValues) {
@@ -253,13 +257,7 @@ bool TClientDataSet::Locate(const AnsiString& keyFields, const Variant& keyValue
   else
     keys.push_back(keyValues);
   if (keys.size() != cols.size()) throw EDatabaseError(Name() + ": Key values do not match the key fields");
-  for (std::size_t r = 0; r < FRows.size(); ++r)
-    if (MatchRow(r, cols, keys)) {
-      FCursor = static_cast<int>(r);
-      FEof = FBof = false;
-      return true;
-    }
-  return false;
+  return Seek(cols, keys);
 }
 
 void TClientDataSet::Edit() {

@@ -104,6 +104,8 @@ class KV_API TClientDataSet : public TComponent {
   void SortOnIndex();
   void CheckActive() const;
   bool MatchRow(std::size_t row, const std::vector<int>& cols, const std::vector<Variant>& keys) const;
+  // Moves to the first row matching the keys on the columns; false (cursor kept) when none.
+  bool Seek(const std::vector<int>& cols, const std::vector<Variant>& keys);
 
   TSocketConnection* FRemoteServer = nullptr;
   TDataSetState FState = dsInactive;

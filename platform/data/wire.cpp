@@ -495,9 +495,7 @@ KvWireFault KvDecodeFault(std::string_view payload) {
   const Node& r = ParseTree(vis, payload);
   KvWireFault f;
   f.Message = NodeText(Item(r, 0, 3));
-  const Node& code = Item(r, 1, 3);
-  if (code.K == Node::NegInt && code.I >= INT32_MIN) f.Code = static_cast<std::int32_t>(code.I);
-  else f.Code = ToInt32(code);
+  f.Code = ToInt32(Item(r, 1, 3));
   f.Source = NodeText(Item(r, 2, 3));
   return f;
 }

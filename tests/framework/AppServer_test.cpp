@@ -5,6 +5,7 @@
 #include "data/KvAppTestbed.h"
 #include "framework/BaseGene.h"
 #include "platform/com/comobj.h"
+#include "platform/data/dbclient.h"
 #include "platform/data/sconnect.h"
 
 namespace {
@@ -127,4 +128,36 @@ TEST(AppServerConnection, SystemInformationTitleAndRights) {
   auto g = Started("C:\\Suite\\GLDQ99C.Dll");
   EXPECT_EQ(g->ProgramTitle, "");
   EXPECT_FALSE(g->WantLog);
+}
+
+TEST(AppServerConnection, DataSetFieldsShowAndTakeTextsThroughTheConversion) {
+  KvAppTestbed bed;
+  auto f = Started();
+  ASSERT_TRUE(VarIsDispatch(f->AppServer)) << f->MessageTexts;
+  EXPECT_EQ(VarToStr(OleFunction(f->AppServer, "InsertConTable",
+                                 {VarArrayOf({"Plan", "U01", "20240101", "GLDP41", "ed01.text;", "v\r\n", false})})), "");
+  OleFunction(f->AppServer, "LoadTable", {VarArrayOf({"U01", "GLDP41"})});
+  auto* ds = dynamic_cast<TClientDataSet*>(f->FindComponent("ClientDataSet1"));
+  ASSERT_NE(ds, nullptr);
+  ds->Open();  // through the connection's AppServer, the in-process server
+  ASSERT_TRUE(ds->FindKey({"Plan", "U01", "GLDP41"}));
+  TfrmBaseGene::KvValueConversion = [](TfrmBaseGene&, TfrmBaseGene::KvConversion k, const Variant& v) {
+    if (k == TfrmBaseGene::KvConversion::ToUI) return Variant("ui:" + VarToStr(v));
+    if (k == TfrmBaseGene::KvConversion::FromUI) return Variant("db:" + VarToStr(v));
+    return v;
+  };
+  f->ConvertDataSets();
+  TField* name = ds->FieldByName("NCONDITION");
+  EXPECT_EQ(name->FDisplayLabel, "ui:NCONDITION");
+  EXPECT_EQ(ds->FieldText(name), "ui:Plan");
+  EXPECT_EQ(ds->FieldText(ds->FieldByName("VCONDITION")), "ui:v\r\n");  // memo fields too
+  ds->Edit();
+  ds->SetFieldText(name, "New");
+  ds->Post();
+  EXPECT_EQ(ds->FieldAsString(name), "db:New");
+  EXPECT_FALSE(ds->ControlsDisabled());
+  // Handlers already there are kept.
+  f->ConvertDataSets();
+  EXPECT_EQ(ds->FieldText(name), "ui:db:New");
+  TfrmBaseGene::KvValueConversion = nullptr;
 }
