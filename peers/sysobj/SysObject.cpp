@@ -28,24 +28,32 @@ const std::vector<MessageText>& DefaultMessages() {
   return messages;
 }
 
-TSysObject::TSysObject() : TAutoObject("TSysObject") {
-  for (const MessageText& m : DefaultMessages()) SetMessage(m.Type, m.Id, m.Utf8);
+KV_IMPLEMENT_CLASS_UNREGISTERED(TSysObject) {
+  r.DispProp("VersionType", &TSysObject::GetVersionType);
+  r.DispProp("ProductID", &TSysObject::GetProductID);
+  r.DispMethod("GetMessage", &TSysObject::GetMessage);
+}
 
-  AddProperty("VersionType", [this] {
-    Record("VersionType");
-    return Variant(VersionType);
-  });
-  AddProperty("ProductID", [this] {
-    Record("ProductID");
-    return Variant(ProductID);
-  });
-  AddMethod("GetMessage", [this](TDispArgs& a) {
-    a.Require(2, "GetMessage");
-    const AnsiString type = VarToStr(a.Arg(0));
-    const AnsiString id = VarToStr(a.Arg(1));
-    Record("GetMessage(" + type + ", " + id + ")");
-    return Variant(MessageFor(type, id));
-  });
+TSysObject::TSysObject() {
+  for (const MessageText& m : DefaultMessages()) SetMessage(m.Type, m.Id, m.Utf8);
+}
+
+Integer TSysObject::GetVersionType() {
+  Record("VersionType");
+  return VersionType;
+}
+
+Integer TSysObject::GetProductID() {
+  Record("ProductID");
+  return ProductID;
+}
+
+Variant TSysObject::GetMessage(TDispArgs& a) {
+  a.Require(2, "GetMessage");
+  const AnsiString type = VarToStr(a.Arg(0));
+  const AnsiString id = VarToStr(a.Arg(1));
+  Record("GetMessage(" + type + ", " + id + ")");
+  return MessageFor(type, id);
 }
 
 TSysObject::~TSysObject() = default;

@@ -2,9 +2,9 @@
 // SystemObject, which the module calls late-bound.
 //
 // It answers the calls the module makes of its host: the edition (VersionType, ProductID)
-// and the coded message texts (GetMessage). Its members are kept in a table (TAutoObject),
-// so that further helper calls are added beside them. Message texts are kept as
-// (type letter, six-digit id) -> text; a message that is not in the table is answered with
+// and the coded message texts (GetMessage). Its members are declared in its class, as every
+// automation object's are (TAutoObject). Message texts are kept as (type letter, six-digit
+// id) -> text; a message that is not in the table is answered with
 // a text that names it, so a module always has something to show.
 #pragma once
 
@@ -28,6 +28,7 @@ struct MessageText {
 const std::vector<MessageText>& DefaultMessages();
 
 class TSysObject : public TAutoObject {
+  KV_CLASS(TSysObject, TAutoObject)
  public:
   TSysObject();
 
@@ -47,6 +48,11 @@ class TSysObject : public TAutoObject {
  protected:
   ~TSysObject() override;
   void Record(AnsiString call) { FCalls.push_back(std::move(call)); }
+
+  // Members called late-bound.
+  Integer GetVersionType();
+  Integer GetProductID();
+  Variant GetMessage(TDispArgs& a);
 
  private:
   std::map<std::pair<AnsiString, AnsiString>, std::string> FMessages;

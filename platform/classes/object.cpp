@@ -75,6 +75,17 @@ AnsiString TMetaClass::MethodName(const TMethodRecord* code) const {
 
 void TMetaClass::AddProp(std::unique_ptr<TPropInfo> prop) { FProps.push_back(std::move(prop)); }
 
+const TDispMemberInfo* TMetaClass::FindDispMember(const AnsiString& name) const {
+  for (TClass c = this; c; c = c->FParent)
+    for (const auto& m : c->FDispMembers)
+      if (KvSameIdent(m->Name, name)) return m.get();
+  return nullptr;
+}
+
+void TMetaClass::AddDispMember(std::unique_ptr<TDispMemberInfo> member) {
+  FDispMembers.push_back(std::move(member));
+}
+
 void TMetaClass::AddMethod(AnsiString name, const TMethodRecord* code) {
   FMethods.push_back({std::move(name), code});
 }

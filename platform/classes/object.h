@@ -40,6 +40,7 @@ class TFiler;
 class TMetaClass;
 struct TPropInfo;
 struct TMethodRecord;
+struct TDispMemberInfo;
 template <class T>
 class TClassBuilder;
 
@@ -85,9 +86,18 @@ class KV_API TMetaClass {
   // The name of a published method whose code record is code; empty when there is none.
   AnsiString MethodName(const TMethodRecord* code) const;
 
+  // Automation members (typinfo.h, called late-bound through comobj.h): those this class
+  // declares, and one by name (ignoring case) searched from this class up its ancestors, so
+  // a descendant's member of the same name wins.
+  const std::vector<std::unique_ptr<TDispMemberInfo>>& OwnDispMembers() const noexcept {
+    return FDispMembers;
+  }
+  const TDispMemberInfo* FindDispMember(const AnsiString& name) const;
+
   // Used by the registration builder while the metaclass is set up.
   void AddProp(std::unique_ptr<TPropInfo> prop);
   void AddMethod(AnsiString name, const TMethodRecord* code);
+  void AddDispMember(std::unique_ptr<TDispMemberInfo> member);
 
  private:
   AnsiString FName;
@@ -96,6 +106,7 @@ class KV_API TMetaClass {
   const std::type_info* FType;
   std::vector<std::unique_ptr<TPropInfo>> FProps;
   std::vector<TPublishedMethod> FMethods;
+  std::vector<std::unique_ptr<TDispMemberInfo>> FDispMembers;
 };
 
 // Chooses the constructor the virtual constructor calls for class T.

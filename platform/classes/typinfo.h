@@ -376,6 +376,61 @@ struct KV_API TPropInfo {
 using PPropInfo = const TPropInfo*;
 using TPropList = std::vector<PPropInfo>;
 
+// ---------------------------------------------------------------------------------------
+// Automation members: the members an automation object (TAutoObject, comobj.h) answers to
+// when it is called late-bound by name. A class declares them in its KV_IMPLEMENT_CLASS body
+// beside its published members:
+//
+//   KV_IMPLEMENT_CLASS_UNREGISTERED(TSysObject) {
+//     r.DispProp("VersionType", &TSysObject::FVersionType);          // read and written
+//     r.DispProp("ProductID", &TSysObject::GetProductID);            // read-only
+//     r.DispProp("Item", &TSysObject::GetItem, &TSysObject::SetItem); // index arguments
+//     r.DispMethod("GetMessage", &TSysObject::GetMessage);
+//   }
+//
+// A method is a member function (or a callable taking T*) of (TDispArgs&) that returns a
+// Variant, another value a Variant holds, or nothing (Unassigned). A property's getter is a
+// data member, a const member function without arguments, or a member of (TDispArgs&) that
+// receives the index arguments; its setter is a data member, a member of (const Variant&) or
+// of (TDispArgs&, const Variant&), or nullptr for a read-only property. A data member given
+// alone is read and written; a getter function given alone is read-only. Data members may
+// be Variant, an integer, bool, a floating-point type, AnsiString or WideString.
+
+class TDispArgs;  // comobj.h: the arguments of one call
+
+struct KV_API TDispMemberInfo {
+  AnsiString Name;
+  TClass Owner = nullptr;  // the class that declares it
+  std::function<Variant(TObject*, TDispArgs&)> Method;
+  std::function<Variant(TObject*, TDispArgs&)> Getter;
+  std::function<void(TObject*, TDispArgs&, const Variant&)> Setter;  // empty: read-only
+};
+
+// The value of a Variant as the C++ type of a data member.
+template <class V>
+V KvVariantTo(const Variant& v) {
+  if constexpr (std::is_same_v<V, Variant>) return v;
+  else if constexpr (std::is_same_v<V, bool>) return v.AsBoolean();
+  else if constexpr (std::is_integral_v<V> && sizeof(V) <= sizeof(Integer))
+    return static_cast<V>(v.AsInteger());
+  else if constexpr (std::is_integral_v<V>) return static_cast<V>(v.AsInt64());
+  else if constexpr (std::is_floating_point_v<V>) return static_cast<V>(v.AsDouble());
+  else if constexpr (std::is_same_v<V, AnsiString>) return v.AsString();
+  else if constexpr (std::is_same_v<V, WideString>) return v.AsWideString();
+  else static_assert(std::is_same_v<V, Variant>, "this C++ type cannot be an automation value");
+}
+
+// The result of a member call as a Variant (nothing is Unassigned).
+template <class F, class... A>
+Variant KvInvokeToVariant(F& fn, A&&... args) {
+  if constexpr (std::is_void_v<std::invoke_result_t<F&, A...>>) {
+    std::invoke(fn, std::forward<A>(args)...);
+    return Variant();
+  } else {
+    return Variant(std::invoke(fn, std::forward<A>(args)...));
+  }
+}
+
 template <class V>
 Int64 KvToOrd(const V& v) {
   if constexpr (KvIsSet<V>) return static_cast<Int64>(v.Bits());
@@ -495,7 +550,65 @@ class TClassBuilder {
     return *this;
   }
 
+  // An automation method (see TDispMemberInfo above).
+  template <class M>
+  TClassBuilder& DispMethod(const char* name, M method) {
+    auto m = NewDispMember(name);
+    m->Method = [method](TObject* o, TDispArgs& a) {
+      return KvInvokeToVariant(method, static_cast<T*>(o), a);
+    };
+    FMeta->AddDispMember(std::move(m));
+    return *this;
+  }
+
+  // An automation property: a data member alone is read and written, a getter alone is
+  // read-only.
+  template <class G>
+  TClassBuilder& DispProp(const char* name, G getter) {
+    if constexpr (std::is_member_object_pointer_v<G>) return DispProp(name, getter, getter);
+    else return DispProp(name, getter, nullptr);
+  }
+
+  template <class G, class S>
+  TClassBuilder& DispProp(const char* name, G getter, S setter) {
+    auto m = NewDispMember(name);
+    if constexpr (std::is_invocable_v<G&, T*, TDispArgs&>) {
+      m->Getter = [getter](TObject* o, TDispArgs& a) {
+        return KvInvokeToVariant(getter, static_cast<T*>(o), a);
+      };
+    } else {
+      m->Getter = [getter](TObject* o, TDispArgs&) {
+        return KvInvokeToVariant(getter, static_cast<T*>(o));
+      };
+    }
+    if constexpr (std::is_same_v<S, std::nullptr_t>) {
+      // Read-only: no setter.
+    } else if constexpr (std::is_member_object_pointer_v<S>) {
+      m->Setter = [setter](TObject* o, TDispArgs&, const Variant& v) {
+        auto& field = std::invoke(setter, static_cast<T*>(o));
+        field = KvVariantTo<std::remove_cvref_t<decltype(field)>>(v);
+      };
+    } else if constexpr (std::is_invocable_v<S&, T*, TDispArgs&, const Variant&>) {
+      m->Setter = [setter](TObject* o, TDispArgs& a, const Variant& v) {
+        std::invoke(setter, static_cast<T*>(o), a, v);
+      };
+    } else {
+      m->Setter = [setter](TObject* o, TDispArgs&, const Variant& v) {
+        std::invoke(setter, static_cast<T*>(o), v);
+      };
+    }
+    FMeta->AddDispMember(std::move(m));
+    return *this;
+  }
+
  private:
+  std::unique_ptr<TDispMemberInfo> NewDispMember(const char* name) {
+    auto m = std::make_unique<TDispMemberInfo>();
+    m->Name = name;
+    m->Owner = FMeta;
+    return m;
+  }
+
   TMetaClass* FMeta;
 };
 

@@ -1,6 +1,7 @@
 // Automation objects, late-bound calls and creation by ProgID (see comobj.h).
 #include "platform/com/comobj.h"
 
+#include <map>
 #include <mutex>
 
 #include "platform/os/dynlib.h"
@@ -35,7 +36,7 @@ void TDispArgs::Require(int count, const AnsiString& member) const {
 // ---------------------------------------------------------------------------------------
 // TAutoObject
 
-TAutoObject::TAutoObject(AnsiString className) : FClassName(std::move(className)) {}
+KV_IMPLEMENT_CLASS_UNREGISTERED(TAutoObject) {}
 
 TAutoObject::~TAutoObject() = default;
 
@@ -47,40 +48,13 @@ long TAutoObject::Release() {
   return n;
 }
 
-TAutoObject::Member* TAutoObject::Find(const AnsiString& name) {
-  auto it = FMembers.find(UpperCase(name));
-  return it == FMembers.end() ? nullptr : &it->second;
-}
-
-bool TAutoObject::HasMember(const AnsiString& name) { return Find(name) != nullptr; }
-
-void TAutoObject::AddMethod(const AnsiString& name, TMethodFn fn) {
-  FMembers[UpperCase(name)] = Member{std::move(fn), {}, {}};
-}
-
-void TAutoObject::AddProperty(const AnsiString& name, TGetterFn getter, TSetterFn setter) {
-  FMembers[UpperCase(name)] = Member{{}, std::move(getter), std::move(setter)};
-}
-
-void TAutoObject::AddProperty(const AnsiString& name, std::function<Variant()> getter,
-                              std::function<void(const Variant&)> setter) {
-  TGetterFn get = [g = std::move(getter)](TDispArgs&) { return g(); };
-  TSetterFn set;
-  if (setter) set = [s = std::move(setter)](TDispArgs&, const Variant& v) { s(v); };
-  AddProperty(name, std::move(get), std::move(set));
-}
-
-void TAutoObject::AddValueProperty(const AnsiString& name, Variant initial) {
-  const AnsiString key = UpperCase(name);
-  FValues[key] = std::move(initial);
-  AddProperty(
-      name, [this, key](TDispArgs&) { return FValues[key]; },
-      [this, key](TDispArgs&, const Variant& v) { FValues[key] = v; });
+bool TAutoObject::HasMember(const AnsiString& name) {
+  return ClassType()->FindDispMember(name) != nullptr;
 }
 
 Variant TAutoObject::Invoke(const AnsiString& name, TDispKind kind, std::vector<Variant>& args) {
-  Member* m = Find(name);
-  if (!m) throw EOleException("Unknown name: " + name, DISP_E_UNKNOWNNAME, FClassName);
+  const TDispMemberInfo* m = ClassType()->FindDispMember(name);
+  if (!m) throw EOleException("Unknown name: " + name, DISP_E_UNKNOWNNAME, ClassName());
   // Keep the object alive while its member runs, even if the member drops the last outside
   // reference.
   TInterfacePtr<TAutoObject> self(this);
@@ -88,14 +62,14 @@ Variant TAutoObject::Invoke(const AnsiString& name, TDispKind kind, std::vector<
     switch (kind) {
       case TDispKind::Method: {
         TDispArgs a(args);
-        if (m->Method) return m->Method(a);
-        if (m->Getter) return m->Getter(a);  // a property read with call syntax
+        if (m->Method) return m->Method(this, a);
+        if (m->Getter) return m->Getter(this, a);  // a property read with call syntax
         break;
       }
       case TDispKind::PropertyGet: {
         TDispArgs a(args);
-        if (m->Getter) return m->Getter(a);
-        if (m->Method) return m->Method(a);  // a method read as a property
+        if (m->Getter) return m->Getter(this, a);
+        if (m->Method) return m->Method(this, a);  // a method read as a property
         break;
       }
       case TDispKind::PropertyPut: {
@@ -103,16 +77,16 @@ Variant TAutoObject::Invoke(const AnsiString& name, TDispKind kind, std::vector<
         Variant value = args.back().Deref();
         std::vector<Variant> index(args.begin(), args.end() - 1);
         TDispArgs a(index);
-        m->Setter(a, value);
+        m->Setter(this, a, value);
         return Unassigned;
       }
     }
   } catch (const EOleException&) {
     throw;
   } catch (const Exception& e) {
-    throw EOleException(e.Message(), E_FAIL, FClassName);
+    throw EOleException(e.Message(), E_FAIL, ClassName());
   }
-  throw EOleException("Member not found: " + name, DISP_E_MEMBERNOTFOUND, FClassName);
+  throw EOleException("Member not found: " + name, DISP_E_MEMBERNOTFOUND, ClassName());
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 // Automation objects: late-bound calls on a Variant that holds an IDispatch, a base class
-// for objects with a member table, and creation by ProgID.
+// for objects whose members their class declares, and creation by ProgID.
 //
 // A late-bound call names a member; names are compared ignoring case. A member is a method
 // (called with positional arguments) or a property (read with or without index arguments,
@@ -32,9 +32,9 @@
 #include <atomic>
 #include <functional>
 #include <initializer_list>
-#include <map>
 #include <vector>
 
+#include "platform/classes/typinfo.h"
 #include "platform/rtl/dispatch.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/variant.h"
@@ -81,61 +81,46 @@ class KV_API TDispArgs {
   std::vector<Variant>& FArgs;
 };
 
-// A reference-counted automation object whose members are registered in a table. Derive
-// from it and register the members in the constructor:
+// A reference-counted automation object. Its members are declared once per class, in the
+// class's metaclass, with the same builder as published properties (typinfo.h):
 //
 //   class TSysObject : public TAutoObject {
+//     KV_CLASS(TSysObject, TAutoObject)
 //    public:
-//     TSysObject() : TAutoObject("TSysObject") {
-//       AddProperty("VersionType", [this] { return Variant(FVersionType); });
-//       AddMethod("GetMessage", [this](TDispArgs& a) { return Message(a.Arg(0), a.Arg(1)); });
-//     }
+//     Integer FVersionType = 1;
+//     Variant GetMessage(TDispArgs& a);
+//    protected:
+//     ~TSysObject() override;
 //   };
 //
+//   KV_IMPLEMENT_CLASS_UNREGISTERED(TSysObject) {
+//     r.DispProp("VersionType", &TSysObject::FVersionType);
+//     r.DispMethod("GetMessage", &TSysObject::GetMessage);
+//   }
+//
+// A call looks the name up from the object's own class up its ancestors. A method may also
+// be read as a property and a property read with call syntax, as late binding allows. The
+// object's class name is the source of the EOleException a failing call raises.
+//
 // A new object has a reference count of 0; the first Variant (or TInterfacePtr) that holds
-// it takes the first reference, and the last Release deletes it.
-class KV_API TAutoObject : public IKvDispatch {
+// it takes the first reference, and the last Release frees it.
+class KV_API TAutoObject : public TObject, public IKvDispatch {
+  KV_CLASS(TAutoObject, TObject)
  public:
-  using TMethodFn = std::function<Variant(TDispArgs& args)>;
-  using TGetterFn = std::function<Variant(TDispArgs& args)>;
-  using TSetterFn = std::function<void(TDispArgs& args, const Variant& value)>;
-
-  explicit TAutoObject(AnsiString className);
-  TAutoObject(const TAutoObject&) = delete;
-  TAutoObject& operator=(const TAutoObject&) = delete;
+  TAutoObject() = default;
 
   long AddRef() override;
   long Release() override;
   Variant Invoke(const AnsiString& name, TDispKind kind, std::vector<Variant>& args) override;
   bool HasMember(const AnsiString& name) override;
 
-  const AnsiString& AutoClassName() const { return FClassName; }
   long RefCount() const { return FRefCount.load(); }
 
  protected:
   ~TAutoObject() override;
-  // A method; registering a name again replaces the member.
-  void AddMethod(const AnsiString& name, TMethodFn fn);
-  // A property; an empty setter makes it read-only. The getter receives index arguments.
-  void AddProperty(const AnsiString& name, TGetterFn getter, TSetterFn setter = {});
-  // A property without index arguments.
-  void AddProperty(const AnsiString& name, std::function<Variant()> getter,
-                   std::function<void(const Variant&)> setter = {});
-  // A property that is a plain stored value, readable and writable.
-  void AddValueProperty(const AnsiString& name, Variant initial);
 
  private:
-  struct Member {
-    TMethodFn Method;
-    TGetterFn Getter;
-    TSetterFn Setter;
-  };
-  Member* Find(const AnsiString& name);
-
-  AnsiString FClassName;
   std::atomic<long> FRefCount{0};
-  std::map<AnsiString, Member> FMembers;  // keyed by the upper-case name
-  std::map<AnsiString, Variant> FValues;  // the stored values of AddValueProperty
 };
 
 // The automation object a Variant holds (through a reference too); raises EVariantError

@@ -13,26 +13,26 @@ namespace {
 
 // A small automation object with one of each kind of member.
 class TCounterObject : public TAutoObject {
+  KV_CLASS(TCounterObject, TAutoObject)
  public:
   static inline int Alive = 0;
-  TCounterObject() : TAutoObject("TCounterObject") {
-    ++Alive;
-    AddValueProperty("Name", Variant(AnsiString("first")));
-    AddProperty("Count", [this] { return Variant(FCount); });
-    AddProperty("Item", [this](TDispArgs& a) { return Variant(a.Arg(0).AsInteger() * 10); },
-                [this](TDispArgs& a, const Variant& v) { FCount = a.Arg(0).AsInteger() + v.AsInteger(); });
-    AddMethod("Add", [this](TDispArgs& a) {
-      a.Require(1, "Add");
-      FCount += a.Arg(0).AsInteger();
-      return Variant(FCount);
-    });
-    AddMethod("Split", [](TDispArgs& a) {
-      a.Out(1) = Variant(AnsiString("left"));
-      a.Out(2) = Variant(AnsiString("right"));
-      return Variant(true);
-    });
-    AddMethod("Fail", [](TDispArgs&) -> Variant { throw EConvertError("bad value"); });
+  TCounterObject() { ++Alive; }
+
+  Variant FName = AnsiString("first");
+  Integer GetCount() const { return FCount; }
+  Variant GetItem(TDispArgs& a) { return a.Arg(0).AsInteger() * 10; }
+  void SetItem(TDispArgs& a, const Variant& v) { FCount = a.Arg(0).AsInteger() + v.AsInteger(); }
+  Variant Add(TDispArgs& a) {
+    a.Require(1, "Add");
+    FCount += a.Arg(0).AsInteger();
+    return FCount;
   }
+  static bool Split(TCounterObject*, TDispArgs& a) {
+    a.Out(1) = Variant(AnsiString("left"));
+    a.Out(2) = Variant(AnsiString("right"));
+    return true;
+  }
+  void Fail(TDispArgs&) { throw EConvertError("bad value"); }
 
  protected:
   ~TCounterObject() override { --Alive; }
@@ -43,7 +43,33 @@ class TCounterObject : public TAutoObject {
 
 Variant NewCounter() { return Variant(static_cast<IDispatch*>(new TCounterObject)); }
 
+// A descendant: its own members beside the inherited ones, one of them replacing its
+// ancestor's.
+class TTallyObject : public TCounterObject {
+  KV_CLASS(TTallyObject, TCounterObject)
+ public:
+  Integer FLimit = 3;
+  Variant AddTwice(TDispArgs& a) {
+    Add(a);
+    return Add(a);
+  }
+};
+
 }  // namespace
+
+KV_IMPLEMENT_CLASS_UNREGISTERED(TCounterObject) {
+  r.DispProp("Name", &TCounterObject::FName);
+  r.DispProp("Count", &TCounterObject::GetCount);
+  r.DispProp("Item", &TCounterObject::GetItem, &TCounterObject::SetItem);
+  r.DispMethod("Add", &TCounterObject::Add);
+  r.DispMethod("Split", &TCounterObject::Split);
+  r.DispMethod("Fail", &TCounterObject::Fail);
+}
+
+KV_IMPLEMENT_CLASS_UNREGISTERED(TTallyObject) {
+  r.DispProp("Limit", &TTallyObject::FLimit);
+  r.DispMethod("Add", &TTallyObject::AddTwice);
+}
 
 TEST(AutoObject, MembersAreFoundIgnoringCase) {
   Variant obj = NewCounter();
@@ -55,6 +81,23 @@ TEST(AutoObject, MembersAreFoundIgnoringCase) {
   EXPECT_EQ(VarToStr(OlePropertyGet(obj, "name")), "second");
   EXPECT_TRUE(VarToDispatch(obj)->HasMember("split"));
   EXPECT_FALSE(VarToDispatch(obj)->HasMember("Splat"));
+}
+
+TEST(AutoObject, ADescendantInheritsAndReplacesMembers) {
+  Variant obj(static_cast<IDispatch*>(new TTallyObject));
+  EXPECT_EQ(OleFunction(obj, "Add", {2}).AsInteger(), 4);  // the descendant's own Add
+  EXPECT_EQ(OlePropertyGet(obj, "Count").AsInteger(), 4);  // inherited
+  // A stored value converts to the data member's type when written.
+  OlePropertySet(obj, "limit", Variant(AnsiString("7")));
+  EXPECT_EQ(OlePropertyGet(obj, "LIMIT").AsInteger(), 7);
+  EXPECT_THROW(OlePropertySet(obj, "Limit", Variant(AnsiString("many"))), EOleException);
+  // The ancestor does not see its descendant's members.
+  EXPECT_FALSE(VarToDispatch(NewCounter())->HasMember("Limit"));
+  try {
+    OleFunction(obj, "Nothing");
+  } catch (const EOleException& e) {
+    EXPECT_EQ(e.Source, "TTallyObject");
+  }
 }
 
 TEST(AutoObject, ByReferenceArgumentsAreWrittenBack) {

@@ -15,15 +15,14 @@ namespace {
 
 // The host's system object as far as the start and the messages need it.
 class THostStandIn : public TAutoObject {
+  KV_CLASS(THostStandIn, TAutoObject)
  public:
-  THostStandIn() : TAutoObject("THostStandIn") {
-    AddValueProperty("VersionType", 1);
-    AddValueProperty("ProductID", 1);
-    AddMethod("GetMessage", [](TDispArgs& a) {
-      // Message 000099 takes a text and a number.
-      if (VarToStr(a.Arg(1)) == "000099") return Variant(AnsiString("%s and %d"));
-      return Variant(VarToStr(a.Arg(0)) + VarToStr(a.Arg(1)) + ":%s");
-    });
+  Integer FVersionType = 1;
+  Integer FProductID = 1;
+  static Variant GetMessage(THostStandIn*, TDispArgs& a) {
+    // Message 000099 takes a text and a number.
+    if (VarToStr(a.Arg(1)) == "000099") return AnsiString("%s and %d");
+    return VarToStr(a.Arg(0)) + VarToStr(a.Arg(1)) + ":%s";
   }
 };
 
@@ -53,6 +52,12 @@ Variant FiveParams(const char* company = "C01") {
 }
 
 }  // namespace
+
+KV_IMPLEMENT_CLASS_UNREGISTERED(THostStandIn) {
+  r.DispProp("VersionType", &THostStandIn::FVersionType);
+  r.DispProp("ProductID", &THostStandIn::FProductID);
+  r.DispMethod("GetMessage", &THostStandIn::GetMessage);
+}
 
 TEST(BaseGene, ProgramIdFromTheModuleFileName) {
   struct Case {

@@ -13,12 +13,11 @@
 namespace {
 
 class TSysStandIn : public TAutoObject {
+  KV_CLASS(TSysStandIn, TAutoObject)
  public:
-  TSysStandIn() : TAutoObject("TSysStandIn") {
-    AddValueProperty("VersionType", 1);
-    AddValueProperty("ProductID", 1);
-    AddMethod("GetMessage", [](TDispArgs& a) { return Variant(VarToStr(a.Arg(1)) + "%s"); });
-  }
+  Integer FVersionType = 1;
+  Integer FProductID = 1;
+  static Variant GetMessage(TSysStandIn*, TDispArgs& a) { return VarToStr(a.Arg(1)) + "%s"; }
 };
 
 // A report form with handlers of its own on the events the controller hooks.
@@ -76,6 +75,12 @@ class ControllerTest : public ::testing::Test {
 };
 
 }  // namespace
+
+KV_IMPLEMENT_CLASS_UNREGISTERED(TSysStandIn) {
+  r.DispProp("VersionType", &TSysStandIn::FVersionType);
+  r.DispProp("ProductID", &TSysStandIn::FProductID);
+  r.DispMethod("GetMessage", &TSysStandIn::GetMessage);
+}
 
 KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmGldHooked) {}
 

@@ -9,14 +9,19 @@
 
 namespace {
 class TEditionStandIn : public TAutoObject {
+  KV_CLASS(TEditionStandIn, TAutoObject)
  public:
-  TEditionStandIn() : TAutoObject("TEditionStandIn") {
-    AddValueProperty("VersionType", 1);
-    AddValueProperty("ProductID", 1);
-    AddMethod("GetMessage", [](TDispArgs& a) { return Variant(VarToStr(a.Arg(1)) + "%s"); });
-  }
+  Integer FVersionType = 1;
+  Integer FProductID = 1;
+  static Variant GetMessage(TEditionStandIn*, TDispArgs& a) { return VarToStr(a.Arg(1)) + "%s"; }
 };
 }  // namespace
+
+KV_IMPLEMENT_CLASS_UNREGISTERED(TEditionStandIn) {
+  r.DispProp("VersionType", &TEditionStandIn::FVersionType);
+  r.DispProp("ProductID", &TEditionStandIn::FProductID);
+  r.DispMethod("GetMessage", &TEditionStandIn::GetMessage);
+}
 
 TEST(Gldp41, TheChainSetsUpTheReportForm) {
   KvAppTestbed machine;
