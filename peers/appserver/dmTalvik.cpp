@@ -110,63 +110,83 @@ std::string KvVariantText(const Variant& value) {
   }
 }
 
+KV_IMPLEMENT_CLASS_UNREGISTERED(TdmTalvik) {
+  r.DispMethod("SQLType", &TdmTalvik::SQLType);
+  r.DispMethod("GetPower", &TdmTalvik::GetPower);
+  r.DispMethod("Request", &TdmTalvik::Request);
+  r.DispMethod("Request1", &TdmTalvik::Request1);
+  r.DispMethod("UpdateStatus1", &TdmTalvik::UpdateStatus1);
+  r.DispMethod("ErrorDescript", &TdmTalvik::ErrorDescript);
+  r.DispMethod("LoadTable", &TdmTalvik::LoadTable);
+  r.DispMethod("InsertConTable", &TdmTalvik::InsertConTable);
+  r.DispMethod("DeleteConTable", &TdmTalvik::DeleteConTable);
+  r.DispMethod("ChangeConName", &TdmTalvik::ChangeConName);
+  r.DispMethod("AS_GetRecords", &TdmTalvik::AS_GetRecords);
+}
+
 TdmTalvik::TdmTalvik(std::shared_ptr<KvAppStore> store, AnsiString road)
-    : TAutoObject("TdmTalvik"), FStore(std::move(store)), FRoad(std::move(road)) {
-  AddMethod("SQLType", [](TDispArgs&) { return Variant(static_cast<Byte>(1)); });
-  AddMethod("GetPower", [this](TDispArgs& a) { return GetPower(a.Arg(0)); });
-  AddMethod("Request", [this](TDispArgs& a) {
-    a.Require(1, "Request");
-    return DoRequest(a.Arg(0), FRoad, "");
-  });
-  AddMethod("Request1", [this](TDispArgs& a) {
-    a.Require(2, "Request1");
-    return DoRequest(a.Arg(0), "local", VarToStr(a.Arg(1)));
-  });
-  AddMethod("UpdateStatus1", [this](TDispArgs& a) {
-    a.Require(3, "UpdateStatus1");
-    const std::string job = Utf8Of(a.Arg(0));
-    if (!FStore->AddStatus(job, "finished", Utf8Of(a.Arg(1)), a.Arg(2).AsDouble()))
-      throw Exception("Unknown job " + AnsiString(job));
-    return Variant();
-  });
-  AddMethod("ErrorDescript", [this](TDispArgs&) { return Variant(FLastError); });
-  AddMethod("LoadTable", [this](TDispArgs& a) {
-    const Variant k = a.Arg(0);
-    FSchemeUser = Utf8Of(ElementOf(k, 0, "LoadTable user"));
-    FSchemeProgram = Utf8Of(ElementOf(k, 1, "LoadTable program"));
-    FSchemesChosen = true;
-    return Variant(AnsiString());
-  });
-  AddMethod("InsertConTable", [this](TDispArgs& a) {
-    const Variant k = a.Arg(0);
-    KvSchemeRecord s;
-    s.Name = Utf8Of(ElementOf(k, 0, "scheme name"));
-    s.Creator = Utf8Of(ElementOf(k, 1, "scheme user"));
-    s.CreateDate = Utf8Of(ElementOf(k, 2, "scheme date"));
-    s.Programme = Utf8Of(ElementOf(k, 3, "scheme program"));
-    s.Properties = Utf8Of(ElementOf(k, 4, "scheme properties"));
-    s.Values = Utf8Of(ElementOf(k, 5, "scheme values"));
-    const bool replace = ElementOf(k, 6, "scheme replace flag").AsBoolean();
-    if (Trim(s.Name).empty()) return Variant(AnsiString("The scheme name is empty"));
-    return WideOf(FStore->InsertScheme(s, replace));
-  });
-  AddMethod("DeleteConTable", [this](TDispArgs& a) {
-    const Variant k = a.Arg(0);
-    return WideOf(FStore->DeleteScheme(Utf8Of(ElementOf(k, 0, "scheme name")), Utf8Of(ElementOf(k, 1, "scheme user")),
-                                       Utf8Of(ElementOf(k, 2, "scheme program"))));
-  });
-  AddMethod("ChangeConName", [this](TDispArgs& a) {
-    a.Require(2, "ChangeConName");
-    const Variant o = a.Arg(0), n = a.Arg(1);
-    const std::string user = Utf8Of(ElementOf(o, 1, "scheme user"));
-    const std::string prog = Utf8Of(ElementOf(o, 2, "scheme program"));
-    if (Utf8Of(ElementOf(n, 1, "scheme user")) != user || Utf8Of(ElementOf(n, 2, "scheme program")) != prog)
-      return Variant(AnsiString("A scheme keeps its user and program"));
-    const std::string newName = Utf8Of(ElementOf(n, 0, "new scheme name"));
-    if (Trim(newName).empty()) return Variant(AnsiString("The scheme name is empty"));
-    return WideOf(FStore->RenameScheme(Utf8Of(ElementOf(o, 0, "scheme name")), newName, user, prog));
-  });
-  AddMethod("AS_GetRecords", [this](TDispArgs& a) { return GetRecords(VarToStr(a.Arg(0))); });
+    : FStore(std::move(store)), FRoad(std::move(road)) {}
+
+Variant TdmTalvik::SQLType(TDispArgs&) { return Variant(static_cast<Byte>(1)); }
+
+Variant TdmTalvik::Request(TDispArgs& a) {
+  a.Require(1, "Request");
+  return DoRequest(a.Arg(0), FRoad, "");
+}
+
+Variant TdmTalvik::Request1(TDispArgs& a) {
+  a.Require(2, "Request1");
+  return DoRequest(a.Arg(0), "local", VarToStr(a.Arg(1)));
+}
+
+Variant TdmTalvik::UpdateStatus1(TDispArgs& a) {
+  a.Require(3, "UpdateStatus1");
+  const std::string job = Utf8Of(a.Arg(0));
+  if (!FStore->AddStatus(job, "finished", Utf8Of(a.Arg(1)), a.Arg(2).AsDouble()))
+    throw Exception("Unknown job " + AnsiString(job));
+  return Variant();
+}
+
+Variant TdmTalvik::ErrorDescript(TDispArgs&) { return Variant(FLastError); }
+
+Variant TdmTalvik::LoadTable(TDispArgs& a) {
+  const Variant k = a.Arg(0);
+  FSchemeUser = Utf8Of(ElementOf(k, 0, "LoadTable user"));
+  FSchemeProgram = Utf8Of(ElementOf(k, 1, "LoadTable program"));
+  FSchemesChosen = true;
+  return Variant(AnsiString());
+}
+
+Variant TdmTalvik::InsertConTable(TDispArgs& a) {
+  const Variant k = a.Arg(0);
+  KvSchemeRecord s;
+  s.Name = Utf8Of(ElementOf(k, 0, "scheme name"));
+  s.Creator = Utf8Of(ElementOf(k, 1, "scheme user"));
+  s.CreateDate = Utf8Of(ElementOf(k, 2, "scheme date"));
+  s.Programme = Utf8Of(ElementOf(k, 3, "scheme program"));
+  s.Properties = Utf8Of(ElementOf(k, 4, "scheme properties"));
+  s.Values = Utf8Of(ElementOf(k, 5, "scheme values"));
+  const bool replace = ElementOf(k, 6, "scheme replace flag").AsBoolean();
+  if (Trim(s.Name).empty()) return Variant(AnsiString("The scheme name is empty"));
+  return WideOf(FStore->InsertScheme(s, replace));
+}
+
+Variant TdmTalvik::DeleteConTable(TDispArgs& a) {
+  const Variant k = a.Arg(0);
+  return WideOf(FStore->DeleteScheme(Utf8Of(ElementOf(k, 0, "scheme name")), Utf8Of(ElementOf(k, 1, "scheme user")),
+                                     Utf8Of(ElementOf(k, 2, "scheme program"))));
+}
+
+Variant TdmTalvik::ChangeConName(TDispArgs& a) {
+  a.Require(2, "ChangeConName");
+  const Variant o = a.Arg(0), n = a.Arg(1);
+  const std::string user = Utf8Of(ElementOf(o, 1, "scheme user"));
+  const std::string prog = Utf8Of(ElementOf(o, 2, "scheme program"));
+  if (Utf8Of(ElementOf(n, 1, "scheme user")) != user || Utf8Of(ElementOf(n, 2, "scheme program")) != prog)
+    return Variant(AnsiString("A scheme keeps its user and program"));
+  const std::string newName = Utf8Of(ElementOf(n, 0, "new scheme name"));
+  if (Trim(newName).empty()) return Variant(AnsiString("The scheme name is empty"));
+  return WideOf(FStore->RenameScheme(Utf8Of(ElementOf(o, 0, "scheme name")), newName, user, prog));
 }
 
 TdmTalvik::~TdmTalvik() = default;
@@ -178,7 +198,8 @@ void TdmTalvik::RegisterProgId(const std::string& dbFile) {
   });
 }
 
-Variant TdmTalvik::GetPower(const Variant& keys) {
+Variant TdmTalvik::GetPower(TDispArgs& a) {
+  const Variant keys = a.Arg(0);
   const Variant db = ElementOf(keys, 0, "GetPower database");
   const KvRightsRecord r = FStore->Rights(Utf8Of(ElementOf(keys, 1, "GetPower user")),
                                           Utf8Of(ElementOf(keys, 2, "GetPower program")));
@@ -226,7 +247,8 @@ Variant TdmTalvik::DoRequest(const Variant& request, const AnsiString& road, con
   return Variant(AnsiString(FStore->AddJob(std::move(j))));
 }
 
-Variant TdmTalvik::GetRecords(const AnsiString& provider) {
+Variant TdmTalvik::AS_GetRecords(TDispArgs& a) {
+  const AnsiString provider = VarToStr(a.Arg(0));
   if (!SameText(provider, "pvdConSave")) throw Exception("Unknown provider " + provider);
   std::vector<KvSchemeRecord> rows;
   if (FSchemesChosen) rows = FStore->Schemes(FSchemeUser, FSchemeProgram);

@@ -36,6 +36,8 @@
 inline constexpr const char* kTalvikProgId = "TalvikS.dmTalvik";
 
 class TdmTalvik : public TAutoObject {
+  KV_CLASS(TdmTalvik, TAutoObject)
+
  public:
   explicit TdmTalvik(std::shared_ptr<KvAppStore> store, AnsiString road = "queue");
 
@@ -46,10 +48,21 @@ class TdmTalvik : public TAutoObject {
  protected:
   ~TdmTalvik() override;
 
+  // The members, as the class declares them.
+  Variant SQLType(TDispArgs& a);
+  Variant GetPower(TDispArgs& a);
+  Variant Request(TDispArgs& a);
+  Variant Request1(TDispArgs& a);
+  Variant UpdateStatus1(TDispArgs& a);
+  Variant ErrorDescript(TDispArgs& a);
+  Variant LoadTable(TDispArgs& a);
+  Variant InsertConTable(TDispArgs& a);
+  Variant DeleteConTable(TDispArgs& a);
+  Variant ChangeConName(TDispArgs& a);
+  Variant AS_GetRecords(TDispArgs& a);
+
  private:
   Variant DoRequest(const Variant& request, const AnsiString& road, const AnsiString& computer);
-  Variant GetPower(const Variant& keys);
-  Variant GetRecords(const AnsiString& provider);
 
   std::shared_ptr<KvAppStore> FStore;
   AnsiString FRoad;

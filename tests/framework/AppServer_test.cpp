@@ -12,29 +12,28 @@ namespace {
 
 // The host's system object with a counter and a validator that knows one program.
 class THelpers : public TAutoObject {
+  KV_CLASS(THelpers, TAutoObject)
+
  public:
-  THelpers() : TAutoObject("THelpers") {
-    AddValueProperty("VersionType", 1);
-    AddValueProperty("ProductID", 1);
-    AddValueProperty("BaseLimited", "");
-    AddMethod("GetMessage", [](TDispArgs& a) { return Variant(VarToStr(a.Arg(0)) + VarToStr(a.Arg(1)) + ":%s"); });
-    AddProperty("Com_Counter", [this] { return Variant(static_cast<IDispatch*>(this)); });
-    AddProperty("Com_Validator", [this] { return Variant(static_cast<IDispatch*>(this)); });
-    AddMethod("GetSysInfo", [](TDispArgs&) {
-      Variant info = VarArrayCreate({0, 1, 0, 2}, varVariant);
-      const char* names[] = {"Sys001", "Sys002", "KVT002"};
-      const char* values[] = {"3", "", "Demo Co"};
-      for (int i = 0; i < 3; ++i) {
-        info.PutElement({0, i}, names[i]);
-        info.PutElement({1, i}, values[i]);
-      }
-      return info;
-    });
-    AddMethod("CheckValue", [](TDispArgs& a) {
-      if (VarToStr(a.Arg(0)) != "ADMMB" || VarToStr(a.Arg(3).GetElement({0})) != "GLDP41") return Variant(false);
-      a.Out(4) = VarArrayOf({"Ledger", "", "", "", "Y", "", "", "Ledger (en)"});
-      return Variant(true);
-    });
+  Integer FVersionType = 1;
+  Integer FProductID = 1;
+  Variant FBaseLimited;
+  Variant Self() { return Variant(static_cast<IDispatch*>(this)); }
+  static Variant GetMessage(THelpers*, TDispArgs& a) { return VarToStr(a.Arg(0)) + VarToStr(a.Arg(1)) + ":%s"; }
+  static Variant GetSysInfo(THelpers*, TDispArgs&) {
+    Variant info = VarArrayCreate({0, 1, 0, 2}, varVariant);
+    const char* names[] = {"Sys001", "Sys002", "KVT002"};
+    const char* values[] = {"3", "", "Demo Co"};
+    for (int i = 0; i < 3; ++i) {
+      info.PutElement({0, i}, names[i]);
+      info.PutElement({1, i}, values[i]);
+    }
+    return info;
+  }
+  static Variant CheckValue(THelpers*, TDispArgs& a) {
+    if (VarToStr(a.Arg(0)) != "ADMMB" || VarToStr(a.Arg(3).GetElement({0})) != "GLDP41") return false;
+    a.Out(4) = VarArrayOf({"Ledger", "", "", "", "Y", "", "", "Ledger (en)"});
+    return true;
   }
 };
 
@@ -57,6 +56,17 @@ std::unique_ptr<TfrmBaseGene> Started(const char* module = "C:\\Suite\\GLDP41C.D
 }
 
 }  // namespace
+
+KV_IMPLEMENT_CLASS_UNREGISTERED(THelpers) {
+  r.DispProp("VersionType", &THelpers::FVersionType);
+  r.DispProp("ProductID", &THelpers::FProductID);
+  r.DispProp("BaseLimited", &THelpers::FBaseLimited);
+  r.DispProp("Com_Counter", &THelpers::Self);
+  r.DispProp("Com_Validator", &THelpers::Self);
+  r.DispMethod("GetMessage", &THelpers::GetMessage);
+  r.DispMethod("GetSysInfo", &THelpers::GetSysInfo);
+  r.DispMethod("CheckValue", &THelpers::CheckValue);
+}
 
 TEST(AppServerConnection, LoopbackAddressCreatesTheServerInProcessOthersUseTheDaemon) {
   KvAppTestbed bed;
