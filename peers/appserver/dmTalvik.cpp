@@ -21,6 +21,14 @@ std::string Utf8Of(const Variant& value) {
 
 Variant WideOf(const std::string& utf8) { return Variant(Utf8ToUtf16(utf8)); }
 
+// What is wrong with a scheme name, or an empty text: names are 1 to 20 bytes in the
+// client's code page.
+std::string CheckSchemeName(const std::string& utf8) {
+  if (Trim(AnsiString(utf8)).empty()) return "The scheme name is empty";
+  if (Utf8ToCodePage(utf8, GetACP()).size() > 20) return "The scheme name is longer than 20 bytes";
+  return {};
+}
+
 // Element i of a one-dimensional array, or raises with the caller's words.
 Variant ElementOf(const Variant& a, int i, const char* what) {
   if (!VarIsArray(a) || VarArrayDimCount(a) != 1 || i < VarArrayLowBound(a, 1) || i > VarArrayHighBound(a, 1))
@@ -167,7 +175,7 @@ Variant TdmTalvik::InsertConTable(TDispArgs& a) {
   s.Properties = Utf8Of(ElementOf(k, 4, "scheme properties"));
   s.Values = Utf8Of(ElementOf(k, 5, "scheme values"));
   const bool replace = ElementOf(k, 6, "scheme replace flag").AsBoolean();
-  if (Trim(s.Name).empty()) return Variant(AnsiString("The scheme name is empty"));
+  if (const std::string e = CheckSchemeName(s.Name); !e.empty()) return WideOf(e);
   return WideOf(FStore->InsertScheme(s, replace));
 }
 
@@ -185,7 +193,7 @@ Variant TdmTalvik::ChangeConName(TDispArgs& a) {
   if (Utf8Of(ElementOf(n, 1, "scheme user")) != user || Utf8Of(ElementOf(n, 2, "scheme program")) != prog)
     return Variant(AnsiString("A scheme keeps its user and program"));
   const std::string newName = Utf8Of(ElementOf(n, 0, "new scheme name"));
-  if (Trim(newName).empty()) return Variant(AnsiString("The scheme name is empty"));
+  if (const std::string e = CheckSchemeName(newName); !e.empty()) return WideOf(e);
   return WideOf(FStore->RenameScheme(Utf8Of(ElementOf(o, 0, "scheme name")), newName, user, prog));
 }
 

@@ -131,6 +131,8 @@ TEST(SocketConnection, CallsTheDaemonsServerObjectAndReadsItsProvider) {
                                  {VarArrayOf({"Plan A", "U01", "20240101", "GLDP41", "ed01.text;", "x\r\n", false})})), "");
   EXPECT_NE(VarToStr(OleFunction(server, "InsertConTable",
                                  {VarArrayOf({"Plan A", "U01", "20240101", "GLDP41", "ed01.text;", "y\r\n", false})})), "");
+  EXPECT_NE(VarToStr(OleFunction(server, "InsertConTable", {VarArrayOf({"A name of more than twenty bytes", "U01",
+                                                                      "20240101", "GLDP41", "", "", false})})), "");
   OleFunction(server, "LoadTable", {VarArrayOf({"U01", "GLDP41"})});
   TClientDataSet ds(nullptr);
   ds.SetName("ClientDataSet1");

@@ -7,6 +7,7 @@
 #include "platform/com/comobj.h"
 #include "platform/data/dbclient.h"
 #include "platform/data/sconnect.h"
+#include "platform/rtl/codepage.h"
 
 namespace {
 
@@ -111,6 +112,11 @@ TEST(AppServerConnection, SystemInformationTitleAndRights) {
   f->GetDateSeparator(sep);
   EXPECT_EQ(sep, "/");
   EXPECT_EQ(f->CompanyName, "Demo Co");
+  // The item classifications have defaults in the display code page's language.
+  EXPECT_EQ(f->ReadSysInfo("sys007"), DesignText("商品分类方式一"));
+  f->UICodePage = "437";
+  EXPECT_EQ(f->ReadSysInfo("SYS009"), "Inv.Cate.3");
+  EXPECT_EQ(f->ReadSysInfo("SYS026"), "");
   EXPECT_EQ(f->ProgramTitle, "Ledger");
   EXPECT_TRUE(f->WantLog);
   // Values pass the display conversion only once the form's texts were converted.
