@@ -8,11 +8,17 @@
 // controller learns of that through the form's OnDestroy.
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "controls/KVForm.h"
+#include "platform/classes/stringlist.h"
 #include "platform/rtl/variant.h"
 #include "platform/ui/forms.h"
 
 class TButton;
+class TField;
+class TSocketConnection;
 
 class KV_API TfrmBaseGene : public TKVForm {
   KV_CLASS(TfrmBaseGene, TKVForm)
@@ -58,6 +64,25 @@ class KV_API TfrmBaseGene : public TKVForm {
   // Set once Initialize has begun the start: a second Initialize is refused by it.
   bool Started = false;
 
+  // The host's helper objects (Unassigned when unavailable) and the application server.
+  Variant Counter;
+  Variant Validator;
+  Variant F2Window;
+  Variant AppServer;
+  // True when the application server runs in this process (address exactly "127.0.0.1").
+  bool LocalServer = false;
+  // The system parameters, Name=Value lines, names compared ignoring case.
+  std::unique_ptr<TStringList> SysInfoCache;
+  Integer DateStyle = 1;
+  // The program table's log flag: a direct query registers its run with the server.
+  bool WantLog = false;
+  // The user's rights (ApplyRights).
+  bool RightsFlag7 = true;
+  bool RightsFlag8 = true;
+  WideString BaseLimited;
+  // The display code page ("936", "950" or "437"); the form's converter sets it.
+  AnsiString UICodePage;
+
   // Virtual operations, in slot order.
   // The program settings of this class of the chain.
   virtual void InitProgramSettings();
@@ -71,6 +96,49 @@ class KV_API TfrmBaseGene : public TKVForm {
   virtual bool ApplyHostValues(Variant Values);
   // A host action of mode 3 or above; the base does nothing.
   virtual bool RunHostAction(Integer Mode);
+  // Gives the connection its server object name; the base names none.
+  virtual void ConfigureConnection(TSocketConnection* Connection);
+  // Attaches the code-page handlers to the fields of the form's client datasets.
+  virtual void ConvertDataSets();
+  // Runs after ApplyRights; the base does nothing.
+  virtual void AfterApplyRights();
+  // The helper objects from the system object (CreateF2Window: only with the flag 4).
+  virtual void CreateHelperObjects();
+  virtual void CreateF2Window();
+
+  // The application server connection.
+  TSocketConnection* MainMidas() const;
+  // Address and port of the application server from the client profile.
+  bool SetupConnection(TSocketConnection* Connection, TComponent* Broker);
+  // Opens the connection, or creates the server in process for "127.0.0.1".
+  bool ConnectAppServer();
+
+  // A system parameter from the cache; an empty Name (re)loads the cache.
+  void ReadSysInfo(const AnsiString& Name, AnsiString& Value);
+  AnsiString ReadSysInfo(const AnsiString& Name);
+  Integer GetDateType();
+  void GetDateSeparator(AnsiString& Sep);
+  // A look-up through the validator: QueryData (Query) or CheckValue.
+  bool LookupData(const AnsiString& Table, const AnsiString& QueryId, Variant Keys, Variant& Row, bool Query);
+  // A named function of the counter.
+  void CallCounter(const AnsiString& FuncName, Variant Keys, Variant& Result);
+  // ProgramTitle, CaptionTitle and WantLog from the program table.
+  void LoadProgramTitle();
+  // Applies the rights record the application server's GetPower answers.
+  void ApplyRights(const Variant& Rights);
+  void FieldGetText(TField* Sender, AnsiString& Text, bool DisplayText);
+  void FieldSetText(TField* Sender, const AnsiString& Text);
+
+  // Value conversion between the display and the database code pages (the form's
+  // KvConverter). Until the converter component takes this over, the conversion is the
+  // process-wide KvValueConversion when one is installed, and the value itself otherwise.
+  Variant ConvertToUI(const Variant& Value);
+  Variant ConvertFromDB(const Variant& Value);
+  Variant ConvertToDB(const Variant& Value);
+  Variant ConvertFromUI(const Variant& Value);
+  enum class KvConversion { ToUI, FromUI, ToDB, FromDB };
+  using KvValueConversionFn = std::function<Variant(TfrmBaseGene& Form, KvConversion Kind, const Variant& Value)>;
+  static KvValueConversionFn KvValueConversion;
 
   // Called by the controller right after creation: stores the module's file name; in EXE
   // mode also starts the form with the built-in test parameters.

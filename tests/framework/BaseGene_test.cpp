@@ -4,9 +4,11 @@
 
 #include <memory>
 
+#include "data/KvAppTestbed.h"
 #include "framework/BaseGene.h"
 #include "framework/LibStartup.h"
 #include "platform/com/comobj.h"
+#include "platform/data/sconnect.h"
 #include "platform/rtl/codepage.h"
 
 namespace {
@@ -35,6 +37,7 @@ class TfrmGldTest : public TfrmBaseGene {
     TfrmBaseGene::AfterConstruction();
     SetName("frmGldTest");
   }
+  void ConfigureConnection(TSocketConnection* c) override { c->SetServerName("TalvikS.dmTalvik"); }
 };
 
 KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmGldTest) {}
@@ -85,6 +88,7 @@ TEST(BaseGene, ProgramIdFromTheModuleFileName) {
 }
 
 TEST(BaseGene, TheStartSetsTheIdentityAndRunsOnce) {
+  KvAppTestbed machine;
   for (const char* company : {"C01", ""}) {
     FormPtr f = NewStartedForm();
     EXPECT_TRUE(f->Initialize(FiveParams(company))) << f->MessageTexts;
@@ -171,6 +175,7 @@ TEST(BaseGene, CodedMessagesAreRecordedOnce) {
 }
 
 TEST(BaseGene, HostPackagesAreCheckedAgainstTheFormsComponents) {
+  KvAppTestbed machine;
   FormPtr f = NewStartedForm();
   ASSERT_TRUE(f->Initialize(FiveParams()));
   auto package = [](int mode, const char* name) {
