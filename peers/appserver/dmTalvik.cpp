@@ -135,19 +135,19 @@ KV_IMPLEMENT_CLASS_UNREGISTERED(TdmTalvik) {
 TdmTalvik::TdmTalvik(std::shared_ptr<KvAppStore> store, AnsiString road)
     : FStore(std::move(store)), FRoad(std::move(road)) {}
 
-Variant TdmTalvik::SQLType(TDispArgs&) { return Variant(static_cast<Byte>(1)); }
+Variant TdmTalvik::SQLType(KvDispArgs&) { return Variant(static_cast<Byte>(1)); }
 
-Variant TdmTalvik::Request(TDispArgs& a) {
+Variant TdmTalvik::Request(KvDispArgs& a) {
   a.Require(1, "Request");
   return DoRequest(a.Arg(0), FRoad, "");
 }
 
-Variant TdmTalvik::Request1(TDispArgs& a) {
+Variant TdmTalvik::Request1(KvDispArgs& a) {
   a.Require(2, "Request1");
   return DoRequest(a.Arg(0), "local", VarToStr(a.Arg(1)));
 }
 
-Variant TdmTalvik::UpdateStatus1(TDispArgs& a) {
+Variant TdmTalvik::UpdateStatus1(KvDispArgs& a) {
   a.Require(3, "UpdateStatus1");
   const std::string job = Utf8Of(a.Arg(0));
   if (!FStore->AddStatus(job, "finished", Utf8Of(a.Arg(1)), a.Arg(2).AsDouble()))
@@ -155,9 +155,9 @@ Variant TdmTalvik::UpdateStatus1(TDispArgs& a) {
   return Variant();
 }
 
-Variant TdmTalvik::ErrorDescript(TDispArgs&) { return Variant(FLastError); }
+Variant TdmTalvik::ErrorDescript(KvDispArgs&) { return Variant(FLastError); }
 
-Variant TdmTalvik::LoadTable(TDispArgs& a) {
+Variant TdmTalvik::LoadTable(KvDispArgs& a) {
   const Variant k = a.Arg(0);
   FSchemeUser = Utf8Of(ElementOf(k, 0, "LoadTable user"));
   FSchemeProgram = Utf8Of(ElementOf(k, 1, "LoadTable program"));
@@ -165,7 +165,7 @@ Variant TdmTalvik::LoadTable(TDispArgs& a) {
   return Variant(AnsiString());
 }
 
-Variant TdmTalvik::InsertConTable(TDispArgs& a) {
+Variant TdmTalvik::InsertConTable(KvDispArgs& a) {
   const Variant k = a.Arg(0);
   KvSchemeRecord s;
   s.Name = Utf8Of(ElementOf(k, 0, "scheme name"));
@@ -179,13 +179,13 @@ Variant TdmTalvik::InsertConTable(TDispArgs& a) {
   return WideOf(FStore->InsertScheme(s, replace));
 }
 
-Variant TdmTalvik::DeleteConTable(TDispArgs& a) {
+Variant TdmTalvik::DeleteConTable(KvDispArgs& a) {
   const Variant k = a.Arg(0);
   return WideOf(FStore->DeleteScheme(Utf8Of(ElementOf(k, 0, "scheme name")), Utf8Of(ElementOf(k, 1, "scheme user")),
                                      Utf8Of(ElementOf(k, 2, "scheme program"))));
 }
 
-Variant TdmTalvik::ChangeConName(TDispArgs& a) {
+Variant TdmTalvik::ChangeConName(KvDispArgs& a) {
   a.Require(2, "ChangeConName");
   const Variant o = a.Arg(0), n = a.Arg(1);
   const std::string user = Utf8Of(ElementOf(o, 1, "scheme user"));
@@ -206,7 +206,7 @@ void TdmTalvik::RegisterProgId(const std::string& dbFile) {
   });
 }
 
-Variant TdmTalvik::GetPower(TDispArgs& a) {
+Variant TdmTalvik::GetPower(KvDispArgs& a) {
   const Variant keys = a.Arg(0);
   const Variant db = ElementOf(keys, 0, "GetPower database");
   const KvRightsRecord r = FStore->Rights(Utf8Of(ElementOf(keys, 1, "GetPower user")),
@@ -255,7 +255,7 @@ Variant TdmTalvik::DoRequest(const Variant& request, const AnsiString& road, con
   return Variant(AnsiString(FStore->AddJob(std::move(j))));
 }
 
-Variant TdmTalvik::AS_GetRecords(TDispArgs& a) {
+Variant TdmTalvik::AS_GetRecords(KvDispArgs& a) {
   const AnsiString provider = VarToStr(a.Arg(0));
   if (!SameText(provider, "pvdConSave")) throw Exception("Unknown provider " + provider);
   std::vector<KvSchemeRecord> rows;

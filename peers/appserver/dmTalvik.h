@@ -49,17 +49,17 @@ class TdmTalvik : public TAutoObject {
   ~TdmTalvik() override;
 
   // The members, as the class declares them.
-  Variant SQLType(TDispArgs& a);
-  Variant GetPower(TDispArgs& a);
-  Variant Request(TDispArgs& a);
-  Variant Request1(TDispArgs& a);
-  Variant UpdateStatus1(TDispArgs& a);
-  Variant ErrorDescript(TDispArgs& a);
-  Variant LoadTable(TDispArgs& a);
-  Variant InsertConTable(TDispArgs& a);
-  Variant DeleteConTable(TDispArgs& a);
-  Variant ChangeConName(TDispArgs& a);
-  Variant AS_GetRecords(TDispArgs& a);
+  Variant SQLType(KvDispArgs& a);
+  Variant GetPower(KvDispArgs& a);
+  Variant Request(KvDispArgs& a);
+  Variant Request1(KvDispArgs& a);
+  Variant UpdateStatus1(KvDispArgs& a);
+  Variant ErrorDescript(KvDispArgs& a);
+  Variant LoadTable(KvDispArgs& a);
+  Variant InsertConTable(KvDispArgs& a);
+  Variant DeleteConTable(KvDispArgs& a);
+  Variant ChangeConName(KvDispArgs& a);
+  Variant AS_GetRecords(KvDispArgs& a);
 
  private:
   Variant DoRequest(const Variant& request, const AnsiString& road, const AnsiString& computer);

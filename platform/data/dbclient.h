@@ -26,9 +26,9 @@
 enum TFieldType { ftUnknown, ftString, ftMemo };
 enum TDataSetState { dsInactive, dsBrowse, dsEdit };
 
-using TFieldGetTextEvent = TEvent<void(TField* Sender, AnsiString& Text, bool DisplayText)>;
+using TFieldGetTextEvent = KvEvent<void(TField* Sender, AnsiString& Text, bool DisplayText)>;
 KV_EVENT_TYPE(TFieldGetTextEvent)
-using TFieldSetTextEvent = TEvent<void(TField* Sender, const AnsiString& Text)>;
+using TFieldSetTextEvent = KvEvent<void(TField* Sender, const AnsiString& Text)>;
 KV_EVENT_TYPE(TFieldSetTextEvent)
 
 class KV_API TClientDataSet : public TComponent {

@@ -20,8 +20,8 @@ class THelpers : public TAutoObject {
   Integer FProductID = 1;
   Variant FBaseLimited;
   Variant Self() { return Variant(static_cast<IDispatch*>(this)); }
-  static Variant GetMessage(THelpers*, TDispArgs& a) { return VarToStr(a.Arg(0)) + VarToStr(a.Arg(1)) + ":%s"; }
-  static Variant GetSysInfo(THelpers*, TDispArgs&) {
+  static Variant GetMessage(THelpers*, KvDispArgs& a) { return VarToStr(a.Arg(0)) + VarToStr(a.Arg(1)) + ":%s"; }
+  static Variant GetSysInfo(THelpers*, KvDispArgs&) {
     Variant info = VarArrayCreate({0, 1, 0, 2}, varVariant);
     const char* names[] = {"Sys001", "Sys002", "KVT002"};
     const char* values[] = {"3", "", "Demo Co"};
@@ -31,7 +31,7 @@ class THelpers : public TAutoObject {
     }
     return info;
   }
-  static Variant CheckValue(THelpers*, TDispArgs& a) {
+  static Variant CheckValue(THelpers*, KvDispArgs& a) {
     if (VarToStr(a.Arg(0)) != "ADMMB" || VarToStr(a.Arg(3).GetElement({0})) != "GLDP41") return false;
     a.Out(4) = VarArrayOf({"Ledger", "", "", "", "Y", "", "", "Ledger (en)"});
     return true;

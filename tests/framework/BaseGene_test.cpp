@@ -19,7 +19,7 @@ class THostStandIn : public TAutoObject {
  public:
   Integer FVersionType = 1;
   Integer FProductID = 1;
-  static Variant GetMessage(THostStandIn*, TDispArgs& a) {
+  static Variant GetMessage(THostStandIn*, KvDispArgs& a) {
     // Message 000099 takes a text and a number.
     if (VarToStr(a.Arg(1)) == "000099") return AnsiString("%s and %d");
     return VarToStr(a.Arg(0)) + VarToStr(a.Arg(1)) + ":%s";
@@ -195,7 +195,7 @@ TEST(BaseGene, HostPackagesAreCheckedAgainstTheFormsComponents) {
 TEST(LibStartup, UnitsStartInOrderAndAFailedStartIsUndone) {
   static std::string log;
   log.clear();
-  const std::vector<TUnitInit> units = {
+  const std::vector<KvUnitInit> units = {
       {"A", [] { log += "+A"; }, [] { log += "-A"; }},
       {"B", [] { log += "+B"; }, [] { log += "-B"; }},
       {"C", [] { log += "+C"; }, [] { log += "-C"; }},
@@ -205,7 +205,7 @@ TEST(LibStartup, UnitsStartInOrderAndAFailedStartIsUndone) {
   EXPECT_EQ(log, "+A+B+C-C-B-A");
 
   log.clear();
-  const std::vector<TUnitInit> failing = {
+  const std::vector<KvUnitInit> failing = {
       {"A", [] { log += "+A"; }, [] { log += "-A"; }},
       {"B", [] { log += "+B"; throw Exception("B failed"); }, [] { log += "-B"; }},
       {"C", [] { log += "+C"; }, [] { log += "-C"; }},
