@@ -9,6 +9,7 @@
 #include "platform/com/comobj.h"
 #include "platform/data/dbclient.h"
 #include "platform/data/sconnect.h"
+#include "support/CodeConverter.h"
 #include "support/TrevaloINI.h"
 #include "platform/os/paths.h"
 #include "platform/rtl/codepage.h"
@@ -605,8 +606,19 @@ void TfrmBaseGene::FieldSetText(TField* Sender, const AnsiString& Text) {
 }
 
 namespace {
+// The form's code converter converts; a conversion installed in its place (tests observe the
+// calls that way) takes precedence.
 Variant Convert(TfrmBaseGene& form, TfrmBaseGene::KvConversion kind, const Variant& value) {
-  return TfrmBaseGene::KvValueConversion ? TfrmBaseGene::KvValueConversion(form, kind, value) : value;
+  if (TfrmBaseGene::KvValueConversion) return TfrmBaseGene::KvValueConversion(form, kind, value);
+  const TCodeConverter* converter = form.KvConverter();
+  if (!converter) return value;
+  switch (kind) {
+    case TfrmBaseGene::KvConversion::ToUI: return converter->ConvertToUI(value);
+    case TfrmBaseGene::KvConversion::FromUI: return converter->ConvertFromUI(value);
+    case TfrmBaseGene::KvConversion::ToDB: return converter->ConvertToDB(value);
+    case TfrmBaseGene::KvConversion::FromDB: return converter->ConvertFromDB(value);
+  }
+  return value;
 }
 }  // namespace
 
