@@ -18,7 +18,7 @@ set(KV_AREA_DEPS_graphics rtl classes os graphics)
 set(KV_AREA_DEPS_ui       rtl classes os graphics ui)
 set(KV_AREA_DEPS_com      rtl classes os com)
 set(KV_AREA_DEPS_data     rtl classes os com data)
-set(KV_AREAS rtl classes os graphics ui com)
+set(KV_AREAS rtl classes os graphics ui com data)
 
 # kv_require_targets(<why> <target>...): stops the configure step when a target is missing.
 function(kv_require_targets why)

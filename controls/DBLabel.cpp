@@ -20,7 +20,6 @@ TDBLabel::~TDBLabel() = default;
 
 void TDBLabel::SetFocusControl(TWinControl* value) {
   if (value && !CheckUniqueControl(value)) return;
-  if (FocusControl()) FocusControl()->RemoveFreeNotification(this);
   TLabel::SetFocusControl(value);
   if (value) {
     UpdateCaption();

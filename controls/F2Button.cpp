@@ -21,14 +21,7 @@ TF2Button::TF2Button(TComponent* AOwner) : TGSpeedButton(AOwner) {
   SetFlat(true);
 }
 
-TF2Button::~TF2Button() {
-  if (FF2Control) FF2Control->RemoveFreeNotification(this);
-}
-
-void TF2Button::Notification(TComponent* component, TOperation operation) {
-  TGSpeedButton::Notification(component, operation);
-  if (operation == opRemove && component == FF2Control) FF2Control = nullptr;
-}
+TF2Button::~TF2Button() = default;
 
 void TF2Button::SetAutoAlign(bool value) {
   FAutoAlign = value;
@@ -44,12 +37,8 @@ void TF2Button::SetGap(Byte value) {
 void TF2Button::SetF2Control(TWinControl* value) {
   // Unbinding is always allowed; only a control is checked against the other buttons.
   if (value && !CheckUniqueControl(value)) return;
-  if (FF2Control) FF2Control->RemoveFreeNotification(this);
-  FF2Control = value;
-  if (value) {
-    value->FreeNotification(this);
-    AlignToControl();
-  }
+  FF2Control = value;  // a guarded reference: cleared when the control is freed
+  if (value) AlignToControl();
 }
 
 void TF2Button::AlignToControl() {

@@ -6,6 +6,8 @@
 // the focus and sends WM_F2LOOKUP (WParam 0, LParam the edit) to the owner form's window.
 #pragma once
 
+#include "platform/classes/compref.h"
+
 #include "controls/GSpdBtn.h"
 
 // The lookup request: WParam 0, LParam the control whose value is to be looked up; sent
@@ -37,10 +39,9 @@ class KV_API TF2Button : public TGSpeedButton {
   bool CheckUniqueControl(TWinControl* control);
 
   void Click() override;
-  void Notification(TComponent* component, TOperation operation) override;
 
  private:
   bool FAutoAlign = true;
-  TWinControl* FF2Control = nullptr;
+  KvComponentRef<TWinControl> FF2Control{this};
   Byte FGap = 2;
 };

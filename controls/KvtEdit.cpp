@@ -2,6 +2,7 @@
 #include "controls/KvtEdit.h"
 
 #include "controls/F2Button.h"
+#include "controls/KVForm.h"
 
 // ---- the caption label ---------------------------------------------------------------
 
@@ -184,3 +185,19 @@ void TKvBtnDBEdit::ButtonClick(TObject* /*Sender*/) {
   if (CanFocus()) SetFocus();
   if (Focused()) SendF2Lookup(Owner(), this);
 }
+
+namespace {
+
+// The button edit's lookup button gets its disabled glyph with the window; the edit is
+// tried before the speed buttons, as its button is not one of the window's own components.
+struct KvBtnDBEditGlyphs {
+  KvBtnDBEditGlyphs() {
+    RegisterGlyphButtons({TKvBtnDBEdit::StaticClass(),
+                          [](TComponent* c) { return std::vector<TObject*>{static_cast<TKvBtnDBEdit*>(c)->Button()}; }},
+                         TSpeedButton::StaticClass());
+  }
+  ~KvBtnDBEditGlyphs() { UnregisterGlyphButtons(TKvBtnDBEdit::StaticClass()); }
+};
+const KvBtnDBEditGlyphs kvBtnDBEditGlyphs;
+
+}  // namespace

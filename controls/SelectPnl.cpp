@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/KVForm.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/dateutils.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/publish.h"
+#include "support/CodeConverter.h"
 
 // ---- companion classes -----------------------------------------------------------------
 
@@ -883,3 +885,44 @@ void TSelectPanel::ChildGetSiteInfo(TObject* Sender, TControl* /*DockClient*/, T
 void TSelectPanel::ChildUnDock(TObject* Sender, TControl* /*Client*/, TWinControl* NewTarget, bool& Allow) {
   if (OnUnDock) OnUnDock(Sender, this, NewTarget, Allow);
 }
+
+// ---- the window's conversions ----------------------------------------------------------
+
+namespace {
+
+// Converts the panel's own texts. The hints are converted in place (their list applies them
+// to the children); the label and choice-box texts go through their properties' setters so
+// that the panel keeps its own rules for them; then the texts of the value list.
+void ConvertSelectPanel(const TCodeConverter& c, TComponent* component, Byte K) {
+  auto* panel = static_cast<TSelectPanel*>(component);
+  TStrings* hints = panel->ChildHints();
+  for (Integer i = 0; i < hints->Count(); ++i) hints->Put(i, c.ConvertText(K, hints->Get(i)));
+  TStringList words;
+  for (TStrings* list : {panel->BeginWords(), panel->FinalWords()}) {
+    words.Clear();
+    for (Integer i = 0; i < list->Count(); ++i) words.Add(c.ConvertText(K, list->Get(i)));
+    if (list == panel->BeginWords()) panel->SetBeginWords(&words);
+    else panel->SetFinalWords(&words);
+  }
+  panel->SetHintWord(c.ConvertText(K, panel->HintWord()));
+  ConvertListViewTexts(c, panel->ListView, K);
+}
+
+// The panel's rules live as long as the unit: the code converter's class rule (after the
+// tab set's, before the combo box's) and its three list buttons for the disabled-glyph pass.
+struct KvSelectPanelRules {
+  KvSelectPanelRules() {
+    RegisterCodeConverterRule({TSelectPanel::StaticClass(), true, ConvertSelectPanel}, TComboBox::StaticClass());
+    RegisterGlyphButtons({TSelectPanel::StaticClass(), [](TComponent* c) {
+                            auto* panel = static_cast<TSelectPanel*>(c);
+                            return std::vector<TObject*>{panel->ListF2Button, panel->DeleteButton, panel->ClearButton};
+                          }});
+  }
+  ~KvSelectPanelRules() {
+    UnregisterGlyphButtons(TSelectPanel::StaticClass());
+    UnregisterCodeConverterRule(TSelectPanel::StaticClass());
+  }
+};
+const KvSelectPanelRules kvSelectPanelRules;
+
+}  // namespace

@@ -42,12 +42,12 @@ KV_ENUM(TCheckDuplicate, cd_None, cd_CheckCase, cd_CaseInsensitive)
 
 class TSelectPanel;
 
-using TOpenWinClickEvent = TEvent<void(TSelectPanel* SenderParent, TWinControl* Sender)>;
-using TDeleteClickEvent = TEvent<void(TObject* Sender, bool& Accept)>;
+using TOpenWinClickEvent = KvEvent<void(TSelectPanel* SenderParent, TWinControl* Sender)>;
+using TDeleteClickEvent = KvEvent<void(TObject* Sender, bool& Accept)>;
 using TStyleChangingEvent =
-    TEvent<void(TObject* Sender, TSelectStyle NowStyle, TSelectStyle& NewStyle, bool& Accept)>;
-using TStyleChangeEvent = TEvent<void(TObject* Sender, TSelectStyle OldStyle, TSelectStyle NewStyle)>;
-using TListViewSelectItemEvent = TEvent<void(TObject* Sender, TListItem* xItem, Integer xIndex, bool xIsSelect)>;
+    KvEvent<void(TObject* Sender, TSelectStyle NowStyle, TSelectStyle& NewStyle, bool& Accept)>;
+using TStyleChangeEvent = KvEvent<void(TObject* Sender, TSelectStyle OldStyle, TSelectStyle NewStyle)>;
+using TListViewSelectItemEvent = KvEvent<void(TObject* Sender, TListItem* xItem, Integer xIndex, bool xIsSelect)>;
 
 // A masked edit whose change event can be held back.
 class KV_API TNalMaskEdit : public TMaskEdit {

@@ -56,7 +56,9 @@ cat >"$root/registry.txt" <<'EOF'
 ClientPath = sz:C:\Trevalo\Client\
 ServerPath = sz:C:\Trevalo\Server\
 ProfileType = sz:0
+[HKEY_CLASSES_ROOT\TalvikS.dmTalvik\InprocServer32]
 EOF
+printf '@ = sz:%s\nEntry = sz:KvCreateTalvikServer\n' "$out/bin/TalvikS.dll" >>"$root/registry.txt"
 
 cat >"$c/Trevalo/Client/TrevaloC.ini" <<'EOF'
 [Client Components]
@@ -65,8 +67,8 @@ LangType=CHS
 UICodePage=936
 DBCodePage=936
 [Server Information]
-ComputerName=127.0.0.1
-ServerPort=211
+ComputerName=localhost
+ServerPort=@PORT@
 SupportCallBack=0
 [WorkDLLPath]
 Path1=C_PKG\
@@ -98,5 +100,16 @@ export KV_SUITE_DB="$root/suite.db"
 
 export KV_PLATFORM_CONFIG="$root/platform.conf"
 export KV_REGISTRY="$root/registry.txt"
-exec "$kvhost" --user U01 --company C01 --db DEMO --extra "" \
+export KV_APPSERVER_DB="$root/appserver.db"
+
+# The application server daemon for the run, on a free loopback port; stopped at the end.
+"$out/bin/kvappserver" --port 0 --port-file "$root/appserver.port" 2>"$root/appserver.log" &
+daemon=$!
+trap 'kill -TERM $daemon 2>/dev/null; wait $daemon 2>/dev/null || true' EXIT
+for _ in $(seq 500); do [ -s "$root/appserver.port" ] && break; sleep 0.01; done
+sed -i "s/@PORT@/$(cat "$root/appserver.port")/" "$c/Trevalo/Client/TrevaloC.ini"
+
+"$kvhost" --user U01 --company C01 --db DEMO --extra "" \
   "$module/GLDP41C.Dll" "$root/scenario.txt"
+echo "--- what the application server stored"
+"$out/bin/kvappserver" --list

@@ -193,4 +193,13 @@ inherited frmBaseGene: TfrmBaseGene
     Left = 72
     Top = 160
   end
+  object MainMidas: TSocketConnection
+    SupportCallbacks = False
+  end
+  object ClientDataSet1: TClientDataSet
+    IndexFieldNames = 'NCONDITION;CREATOR;PROGRAMME'
+    IndexName = 'Index1'
+    ProviderName = 'pvdConSave'
+    RemoteServer = MainMidas
+  end
 end

@@ -6,6 +6,10 @@
 #include "platform/classes/typinfo.h"
 #include "platform/com/comobj.h"
 #include "platform/graphics/imglist.h"
+#include "platform/data/dbclient.h"
+#include "platform/data/sconnect.h"
+#include "support/CodeConverter.h"
+#include "support/TrevaloINI.h"
 #include "platform/os/paths.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/formatsettings.h"
@@ -50,6 +54,8 @@ KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmBaseGene) {
   r.Method("DateFieldExit", &TfrmBaseGene::DateFieldExit);
   r.Method("RequiredExit", &TfrmBaseGene::RequiredExit);
 }
+
+TfrmBaseGene::KvValueConversionFn TfrmBaseGene::KvValueConversion;
 
 TfrmBaseGene::TfrmBaseGene(TComponent* AOwner) : TKVForm(AOwner), UICodePage(IntToStr(GetACP())) {}
 
@@ -173,6 +179,9 @@ void TfrmBaseGene::FormDestroy(TObject* /*Sender*/) {
   F2Window = Unassigned;
   Validator = Unassigned;
   Counter = Unassigned;
+  if (!LocalServer) {
+    if (TSocketConnection* c = MainMidas()) c->SetConnected(false);
+  }
   AppServer = Unassigned;
   SystemObject = Unassigned;
   DateVariables.reset();
@@ -231,7 +240,7 @@ AnsiString TfrmBaseGene::ModuleProgramId() const {
 void TfrmBaseGene::SetProgramId(const AnsiString& Id) {
   ProgramId = UpperCase(Id);
   ServerClass = ProgramId + "S.Class1";
-  CaptionTitle = ProgramTitle;
+  LoadProgramTitle();
 }
 
 void TfrmBaseGene::SetCompanyId(const AnsiString& Id) { CompanyId = Id; }
@@ -327,6 +336,21 @@ bool TfrmBaseGene::Initialize(Variant Params) {
       ReportMessage("E;000036");
       closeRequested = true;
       result = false;
+    } else {
+      // The connection to the application server.
+      bool connected = false;
+      if (TSocketConnection* c = MainMidas()) {
+        c->SetConnected(false);
+        if (SetupConnection(c, c->ObjectBroker())) {
+          ConfigureConnection(c);
+          if (!c->ServerName().empty()) connected = ConnectAppServer();
+        }
+      }
+      if (!connected) {
+        ReportMessage("E;000006");
+        closeRequested = true;
+        result = false;
+      }
     }
   } catch (const Exception& e) {
     AddErrorText(e.Message());
@@ -544,3 +568,281 @@ void TfrmBaseGene::btnDeleteClick(TObject*) {}
 void TfrmBaseGene::ToolButton1Click(TObject*) {}
 void TfrmBaseGene::lstConditionEdited(TObject*, TListItem*, AnsiString&) {}
 void TfrmBaseGene::lstConditionKeyDown(TObject*, Word&, TShiftState) {}
+// ---------------------------------------------------------------------------------------
+// The application server and the host's helper objects
+
+TSocketConnection* TfrmBaseGene::MainMidas() const {
+  return dynamic_cast<TSocketConnection*>(FindComponent("MainMidas"));
+}
+
+void TfrmBaseGene::ConfigureConnection(TSocketConnection* /*Connection*/) {}
+
+void TfrmBaseGene::AfterApplyRights() {}
+
+bool TfrmBaseGene::SetupConnection(TSocketConnection* Connection, TComponent* /*Broker*/) {
+  try {
+    Connection->SetConnected(false);
+    TTrevaloIniC profile;
+    if (!profile.ErrorCode.empty()) {
+      ReportMessage(profile.ErrorCode);
+      return false;
+    }
+    // Row 0 of the server list holds the hosts, row 1 their port; the first host serves.
+    Connection->SetAddress(VarToStr(profile.Servers.GetElement({0, 0})));
+    Connection->SetObjectBroker(nullptr);
+    Connection->SetPort(StrToInt(VarToStr(profile.Servers.GetElement({1, 0}))));
+    return true;
+  } catch (const Exception& e) {
+    AddErrorText(e.Message());
+    return false;
+  }
+}
+
+bool TfrmBaseGene::ConnectAppServer() {
+  try {
+    TSocketConnection* c = MainMidas();
+    AppServer = Unassigned;
+    if (c->Connected()) c->SetConnected(false);
+    c->SetAppServer(Unassigned);
+    LocalServer = c->Address() == "127.0.0.1";
+    if (LocalServer) {
+      // The server runs on this machine: created here, no socket.
+      const Variant server = CreateOleObject(c->ServerName());
+      c->SetAppServer(server);
+      AppServer = server;
+    } else {
+      c->SetConnected(true);
+      if (c->Connected()) AppServer = c->AppServer();
+    }
+    return true;
+  } catch (const Exception& e) {
+    AddErrorText(e.Message());
+    return false;
+  }
+}
+
+void TfrmBaseGene::CreateHelperObjects() {
+  if (!IsDllMode()) {
+    try {
+      SystemObject = CreateOleObject("ProwenWorkCenter.Manager");
+    } catch (const Exception&) {
+      SystemObject = Unassigned;
+    }
+  }
+  try {
+    Counter = OlePropertyGet(SystemObject, "Com_Counter");
+    AnsiString none;
+    ReadSysInfo("", none);
+    CompanyName = ReadSysInfo("KVT002");
+  } catch (const Exception&) {
+    Counter = Unassigned;
+  }
+  try {
+    Validator = OlePropertyGet(SystemObject, "Com_Validator");
+  } catch (const Exception&) {
+    Validator = Unassigned;
+  }
+}
+
+void TfrmBaseGene::CreateF2Window() {
+  if (!(Features & 4)) return;
+  try {
+    F2Window = OlePropertyGet(SystemObject, "Com_F2Window");
+  } catch (const Exception&) {
+    F2Window = Unassigned;
+  }
+}
+
+AnsiString TfrmBaseGene::ReadSysInfo(const AnsiString& Name) {
+  AnsiString v;
+  ReadSysInfo(Name, v);
+  return v;
+}
+
+void TfrmBaseGene::ReadSysInfo(const AnsiString& Name, AnsiString& Value) {
+  Value.clear();
+  if (!Name.empty()) {
+    try {
+      if (SysInfoCache) Value = SysInfoCache->Values(Name);
+    } catch (const Exception&) {
+      Value.clear();
+    }
+  } else if (!VarIsEmpty(Counter)) {
+    Variant company = CompanyId;
+    const Variant info = OleFunction(Counter, "GetSysInfo", {VarByRef(company)});
+    if (!VarIsEmpty(info) && !VarIsNull(info) && VarIsArray(info)) {
+      if (!SysInfoCache) SysInfoCache = std::make_unique<TStringList>();
+      for (int i = VarArrayLowBound(info, 2); i <= VarArrayHighBound(info, 2); ++i) {
+        const AnsiString value = VarToStr(info.GetElement({1, i}));
+        if (!value.empty()) SysInfoCache->Add(VarToStr(info.GetElement({0, i})) + "=" + value);
+      }
+    }
+  }
+  if (Value.empty()) {
+    const AnsiString upper = UpperCase(Name);
+    if (upper == "SYS007" || upper == "SYS008" || upper == "SYS009" || upper == "SYS010") {
+      const int n = upper.back() == '0' ? 4 : upper.back() - '6';
+      if (UICodePage == "437") {
+        Value = n == 4 ? AnsiString("Inv.Cate.4") : Format("Inv.Cate.%d", {n});
+      } else {
+        static const char* const kChinese[] = {"商品分类方式一", "商品分类方式二", "商品分类方式三", "商品分类方式四"};
+        Value = DesignText(kChinese[n - 1]);
+      }
+      return;
+    }
+  }
+  if (Converted && !Value.empty()) Value = VarToStr(ConvertFromDB(Value));
+}
+
+Integer TfrmBaseGene::GetDateType() {
+  DateStyle = StrToIntDef(ReadSysInfo("Sys001"), 1);
+  return DateStyle;
+}
+
+void TfrmBaseGene::GetDateSeparator(AnsiString& Sep) {
+  Sep = ReadSysInfo("Sys002");
+  if (Sep.empty()) Sep = "/";
+}
+
+bool TfrmBaseGene::LookupData(const AnsiString& Table, const AnsiString& QueryId, Variant Keys, Variant& Row,
+                              bool Query) {
+  bool result = false;
+  try {
+    Keys = ConvertToDB(Keys);
+    if (!VarIsEmpty(Validator)) {
+      try {
+        OlePropertySet(Validator, "ProductID", ProductID);
+      } catch (const Exception&) {
+      }
+      try {
+        OlePropertySet(Validator, "BaseLimited", BaseLimited);
+      } catch (const Exception&) {
+      }
+      Variant table = Table, query = QueryId, db = DbName;
+      result = OleFunction(Validator, Query ? "QueryData" : "CheckValue",
+                           {VarByRef(table), VarByRef(query), VarByRef(db), VarByRef(Keys), VarByRef(Row)})
+                   .AsBoolean();
+    }
+  } catch (const Exception&) {
+    result = false;
+  }
+  if (Converted) Row = ConvertFromDB(Row);
+  return result;
+}
+
+void TfrmBaseGene::CallCounter(const AnsiString& FuncName, Variant Keys, Variant& Result) {
+  Result = Unassigned;
+  if (VarIsEmpty(Counter)) return;
+  Result = OleFunction(Counter, "GetCounter",
+                       {Variant(UpperCase(FuncName)), VarByRef(Keys), VarArrayOf({CompanyId, DbName})});
+  if (Converted) Result = ConvertFromDB(Result);
+}
+
+void TfrmBaseGene::LoadProgramTitle() {
+  AnsiString title;
+  try {
+    Variant row;
+    if (LookupData("ADMMB", "01", VarArrayOf({ProgramId}), row, false)) {
+      title = VarToStr(row[0]);
+      WantLog = VarToStr(row[4]) == "Y";
+      if (VarArrayHighBound(row, 1) - VarArrayLowBound(row, 1) + 1 > 7 && UICodePage == "437")
+        title = VarToStr(row[7]);
+    } else {
+      WantLog = false;
+    }
+  } catch (const Exception&) {
+    title = ProgramId;
+    WantLog = false;
+  }
+  ProgramTitle = title;
+  CaptionTitle = title;
+}
+
+void TfrmBaseGene::ApplyRights(const Variant& Rights) {
+  auto element = [&](int i) -> Variant {
+    try {
+      return Rights.GetElement({i});
+    } catch (const Exception&) {
+      return Unassigned;
+    }
+  };
+  // Token 4 of [1] is a string of Y/N flags.
+  AnsiString tokens = VarToStr(element(1));
+  AnsiString flags;
+  for (int t = 1; t <= 4; ++t) {
+    const int comma = AnsiPos(",", tokens);
+    const AnsiString token = comma ? Copy(tokens, 1, comma - 1) : tokens;
+    tokens = comma ? Copy(tokens, comma + 1, static_cast<int>(tokens.size())) : AnsiString();
+    if (t == 4) flags = token;
+    if (!comma && t < 4) break;
+  }
+  RightsFlag7 = flags.size() < 7 || flags[6] != 'N';
+  RightsFlag8 = flags.size() < 8 || flags[7] != 'N';
+  WideString limited = VarToWideStr(element(4)) + u"\x03";
+  const Variant items = element(5);
+  if (VarIsArray(items)) {
+    int n = 0;
+    try {
+      n = items.GetElement({0}).AsInteger();
+    } catch (const Exception&) {
+    }
+    for (int i = 0; i <= n; ++i) {
+      try {
+        limited += VarToWideStr(items.GetElement({i}));
+      } catch (const Exception&) {
+      }
+      limited += u"\x03";
+    }
+  }
+  BaseLimited = limited;
+  AfterApplyRights();
+}
+
+void TfrmBaseGene::ConvertDataSets() {
+  for (int i = 0; i < ComponentCount(); ++i) {
+    auto* ds = dynamic_cast<TClientDataSet*>(Components(i));
+    if (!ds) continue;
+    ds->DisableControls();
+    for (int f = 0; f < ds->FieldCount(); ++f) {
+      TField* field = ds->Fields(f);
+      field->FDisplayLabel = VarToStr(ConvertToUI(field->FDisplayLabel));
+      const TFieldType type = ds->FieldDataType(field);
+      if (type != ftString && type != ftMemo) continue;
+      if (!ds->OnGetText(field)) ds->SetOnGetText(field, TFieldGetTextEvent(this, &TfrmBaseGene::FieldGetText));
+      if (!ds->OnSetText(field)) ds->SetOnSetText(field, TFieldSetTextEvent(this, &TfrmBaseGene::FieldSetText));
+    }
+    ds->EnableControls();
+  }
+}
+
+void TfrmBaseGene::FieldGetText(TField* Sender, AnsiString& Text, bool /*DisplayText*/) {
+  if (auto* ds = dynamic_cast<TClientDataSet*>(Sender->Owner()))
+    Text = VarToStr(ConvertToUI(ds->FieldAsString(Sender)));
+}
+
+void TfrmBaseGene::FieldSetText(TField* Sender, const AnsiString& Text) {
+  if (auto* ds = dynamic_cast<TClientDataSet*>(Sender->Owner()))
+    ds->SetFieldAsString(Sender, VarToStr(ConvertFromUI(Text)));
+}
+
+namespace {
+// The form's code converter converts; a conversion installed in its place (tests observe the
+// calls that way) takes precedence.
+Variant Convert(TfrmBaseGene& form, TfrmBaseGene::KvConversion kind, const Variant& value) {
+  if (TfrmBaseGene::KvValueConversion) return TfrmBaseGene::KvValueConversion(form, kind, value);
+  const TCodeConverter* converter = form.KvConverter();
+  if (!converter) return value;
+  switch (kind) {
+    case TfrmBaseGene::KvConversion::ToUI: return converter->ConvertToUI(value);
+    case TfrmBaseGene::KvConversion::FromUI: return converter->ConvertFromUI(value);
+    case TfrmBaseGene::KvConversion::ToDB: return converter->ConvertToDB(value);
+    case TfrmBaseGene::KvConversion::FromDB: return converter->ConvertFromDB(value);
+  }
+  return value;
+}
+}  // namespace
+
+Variant TfrmBaseGene::ConvertToUI(const Variant& Value) { return Convert(*this, KvConversion::ToUI, Value); }
+Variant TfrmBaseGene::ConvertFromDB(const Variant& Value) { return Convert(*this, KvConversion::FromDB, Value); }
+Variant TfrmBaseGene::ConvertToDB(const Variant& Value) { return Convert(*this, KvConversion::ToDB, Value); }
+Variant TfrmBaseGene::ConvertFromUI(const Variant& Value) { return Convert(*this, KvConversion::FromUI, Value); }

@@ -324,9 +324,9 @@ class KV_API TfrmBaseGene : public TKVForm {
   void ApplyRights(const Variant& Rights);
   void FieldGetText(TField* Sender, AnsiString& Text, bool DisplayText);
   void FieldSetText(TField* Sender, const AnsiString& Text);
-  // Value conversion between the display and the database code pages (the form's
-  // KvConverter). Until the converter component takes this over, the conversion is the
-  // process-wide KvValueConversion when one is installed, and the value itself otherwise.
+  // Value conversion between the display and the database code pages, through the form's
+  // KvConverter; a process-wide KvValueConversion, when installed, is used in its place
+  // (tests observe the conversions through it).
   Variant ConvertToUI(const Variant& Value);
   Variant ConvertFromDB(const Variant& Value);
   Variant ConvertToDB(const Variant& Value);

@@ -35,7 +35,7 @@ constexpr Integer ceReserved = 0x140;       // defined, never raised
 
 // The host's event callback, bound to an object: (EventCode, Sender). Sender is always the
 // controller, never the form.
-using TControllerEvent = TEvent<void(Integer EventCode, TObject* Sender)>;
+using TControllerEvent = KvEvent<void(Integer EventCode, TObject* Sender)>;
 
 class TDLLBaseController;
 // The class reference GetController instantiates.

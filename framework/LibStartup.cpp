@@ -1,7 +1,7 @@
 // The library start-up (see LibStartup.h).
 #include "framework/LibStartup.h"
 
-void RunUnitInitializations(std::span<const TUnitInit> units) {
+void RunUnitInitializations(std::span<const KvUnitInit> units) {
   for (std::size_t i = 0; i < units.size(); ++i) {
     try {
       if (units[i].Initialization) units[i].Initialization();
@@ -17,7 +17,7 @@ void RunUnitInitializations(std::span<const TUnitInit> units) {
   }
 }
 
-void RunUnitFinalizations(std::span<const TUnitInit> units) {
+void RunUnitFinalizations(std::span<const KvUnitInit> units) {
   for (std::size_t i = units.size(); i-- > 0;) {
     try {
       if (units[i].Finalization) units[i].Finalization();

@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <span>
 
-struct TUnitInit {
+struct KvUnitInit {
   const char* Name;
   void (*Initialization)();
   void (*Finalization)();
@@ -26,10 +26,10 @@ struct TUnitInit {
 
 // Runs the initialisations of the units in order; stops at the first that raises, after
 // finalising the ones already run in reverse order, and passes the exception on.
-void RunUnitInitializations(std::span<const TUnitInit> units);
+void RunUnitInitializations(std::span<const KvUnitInit> units);
 // Runs the finalisations of the units in reverse order; an exception in one is dropped so
 // that the others still run.
-void RunUnitFinalizations(std::span<const TUnitInit> units);
+void RunUnitFinalizations(std::span<const KvUnitInit> units);
 // Appends a line to the start-up trace (nothing when no trace is asked for). Inline, so that
 // units below the framework call it without linking it.
 inline void TraceStartup(const char* what, const char* unit) {

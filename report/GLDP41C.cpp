@@ -19,7 +19,7 @@ namespace {
 // class GetController creates, then the field classes are registered for streaming (a unit
 // the 7.0 build does not have). A constant table: it must outlive the finalisations, which
 // run after the library's other static objects are gone.
-constexpr TUnitInit kUnits[] = {
+constexpr KvUnitInit kUnits[] = {
     {"DLLRPCtrller", &DLLRPCtrllerInitialization, &DLLRPCtrllerFinalization},
 #if KV_BUILD == 90
     {"DBFieldClasses", &DBFieldClassesInitialization, &DBFieldClassesFinalization},

@@ -1,6 +1,8 @@
 // BaseOpt: the options form.
 #include "reportbase/BaseOpt.h"
 
+#include "platform/data/sconnect.h"
+
 #include "platform/classes/typinfo.h"
 
 KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmBaseOpt) {
@@ -25,4 +27,8 @@ bool TfrmBaseOpt::Initialize(Variant Params) { return TfrmBaseGene::Initialize(P
 void TfrmBaseOpt::btnCancelClick(TObject* Sender) {
   TfrmBaseGene::btnCancelClick(Sender);
   ResultCode = 2;
+}
+
+void TfrmBaseOpt::ConfigureConnection(TSocketConnection* Connection) {
+  Connection->SetServerName("TalvikS.dmTalvik");
 }

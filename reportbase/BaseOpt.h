@@ -13,6 +13,8 @@ class KV_API TfrmBaseOpt : public TfrmBaseGene {
 
   void InitProgramSettings() override;
   bool Initialize(Variant Params) override;
+  // The application server object: "TalvikS.dmTalvik".
+  void ConfigureConnection(TSocketConnection* Connection) override;
 
   // Cancel closes the form and records the cancellation for the host.
   void btnCancelClick(TObject* Sender);

@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libicu-dev libxml2-dev libsqlite3-dev libcurl4-openssl-dev libpng-dev zlib1g-dev
-  libminizip-dev libgtest-dev libgmock-dev libbenchmark-dev)
+  libminizip-dev libmsgpack-cxx-dev libgtest-dev libgmock-dev libbenchmark-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

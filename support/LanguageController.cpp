@@ -283,7 +283,7 @@ KV_IMPLEMENT_CLASS(TLanguageController) {}
 
 TLanguageController::TLanguageController(TComponent* AOwner)
     : TComponent(AOwner), FExcludeControls(std::make_unique<TStringList>()) {
-  FExcludeControls->OnChange = TEvent<void(TObject*)>(this, &TLanguageController::ExcludeControlsChanged);
+  FExcludeControls->OnChange = KvEvent<void(TObject*)>(this, &TLanguageController::ExcludeControlsChanged);
 }
 
 TLanguageController::~TLanguageController() {

@@ -52,7 +52,7 @@ AnsiString GetLangMessage(bool IsServer, const AnsiString& FileName, const AnsiS
 IXMLDOMDocument LoadXMLDocFromFile(const AnsiString& FileName);
 
 // Fired around each component that gets texts, with the element that gives them.
-using TLoadComponentEvent = TEvent<void(TComponent* xComponent, IXMLDOMNode xComponentNode)>;
+using TLoadComponentEvent = KvEvent<void(TComponent* xComponent, IXMLDOMNode xComponentNode)>;
 
 // A reader for one component and its element.
 class ILangRead {

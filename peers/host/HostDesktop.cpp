@@ -40,7 +40,7 @@ const std::map<std::string, Word>& KeyNames() {
 
 }  // namespace
 
-void THostShell::InstallDesktop() {
+void KvHostShell::InstallDesktop() {
   if (FDesktopInstalled) return;
   FDesktopInstalled = true;
   FResponderId = Desktop().AddResponder(
@@ -73,13 +73,13 @@ void THostShell::InstallDesktop() {
       -1);
 }
 
-void THostShell::RemoveDesktop() {
+void KvHostShell::RemoveDesktop() {
   if (!FDesktopInstalled) return;
   FDesktopInstalled = false;
   Desktop().RemoveResponder(FResponderId);
 }
 
-void THostShell::PrintNewBoxes() {
+void KvHostShell::PrintNewBoxes() {
   const auto& records = Desktop().Records();
   // A modal loop has ended once it has a result or failed.
   auto ended = [](const KvDesktopRecord& r) { return r.Result != mrNone || r.Failed; };
@@ -119,13 +119,13 @@ void THostShell::PrintNewBoxes() {
   }
 }
 
-void THostShell::TypeText(TWinControl* target, const AnsiString& text) {
+void KvHostShell::TypeText(TWinControl* target, const AnsiString& text) {
   CurrentForm()->FocusControl(target);
   ::TypeText(text);
   Pump();
 }
 
-void THostShell::PressKey(const std::string& spec) {
+void KvHostShell::PressKey(const std::string& spec) {
   TShiftState shift;
   std::string rest = spec;
   for (;;) {
@@ -166,7 +166,7 @@ void THostShell::PressKey(const std::string& spec) {
   Pump();
 }
 
-void THostShell::ClickControl(TComponent* control) {
+void KvHostShell::ClickControl(TComponent* control) {
   auto* c = dynamic_cast<TControl*>(control);
   if (!c) throw Failure(Utf8(control->Name()) + " is not a control");
   ::ClickControl(c);

@@ -6,7 +6,7 @@
 
 namespace kvhost {
 
-bool THostShell::AnswerLookupWindow(TCustomForm& form) {
+bool KvHostShell::AnswerLookupWindow(TCustomForm& form) {
   auto ui = [](const std::string& utf8) { return Utf8ToCodePage(utf8, GetACP()); };
   if (auto* list = dynamic_cast<kvsys::KvLookupForm*>(&form)) {
     const std::string caption = CodePageToUtf8(list->Caption(), GetACP());

@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     return kvhost::kExitUsage;
   }
 
-  kvhost::THostShell shell(std::cout);
+  kvhost::KvHostShell shell(std::cout);
   shell.SetDefaultInitParams(kvhost::ToVariant(initParams));
   if (!shell.Load(library)) return kvhost::kExitLoad;
   const int code = shell.Run(actions);

@@ -135,16 +135,16 @@ const char* EventName(Integer code) {
 // ---------------------------------------------------------------------------------------
 // The shell
 
-THostShell::THostShell(std::ostream& out) : FOut(out) {
-  FSystemObject = kvsys::TSysObject::Create();
+KvHostShell::KvHostShell(std::ostream& out) : FOut(out) {
+  FSystemObject = kvsys::KvSysObject::Create();
 }
 
-THostShell::~THostShell() { Unload(); }
+KvHostShell::~KvHostShell() { Unload(); }
 
 // Nothing reaches the terminal raw: control bytes are written as escapes, as in values.
-void THostShell::Print(const std::string& line) { FOut << EscapeControls(line) << '\n' << std::flush; }
+void KvHostShell::Print(const std::string& line) { FOut << EscapeControls(line) << '\n' << std::flush; }
 
-bool THostShell::Load(const std::string& libraryPath) {
+bool KvHostShell::Load(const std::string& libraryPath) {
   FLibraryPath = libraryPath;
   FLibrary = LoadLibrary(libraryPath);
   if (!FLibrary) {
@@ -162,7 +162,7 @@ bool THostShell::Load(const std::string& libraryPath) {
   return true;
 }
 
-void THostShell::Unload() {
+void KvHostShell::Unload() {
   while (!FSlots.empty()) {
     FCurrent = FSlots.back().get();
     if (FCurrent->Controller) DestroyCurrent();
@@ -177,18 +177,18 @@ void THostShell::Unload() {
   }
 }
 
-THostShell::Slot& THostShell::Current() {
+KvHostShell::Slot& KvHostShell::Current() {
   if (!FCurrent || !FCurrent->Controller) throw Failure("no controller (use \"controller\" first)");
   return *FCurrent;
 }
 
-THostShell::Slot* THostShell::FindSlot(const TObject* controller) {
+KvHostShell::Slot* KvHostShell::FindSlot(const TObject* controller) {
   for (auto& s : FSlots)
     if (s->Controller == controller) return s.get();
   return nullptr;
 }
 
-void THostShell::HostEvent(Integer EventCode, TObject* Sender) {
+void KvHostShell::HostEvent(Integer EventCode, TObject* Sender) {
   Slot* slot = FindSlot(Sender);
   EventRecord r;
   r.Code = EventCode;
@@ -205,7 +205,7 @@ void THostShell::HostEvent(Integer EventCode, TObject* Sender) {
   if (slot) slot->Events.push_back(std::move(r));
 }
 
-void THostShell::NewController(const std::string& name0) {
+void KvHostShell::NewController(const std::string& name0) {
   const std::string name = name0.empty() ? "c" + std::to_string(FNextNumber) : name0;
   ++FNextNumber;
   for (auto& s : FSlots)
@@ -215,13 +215,13 @@ void THostShell::NewController(const std::string& name0) {
   slot->Name = name;
   slot->Controller = c;
   c->SystemObject = FSystemObject;
-  c->OnHostEvent = TControllerEvent(this, &THostShell::HostEvent);
+  c->OnHostEvent = TControllerEvent(this, &KvHostShell::HostEvent);
   FCurrent = slot.get();
   FSlots.push_back(std::move(slot));
   Print("controller " + name);
 }
 
-void THostShell::DestroyCurrent() {
+void KvHostShell::DestroyCurrent() {
   Slot& s = Current();
   const std::string name = s.Name;
   // The events of the destruction still reach the slot; forget the controller afterwards.
@@ -231,7 +231,7 @@ void THostShell::DestroyCurrent() {
 }
 
 // The language files the shown window applied, as its language controller lists them.
-void THostShell::PrintLanguageFiles(TDLLBaseController* controller) {
+void KvHostShell::PrintLanguageFiles(TDLLBaseController* controller) {
   auto* form = dynamic_cast<TCustomForm*>(FindControl(controller->GetFormHandle()));
   TComponent* lang = form ? form->FindComponent("LangController") : nullptr;
   auto* files = lang && IsPublishedProp(lang, "AppliedFiles")
@@ -243,35 +243,35 @@ void THostShell::PrintLanguageFiles(TDLLBaseController* controller) {
   Print(line);
 }
 
-TCustomForm* THostShell::CurrentForm() {
+TCustomForm* KvHostShell::CurrentForm() {
   const HWND h = Current().Controller->GetFormHandle();
   auto* form = dynamic_cast<TCustomForm*>(FindControl(h));
   if (!form) throw Failure("the controller holds no form");
   return form;
 }
 
-TComponent* THostShell::NamedControl(const std::string& name) {
+TComponent* KvHostShell::NamedControl(const std::string& name) {
   TCustomForm* form = CurrentForm();
   TComponent* c = form->FindComponent(Utf8ToCodePage(name, GetACP()));
   if (!c) throw Failure("no component named " + name + " on " + Utf8(form->Name()));
   return c;
 }
 
-void THostShell::Pump() {
+void KvHostShell::Pump() {
   if (Application) Application->PumpUntilIdle();
 }
 
-void THostShell::SetRc(Integer rc) {
+void KvHostShell::SetRc(Integer rc) {
   FHaveRc = true;
   FRc = rc;
 }
 
-void THostShell::SetValue(const Variant& v) {
+void KvHostShell::SetValue(const Variant& v) {
   FHaveValue = true;
   FValue = VariantText(v);
 }
 
-int THostShell::Run(const std::vector<Action>& actions) {
+int KvHostShell::Run(const std::vector<Action>& actions) {
   InstallDesktop();
   const bool ok = RunRange(actions, 0, actions.size());
   if (ok && FPendingError) {
@@ -282,7 +282,7 @@ int THostShell::Run(const std::vector<Action>& actions) {
   return ok ? kExitOk : kExitFailed;
 }
 
-bool THostShell::RunRange(const std::vector<Action>& actions, std::size_t first,
+bool KvHostShell::RunRange(const std::vector<Action>& actions, std::size_t first,
                           std::size_t last) {
   for (std::size_t i = first; i < last; ++i) {
     const Action& a = actions[i];
@@ -303,12 +303,12 @@ bool THostShell::RunRange(const std::vector<Action>& actions, std::size_t first,
   return true;
 }
 
-bool THostShell::IsPasswordControl(const TComponent* control) {
+bool KvHostShell::IsPasswordControl(const TComponent* control) {
   const auto* edit = dynamic_cast<const TCustomEdit*>(control);
   return edit && edit->PasswordChar() != '\0';
 }
 
-std::string THostShell::Echo(const Action& a) {
+std::string KvHostShell::Echo(const Action& a) {
   // What is typed into a password control is not shown: one "*" a character.
   bool masked = false;
   try {
@@ -322,7 +322,7 @@ std::string THostShell::Echo(const Action& a) {
   return EchoAction(a, masked);
 }
 
-bool THostShell::RunAction(const std::vector<Action>& actions, std::size_t& index) {
+bool KvHostShell::RunAction(const std::vector<Action>& actions, std::size_t& index) {
   const Action& a = actions[index];
   FActionIndex = index;
   Print(Echo(a));
@@ -441,7 +441,7 @@ bool THostShell::RunAction(const std::vector<Action>& actions, std::size_t& inde
   return true;
 }
 
-void THostShell::Expect(const Action& a) {
+void KvHostShell::Expect(const Action& a) {
   const std::string& what = a.args[0];
   auto fail = [&](const std::string& why) { throw Failure("expect " + what + ": " + why); };
   if (what == "error") {

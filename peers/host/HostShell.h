@@ -46,10 +46,10 @@ struct BoxRecord {
   bool Expected = false;
 };
 
-class THostShell : public TObject {
+class KvHostShell : public TObject {
  public:
-  explicit THostShell(std::ostream& out);
-  ~THostShell() override;
+  explicit KvHostShell(std::ostream& out);
+  ~KvHostShell() override;
 
   // Loads the module library and finds its GetController; false (with a transcript line)
   // when it cannot.

@@ -267,7 +267,7 @@ Variant TF2Window::ShowList(const AnsiString& caption, const KnownList& list,
   return RowsToVariant(answer);
 }
 
-Variant TF2Window::F2GetData(TDispArgs& a) {
+Variant TF2Window::F2GetData(KvDispArgs& a) {
   const Variant& request = a.Arg(0);
   if (!VarIsArray(request) || VarArrayDimCount(request) != 1) {
     FContext.Log->Add("refused F2GetData: the request is not an array");
@@ -291,7 +291,7 @@ Variant TF2Window::F2GetData(TDispArgs& a) {
   return ShowList(table + " " + query, *list, keys, current, multi);
 }
 
-Variant TF2Window::ShowInputDay(TDispArgs& a) {
+Variant TF2Window::ShowInputDay(KvDispArgs& a) {
   const std::vector<AnsiString> args = KeyTexts(a.Arg(0));
   const Variant& request = a.Arg(0).Deref();
   bool minguo = false;
@@ -311,7 +311,7 @@ Variant TF2Window::ShowInputDay(TDispArgs& a) {
   return date;
 }
 
-Variant TF2Window::GetPhrase(TDispArgs& a) {
+Variant TF2Window::GetPhrase(KvDispArgs& a) {
   const AnsiString user = VarToStr(a.Arg(0));
   FContext.Log->Add("GetPhrase(" + user + ", " + VarToStr(a.Arg(1)) + ")");
   static const KnownList phrases = {

@@ -84,9 +84,9 @@ class TF2Window : public KvSysHelper {
  public:
   using KvSysHelper::KvSysHelper;
 
-  Variant F2GetData(TDispArgs& a);
-  Variant ShowInputDay(TDispArgs& a);
-  Variant GetPhrase(TDispArgs& a);
+  Variant F2GetData(KvDispArgs& a);
+  Variant ShowInputDay(KvDispArgs& a);
+  Variant GetPhrase(KvDispArgs& a);
 
   // The lists the window shows: the statement, and the column captions (Chinese; English).
   struct KnownList : KvFixedQuery {

@@ -77,7 +77,7 @@ const std::vector<TSysCounter::KnownQuery>& TSysCounter::KnownQueries() {
   return queries;
 }
 
-Variant TSysCounter::GetSysInfo(TDispArgs& a) {
+Variant TSysCounter::GetSysInfo(KvDispArgs& a) {
   const AnsiString company = VarToStr(a.Arg(0));
   FContext.Log->Add("GetSysInfo(" + company + ")");
   const auto rows = FContext.Db->Select(
@@ -91,7 +91,7 @@ Variant TSysCounter::GetSysInfo(TDispArgs& a) {
   return info;
 }
 
-Variant TSysCounter::GetCounter(TDispArgs& a) {
+Variant TSysCounter::GetCounter(KvDispArgs& a) {
   const AnsiString function = VarToStr(a.Arg(0));
   const std::vector<AnsiString> keys = KeyTexts(a.Arg(1));
   FContext.Log->Add("GetCounter(" + function + ", " + Describe(keys) + ")");
@@ -148,7 +148,7 @@ const std::vector<KvFixedQuery>& TSysValidator::KnownQueries() {
   return queries;
 }
 
-Variant TSysValidator::Look(TDispArgs& a, bool allRows) {
+Variant TSysValidator::Look(KvDispArgs& a, bool allRows) {
   a.Require(5, allRows ? "QueryData" : "CheckValue");
   const AnsiString table = UpperCase(VarToStr(a.Arg(0)));
   const AnsiString query = VarToStr(a.Arg(1));
@@ -173,75 +173,75 @@ Variant TSysValidator::Look(TDispArgs& a, bool allRows) {
 // ---------------------------------------------------------------------------------------
 // System object
 
-KV_IMPLEMENT_CLASS_UNREGISTERED(TSysObject) {
-  r.DispProp("VersionType", &TSysObject::GetVersionType);
-  r.DispProp("ProductID", &TSysObject::GetProductID);
-  r.DispProp("Com_Counter", &TSysObject::GetCounter);
-  r.DispProp("Com_Validator", &TSysObject::GetValidator);
-  r.DispProp("Com_F2Window", &TSysObject::GetF2Window);
-  r.DispMethod("GetMessage", &TSysObject::GetMessage);
-  r.DispMethod("GetFileList", &TSysObject::GetFileList);
-  r.DispMethod("CallHelp", &TSysObject::CallHelp);
+KV_IMPLEMENT_CLASS_UNREGISTERED(KvSysObject) {
+  r.DispProp("VersionType", &KvSysObject::GetVersionType);
+  r.DispProp("ProductID", &KvSysObject::GetProductID);
+  r.DispProp("Com_Counter", &KvSysObject::GetCounter);
+  r.DispProp("Com_Validator", &KvSysObject::GetValidator);
+  r.DispProp("Com_F2Window", &KvSysObject::GetF2Window);
+  r.DispMethod("GetMessage", &KvSysObject::GetMessage);
+  r.DispMethod("GetFileList", &KvSysObject::GetFileList);
+  r.DispMethod("CallHelp", &KvSysObject::CallHelp);
 }
 
-TSysObject::TSysObject(std::shared_ptr<KvSuiteDatabase> db)
+KvSysObject::KvSysObject(std::shared_ptr<KvSuiteDatabase> db)
     : FContext{std::move(db), std::make_shared<KvSysLog>(), std::make_shared<KvSchemeLookup>()} {
   // The machine's language: English texts on an English system.
   if (GetACP() == 437) Language = "ENG";
 }
 
-TSysObject::~TSysObject() = default;
+KvSysObject::~KvSysObject() = default;
 
-Variant TSysObject::Open(const std::string& path) {
-  return Variant(static_cast<IDispatch*>(new TSysObject(std::make_shared<KvSuiteDatabase>(path))));
+Variant KvSysObject::Open(const std::string& path) {
+  return Variant(static_cast<IDispatch*>(new KvSysObject(std::make_shared<KvSuiteDatabase>(path))));
 }
 
-Variant TSysObject::FromSeed(const std::string& seed) {
+Variant KvSysObject::FromSeed(const std::string& seed) {
   auto db = std::make_shared<KvSuiteDatabase>(":memory:");
   db->LoadSeed(seed);
-  return Variant(static_cast<IDispatch*>(new TSysObject(std::move(db))));
+  return Variant(static_cast<IDispatch*>(new KvSysObject(std::move(db))));
 }
 
-Variant TSysObject::Create() {
+Variant KvSysObject::Create() {
   if (const char* path = std::getenv("KV_SUITE_DB"); path && *path) return Open(path);
   return FromSeed(DemoSeed());
 }
 
-TSysObject* TSysObject::Of(const Variant& sys) {
+KvSysObject* KvSysObject::Of(const Variant& sys) {
   if (!VarIsDispatch(sys)) return nullptr;
-  return dynamic_cast<TSysObject*>(VarToDispatch(sys));
+  return dynamic_cast<KvSysObject*>(VarToDispatch(sys));
 }
 
-Integer TSysObject::GetVersionType() {
+Integer KvSysObject::GetVersionType() {
   Record("VersionType");
   return VersionType;
 }
 
-Integer TSysObject::GetProductID() {
+Integer KvSysObject::GetProductID() {
   Record("ProductID");
   return ProductID;
 }
 
-Variant TSysObject::GetCounter() {
+Variant KvSysObject::GetCounter() {
   Record("Com_Counter");
   if (VarIsEmpty(FCounter)) FCounter = Variant(static_cast<IDispatch*>(new TSysCounter(FContext)));
   return FCounter;
 }
 
-Variant TSysObject::GetValidator() {
+Variant KvSysObject::GetValidator() {
   Record("Com_Validator");
   if (VarIsEmpty(FValidator))
     FValidator = Variant(static_cast<IDispatch*>(new TSysValidator(FContext)));
   return FValidator;
 }
 
-Variant TSysObject::GetF2Window() {
+Variant KvSysObject::GetF2Window() {
   Record("Com_F2Window");
   if (VarIsEmpty(FF2Window)) FF2Window = Variant(static_cast<IDispatch*>(new TF2Window(FContext)));
   return FF2Window;
 }
 
-AnsiString TSysObject::MessageFor(const AnsiString& type, const AnsiString& id) const {
+AnsiString KvSysObject::MessageFor(const AnsiString& type, const AnsiString& id) const {
   static const char* kSql = "SELECT TEXT FROM MESSAGES WHERE TYPE = ? AND ID = ? AND LANG = ?";
   const AnsiString t = UpperCase(type);
   if (auto text = FContext.Db->SelectOne(kSql, {t, id, UpperCase(Language)})) return *text;
@@ -249,7 +249,7 @@ AnsiString TSysObject::MessageFor(const AnsiString& type, const AnsiString& id) 
   return "Message " + t + ";" + id + " %s";
 }
 
-Variant TSysObject::GetMessage(TDispArgs& a) {
+Variant KvSysObject::GetMessage(KvDispArgs& a) {
   a.Require(2, "GetMessage");
   const AnsiString type = VarToStr(a.Arg(0));
   const AnsiString id = VarToStr(a.Arg(1));
@@ -257,7 +257,7 @@ Variant TSysObject::GetMessage(TDispArgs& a) {
   return MessageFor(type, id);
 }
 
-Variant TSysObject::GetFileList(TDispArgs& a) {
+Variant KvSysObject::GetFileList(KvDispArgs& a) {
   const std::vector<AnsiString> names = KeyTexts(a.Arg(0));
   const AnsiString name = names.empty() ? AnsiString() : LowerCase(names[0]);
   Record("GetFileList(" + name + ")");
@@ -267,7 +267,7 @@ Variant TSysObject::GetFileList(TDispArgs& a) {
   return "<Modify>" + rows[0][0] + "</Modify><Path>" + rows[0][1] + "</Path>";
 }
 
-Variant TSysObject::CallHelp(TDispArgs& a) {
+Variant KvSysObject::CallHelp(KvDispArgs& a) {
   Record("CallHelp(" + Describe(KeyTexts(a.Arg(0))) + ")");
   return Unassigned;
 }

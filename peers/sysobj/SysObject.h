@@ -15,11 +15,11 @@
 //
 // Creating one (a host, a test, the demo):
 //
-//   Variant sys = kvsys::TSysObject::Open("/path/suite.db");   // a database made by kvsuitedb
-//   Variant sys = kvsys::TSysObject::FromSeed(seedText);       // a private in-memory database
-//   Variant sys = kvsys::TSysObject::Create();                 // $KV_SUITE_DB, else the
+//   Variant sys = kvsys::KvSysObject::Open("/path/suite.db");   // a database made by kvsuitedb
+//   Variant sys = kvsys::KvSysObject::FromSeed(seedText);       // a private in-memory database
+//   Variant sys = kvsys::KvSysObject::Create();                 // $KV_SUITE_DB, else the
 //                                                              // built-in demo seed in memory
-//   kvsys::TSysObject* s = kvsys::TSysObject::Of(sys);         // its settings and call record
+//   kvsys::KvSysObject* s = kvsys::KvSysObject::Of(sys);         // its settings and call record
 //   s->Language = "ENG";                                       // message texts in English
 //
 // Each returns the object in a Variant, which holds the only reference. Every member call is
@@ -114,10 +114,10 @@ class TSysCounter : public KvSysHelper {
 
   // The company's system information as [0..1, 0..n-1]: row 0 the names, row 1 the values;
   // Unassigned for a company without any.
-  Variant GetSysInfo(TDispArgs& a);
+  Variant GetSysInfo(KvDispArgs& a);
   // "SIMPLESQL" with Keys [query text, column]: the rows of one of the module's own fixed
   // queries, matched exactly; anything else is refused: Unassigned, recorded.
-  Variant GetCounter(TDispArgs& a);
+  Variant GetCounter(KvDispArgs& a);
 
   // The query texts the counter answers, each with the column it gives.
   struct KnownQuery {
@@ -141,8 +141,8 @@ class TSysValidator : public KvSysHelper {
   Variant FBaseLimited = WideString();
   // One row (CheckValue) or all rows (QueryData) of a table's query; the result tells
   // whether anything was found. Unknown tables and queries find nothing.
-  Variant CheckValue(TDispArgs& a) { return Look(a, false); }
-  Variant QueryData(TDispArgs& a) { return Look(a, true); }
+  Variant CheckValue(KvDispArgs& a) { return Look(a, false); }
+  Variant QueryData(KvDispArgs& a) { return Look(a, true); }
 
   // The tables and queries the validator answers.
   static const std::vector<KvFixedQuery>& KnownQueries();
@@ -151,20 +151,20 @@ class TSysValidator : public KvSysHelper {
   ~TSysValidator() override;
 
  private:
-  Variant Look(TDispArgs& a, bool allRows);
+  Variant Look(KvDispArgs& a, bool allRows);
 };
 
-class TSysObject : public TAutoObject {
-  KV_CLASS(TSysObject, TAutoObject)
+class KvSysObject : public TAutoObject {
+  KV_CLASS(KvSysObject, TAutoObject)
  public:
-  explicit TSysObject(std::shared_ptr<KvSuiteDatabase> db);
+  explicit KvSysObject(std::shared_ptr<KvSuiteDatabase> db);
 
   // See the header comment. Open and FromSeed raise KvSuiteDbError / KvSeedError.
   static Variant Open(const std::string& suiteDbPath);
   static Variant FromSeed(const std::string& seedUtf8);
   static Variant Create();
   // The system object a Variant holds (nullptr when it holds another object).
-  static TSysObject* Of(const Variant& sys);
+  static KvSysObject* Of(const Variant& sys);
 
   // The demo installation's seed, built in (demo/suite-seed.txt).
   static const std::string& DemoSeed();
@@ -195,12 +195,12 @@ class TSysObject : public TAutoObject {
   Variant GetCounter();
   Variant GetValidator();
   Variant GetF2Window();
-  Variant GetMessage(TDispArgs& a);
-  Variant GetFileList(TDispArgs& a);
-  Variant CallHelp(TDispArgs& a);
+  Variant GetMessage(KvDispArgs& a);
+  Variant GetFileList(KvDispArgs& a);
+  Variant CallHelp(KvDispArgs& a);
 
  protected:
-  ~TSysObject() override;
+  ~KvSysObject() override;
 
  private:
   void Record(AnsiString call) { FContext.Log->Add(std::move(call)); }

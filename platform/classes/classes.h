@@ -34,7 +34,7 @@ class TWriter;
 class TFiler;
 class KvComponentRefBase;
 
-using TNotifyEvent = TEvent<void(TObject* Sender)>;
+using TNotifyEvent = KvEvent<void(TObject* Sender)>;
 KV_EVENT_TYPE(TNotifyEvent)
 
 enum TOperation { opInsert, opRemove };

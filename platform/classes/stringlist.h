@@ -173,8 +173,8 @@ class KV_API TStringList : public TStrings {
   bool CaseSensitive() const { return FCaseSensitive; }
   void SetCaseSensitive(bool cs);
 
-  TEvent<void(TObject*)> OnChange;
-  TEvent<void(TObject*)> OnChanging;
+  KvEvent<void(TObject*)> OnChange;
+  KvEvent<void(TObject*)> OnChanging;
 
  protected:
   virtual void Changed();

@@ -43,7 +43,7 @@
 // function given alone makes a read-only property. The C++ type decides the kind: integers tkInteger (Int64 tkInt64), bool
 // the enumeration Boolean, char tkChar, char16_t tkWChar, float/double/long double tkFloat,
 // AnsiString tkLString, WideString tkWString, registered enums tkEnumeration, TSet<E> tkSet,
-// pointers to TObject classes tkClass, TEvent<...> tkMethod, Variant tkVariant. TypeName
+// pointers to TObject classes tkClass, KvEvent<...> tkMethod, Variant tkVariant. TypeName
 // gives a property its declared type name where C++ cannot tell it (TColor, TDateTime,
 // TCaption ...); the identifier maps of identmaps.h are keyed by that name.
 //
@@ -165,7 +165,7 @@ const KvMethodRecord* KvMethodRecordOf(R (C::*member)(A...)) {
 }
 
 template <class Sig>
-class TEvent;
+class KvEvent;
 
 // An event property value: a method value with a typed signature. Empty by default; calling
 // an empty event does nothing (and gives a value-initialised result).
@@ -173,14 +173,14 @@ class TEvent;
 //   btnOk->OnClick = TNotifyEvent(this, &TfrmMain::btnOkClick);
 //   if (btnOk->OnClick) btnOk->OnClick(btnOk);
 template <class R, class... A>
-class TEvent<R(A...)> {
+class KvEvent<R(A...)> {
  public:
   using Signature = R(A...);
-  TEvent() = default;
-  TEvent(std::nullptr_t) {}  // NOLINT: an empty event reads as nil
+  KvEvent() = default;
+  KvEvent(std::nullptr_t) {}  // NOLINT: an empty event reads as nil
   template <class C, class B>
     requires std::is_base_of_v<B, C> && std::is_base_of_v<TObject, B>
-  TEvent(C* object, R (B::*member)(A...))
+  KvEvent(C* object, R (B::*member)(A...))
       : FMethod{KvMethodRecordOf(member), static_cast<TObject*>(static_cast<B*>(object))} {}
 
   // The method value; and back. FromMethod raises EPropertyError when the method value's
@@ -189,9 +189,9 @@ class TEvent<R(A...)> {
   static bool Accepts(const TMethod& m) noexcept {
     return m.Code == nullptr || *m.Code->Signature == typeid(Signature);
   }
-  static TEvent FromMethod(const TMethod& m) {
+  static KvEvent FromMethod(const TMethod& m) {
     if (!Accepts(m)) throw EPropertyError("Incompatible method signature");
-    TEvent e;
+    KvEvent e;
     e.FMethod = m;
     return e;
   }
@@ -211,10 +211,10 @@ class TEvent<R(A...)> {
     return thunk(FMethod.Code, FMethod.Data, std::forward<A>(args)...);
   }
 
-  friend bool operator==(const TEvent& a, const TEvent& b) noexcept {
+  friend bool operator==(const KvEvent& a, const KvEvent& b) noexcept {
     return a.FMethod == b.FMethod;
   }
-  friend bool operator==(const TEvent& a, std::nullptr_t) noexcept { return !a.Assigned(); }
+  friend bool operator==(const KvEvent& a, std::nullptr_t) noexcept { return !a.Assigned(); }
 
  private:
   TMethod FMethod;
@@ -223,7 +223,7 @@ class TEvent<R(A...)> {
 template <class T>
 inline constexpr bool KvIsEvent = false;
 template <class Sig>
-inline constexpr bool KvIsEvent<TEvent<Sig>> = true;
+inline constexpr bool KvIsEvent<KvEvent<Sig>> = true;
 
 // ---------------------------------------------------------------------------------------
 // Sets of a registered enumeration (up to 64 elements), as the class library's "set of".
@@ -332,7 +332,7 @@ struct KvTypeOf {
       return t;                                                             \
     }                                                                       \
   };
-// Gives an event type (an alias of TEvent<...>) its declared name.
+// Gives an event type (an alias of KvEvent<...>) its declared name.
 #define KV_EVENT_TYPE(Type)                                                 \
   template <>                                                               \
   struct KvTypeOf<Type> {                                                   \
@@ -383,28 +383,28 @@ using TPropList = std::vector<PPropInfo>;
 //
 //   KV_IMPLEMENT_CLASS_UNREGISTERED(TSysValidator) {          // peers/sysobj
 //     r.DispProp("ProductID", &TSysValidator::FProductID);      // a Variant, read and written
-//     r.DispMethod("CheckValue", &TSysValidator::CheckValue);   // Variant CheckValue(TDispArgs&)
+//     r.DispMethod("CheckValue", &TSysValidator::CheckValue);   // Variant CheckValue(KvDispArgs&)
 //   }
-//   KV_IMPLEMENT_CLASS_UNREGISTERED(TSysObject) {
-//     r.DispProp("VersionType", &TSysObject::GetVersionType);   // Integer GetVersionType(): read-only
+//   KV_IMPLEMENT_CLASS_UNREGISTERED(KvSysObject) {
+//     r.DispProp("VersionType", &KvSysObject::GetVersionType);   // Integer GetVersionType(): read-only
 //   }
 //
-// A method is a member function (or a callable taking T*) of (TDispArgs&) that returns a
+// A method is a member function (or a callable taking T*) of (KvDispArgs&) that returns a
 // Variant, another value a Variant holds, or nothing (Unassigned). A property's getter is a
-// data member, a const member function without arguments, or a member of (TDispArgs&) that
+// data member, a const member function without arguments, or a member of (KvDispArgs&) that
 // receives the index arguments; its setter is a data member, a member of (const Variant&) or
-// of (TDispArgs&, const Variant&), or nullptr for a read-only property. A data member given
+// of (KvDispArgs&, const Variant&), or nullptr for a read-only property. A data member given
 // alone is read and written; a getter function given alone is read-only. Data members may
 // be Variant, an integer, bool, a floating-point type, AnsiString or WideString.
 
-class TDispArgs;  // comobj.h: the arguments of one call
+class KvDispArgs;  // comobj.h: the arguments of one call
 
 struct KV_API TDispMemberInfo {
   AnsiString Name;
   TClass Owner = nullptr;  // the class that declares it
-  std::function<Variant(TObject*, TDispArgs&)> Method;
-  std::function<Variant(TObject*, TDispArgs&)> Getter;
-  std::function<void(TObject*, TDispArgs&, const Variant&)> Setter;  // empty: read-only
+  std::function<Variant(TObject*, KvDispArgs&)> Method;
+  std::function<Variant(TObject*, KvDispArgs&)> Getter;
+  std::function<void(TObject*, KvDispArgs&, const Variant&)> Setter;  // empty: read-only
 };
 
 // The value of a Variant as the C++ type of a data member.
@@ -555,7 +555,7 @@ class KvClassBuilder {
   template <class M>
   KvClassBuilder& DispMethod(const char* name, M method) {
     auto m = NewDispMember(name);
-    m->Method = [method](TObject* o, TDispArgs& a) {
+    m->Method = [method](TObject* o, KvDispArgs& a) {
       return KvInvokeToVariant(method, static_cast<T*>(o), a);
     };
     FMeta->AddDispMember(std::move(m));
@@ -573,28 +573,28 @@ class KvClassBuilder {
   template <class G, class S>
   KvClassBuilder& DispProp(const char* name, G getter, S setter) {
     auto m = NewDispMember(name);
-    if constexpr (std::is_invocable_v<G&, T*, TDispArgs&>) {
-      m->Getter = [getter](TObject* o, TDispArgs& a) {
+    if constexpr (std::is_invocable_v<G&, T*, KvDispArgs&>) {
+      m->Getter = [getter](TObject* o, KvDispArgs& a) {
         return KvInvokeToVariant(getter, static_cast<T*>(o), a);
       };
     } else {
-      m->Getter = [getter](TObject* o, TDispArgs&) {
+      m->Getter = [getter](TObject* o, KvDispArgs&) {
         return KvInvokeToVariant(getter, static_cast<T*>(o));
       };
     }
     if constexpr (std::is_same_v<S, std::nullptr_t>) {
       // Read-only: no setter.
     } else if constexpr (std::is_member_object_pointer_v<S>) {
-      m->Setter = [setter](TObject* o, TDispArgs&, const Variant& v) {
+      m->Setter = [setter](TObject* o, KvDispArgs&, const Variant& v) {
         auto& field = std::invoke(setter, static_cast<T*>(o));
         field = KvVariantTo<std::remove_cvref_t<decltype(field)>>(v);
       };
-    } else if constexpr (std::is_invocable_v<S&, T*, TDispArgs&, const Variant&>) {
-      m->Setter = [setter](TObject* o, TDispArgs& a, const Variant& v) {
+    } else if constexpr (std::is_invocable_v<S&, T*, KvDispArgs&, const Variant&>) {
+      m->Setter = [setter](TObject* o, KvDispArgs& a, const Variant& v) {
         std::invoke(setter, static_cast<T*>(o), a, v);
       };
     } else {
-      m->Setter = [setter](TObject* o, TDispArgs&, const Variant& v) {
+      m->Setter = [setter](TObject* o, KvDispArgs&, const Variant& v) {
         std::invoke(setter, static_cast<T*>(o), v);
       };
     }

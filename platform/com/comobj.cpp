@@ -17,18 +17,18 @@ namespace {
 const Variant kMissingArg{};
 }
 
-const Variant& TDispArgs::Arg(int index) const {
+const Variant& KvDispArgs::Arg(int index) const {
   if (index < 0 || index >= Count()) return kMissingArg;
   return FArgs[static_cast<size_t>(index)].Deref();
 }
 
-Variant& TDispArgs::Out(int index) {
+Variant& KvDispArgs::Out(int index) {
   if (index < 0 || index >= Count())
     throw EOleException("Invalid number of parameters", DISP_E_BADPARAMCOUNT);
   return FArgs[static_cast<size_t>(index)].Deref();
 }
 
-void TDispArgs::Require(int count, const AnsiString& member) const {
+void KvDispArgs::Require(int count, const AnsiString& member) const {
   if (Count() < count)
     throw EOleException("Invalid number of parameters for " + member, DISP_E_BADPARAMCOUNT);
 }
@@ -57,17 +57,17 @@ Variant TAutoObject::Invoke(const AnsiString& name, TDispKind kind, std::vector<
   if (!m) throw EOleException("Unknown name: " + name, DISP_E_UNKNOWNNAME, ClassName());
   // Keep the object alive while its member runs, even if the member drops the last outside
   // reference.
-  TInterfacePtr<TAutoObject> self(this);
+  KvInterfacePtr<TAutoObject> self(this);
   try {
     switch (kind) {
       case TDispKind::Method: {
-        TDispArgs a(args);
+        KvDispArgs a(args);
         if (m->Method) return m->Method(this, a);
         if (m->Getter) return m->Getter(this, a);  // a property read with call syntax
         break;
       }
       case TDispKind::PropertyGet: {
-        TDispArgs a(args);
+        KvDispArgs a(args);
         if (m->Getter) return m->Getter(this, a);
         if (m->Method) return m->Method(this, a);  // a method read as a property
         break;
@@ -76,7 +76,7 @@ Variant TAutoObject::Invoke(const AnsiString& name, TDispKind kind, std::vector<
         if (!m->Setter || args.empty()) break;
         Variant value = args.back().Deref();
         std::vector<Variant> index(args.begin(), args.end() - 1);
-        TDispArgs a(index);
+        KvDispArgs a(index);
         m->Setter(this, a, value);
         return Unassigned;
       }
@@ -117,7 +117,7 @@ namespace {
 Variant Call(const Variant& obj, const AnsiString& name, TDispKind kind,
              std::vector<Variant>& args) {
   IKvDispatch* d = VarToDispatch(obj);
-  TInterfacePtr<IKvDispatch> hold(d);
+  KvInterfacePtr<IKvDispatch> hold(d);
   return d->Invoke(name, kind, args);
 }
 }  // namespace
@@ -145,7 +145,7 @@ void OlePropertySet(const Variant& obj, const AnsiString& name, const Variant& v
 namespace {
 struct FactoryTable {
   std::mutex Lock;
-  std::map<AnsiString, TOleFactory> Factories;  // upper-case ProgID
+  std::map<AnsiString, KvOleFactory> Factories;  // upper-case ProgID
   std::map<AnsiString, HMODULE> Libraries;      // upper-case library name, kept loaded
 };
 
@@ -164,7 +164,7 @@ Variant Wrap(IDispatch* d, const AnsiString& progId) {
 }
 }  // namespace
 
-void RegisterOleFactory(const AnsiString& progId, TOleFactory factory) {
+void RegisterOleFactory(const AnsiString& progId, KvOleFactory factory) {
   auto& t = Table();
   std::lock_guard lock(t.Lock);
   if (factory)
@@ -177,7 +177,7 @@ void UnregisterOleFactory(const AnsiString& progId) { RegisterOleFactory(progId,
 
 Variant CreateOleObject(const AnsiString& progId) {
   auto& t = Table();
-  TOleFactory factory;
+  KvOleFactory factory;
   {
     std::lock_guard lock(t.Lock);
     auto it = t.Factories.find(UpperCase(progId));
@@ -210,7 +210,7 @@ Variant CreateOleObject(const AnsiString& progId) {
     std::lock_guard lock(t.Lock);
     t.Libraries[UpperCase(library)] = module;
   }
-  auto fn = reinterpret_cast<TOleLibraryEntry>(GetProcAddress(module, entry.c_str()));
+  auto fn = reinterpret_cast<KvOleLibraryEntry>(GetProcAddress(module, entry.c_str()));
   if (!fn) throw EOleSysError("No entry " + entry + " in " + library, E_NOINTERFACE);
   return Wrap(fn(progId.c_str()), progId);
 }

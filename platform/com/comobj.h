@@ -66,9 +66,9 @@ class KV_API IKvDispatch : public IDispatch {
 // The arguments of one call as a member sees them. Arg(i) reads through a by-reference
 // argument; Out(i) is the Variant a by-reference argument refers to (or the argument
 // itself), for a member that writes back.
-class KV_API TDispArgs {
+class KV_API KvDispArgs {
  public:
-  explicit TDispArgs(std::vector<Variant>& args) : FArgs(args) {}
+  explicit KvDispArgs(std::vector<Variant>& args) : FArgs(args) {}
   int Count() const { return static_cast<int>(FArgs.size()); }
   // The argument's value; Unassigned past the end (optional arguments).
   const Variant& Arg(int index) const;
@@ -84,25 +84,25 @@ class KV_API TDispArgs {
 // A reference-counted automation object. Its members are declared once per class, in the
 // class's metaclass, with the same builder as published properties (typinfo.h):
 //
-//   class TSysObject : public TAutoObject {            // peers/sysobj
-//     KV_CLASS(TSysObject, TAutoObject)
+//   class KvSysObject : public TAutoObject {            // peers/sysobj
+//     KV_CLASS(KvSysObject, TAutoObject)
 //    public:
 //     Integer GetVersionType();
-//     Variant GetMessage(TDispArgs& a);
+//     Variant GetMessage(KvDispArgs& a);
 //    protected:
-//     ~TSysObject() override;
+//     ~KvSysObject() override;
 //   };
 //
-//   KV_IMPLEMENT_CLASS_UNREGISTERED(TSysObject) {
-//     r.DispProp("VersionType", &TSysObject::GetVersionType);
-//     r.DispMethod("GetMessage", &TSysObject::GetMessage);
+//   KV_IMPLEMENT_CLASS_UNREGISTERED(KvSysObject) {
+//     r.DispProp("VersionType", &KvSysObject::GetVersionType);
+//     r.DispMethod("GetMessage", &KvSysObject::GetMessage);
 //   }
 //
 // A call looks the name up from the object's own class up its ancestors. A method may also
 // be read as a property and a property read with call syntax, as late binding allows. The
 // object's class name is the source of the EOleException a failing call raises.
 //
-// A new object has a reference count of 0; the first Variant (or TInterfacePtr) that holds
+// A new object has a reference count of 0; the first Variant (or KvInterfacePtr) that holds
 // it takes the first reference, and the last Release frees it.
 class KV_API TAutoObject : public TObject, public IKvDispatch {
   KV_CLASS(TAutoObject, TObject)
@@ -140,12 +140,12 @@ KV_API Variant OlePropertyGet(const Variant& obj, const AnsiString& name,
 KV_API void OlePropertySet(const Variant& obj, const AnsiString& name, const Variant& value);
 
 // A factory of an in-process automation class: a new object, or nullptr.
-using TOleFactory = std::function<IDispatch*()>;
+using KvOleFactory = std::function<IDispatch*()>;
 // The exported entry of a library that serves ProgIDs (see the header comment).
-using TOleLibraryEntry = IDispatch* (*)(const char* progId);
+using KvOleLibraryEntry = IDispatch* (*)(const char* progId);
 
 // Registers (or, with an empty factory, removes) a ProgID served in this process.
-KV_API void RegisterOleFactory(const AnsiString& progId, TOleFactory factory);
+KV_API void RegisterOleFactory(const AnsiString& progId, KvOleFactory factory);
 KV_API void UnregisterOleFactory(const AnsiString& progId);
 // Creates the object of a ProgID (names ignore case) and returns it in a Variant.
 KV_API Variant CreateOleObject(const AnsiString& progId);

@@ -112,6 +112,13 @@ PlatformConfig ParsePlatformConfig(std::string_view text) {
       if (!kvos::TryParseInteger(value, cp)) problem("code-page = " + value + ": not a number");
       else if (cp != 0 && !IsValidCodePage(cp)) problem("code-page = " + value + ": no such code page");
       else c.CodePage = cp;
+    } else if (key == "APPSERVER.CONNECT-TIMEOUT" || key == "APPSERVER.CALL-TIMEOUT" ||
+               key == "APPSERVER.MAX-FRAME") {
+      Integer n = 0;
+      if (!kvos::TryParseInteger(value, n) || n <= 0) problem(key + " = " + value + ": not a positive number");
+      else if (key == "APPSERVER.CONNECT-TIMEOUT") c.AppServerConnectTimeoutMs = n;
+      else if (key == "APPSERVER.CALL-TIMEOUT") c.AppServerCallTimeoutMs = n;
+      else c.AppServerMaxFrame = n;
     }
   }
   return c;
@@ -135,6 +142,9 @@ std::string FormatPlatformConfig(const PlatformConfig& c) {
   out << "windows-platform = " << c.PlatformId << '\n';
   if (!c.CSDVersion.empty()) out << "windows-csd = " << c.CSDVersion << '\n';
   if (c.CodePage != 0) out << "code-page = " << c.CodePage << '\n';
+  out << "appserver.connect-timeout = " << c.AppServerConnectTimeoutMs << '\n';
+  out << "appserver.call-timeout = " << c.AppServerCallTimeoutMs << '\n';
+  out << "appserver.max-frame = " << c.AppServerMaxFrame << '\n';
   return out.str();
 }
 

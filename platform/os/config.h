@@ -29,6 +29,11 @@
 //   windows-platform = 2          its platform id (2: the NT family)
 //   windows-csd = Service Pack 3  its service-pack text
 //   code-page = 936               the system ANSI code page set when the file is loaded
+//   appserver.connect-timeout = 5000   milliseconds a socket connection to the application
+//                                 server may take to connect and greet (default 5000)
+//   appserver.call-timeout = 30000     milliseconds one call may wait for its answer
+//                                 (default 30000)
+//   appserver.max-frame = 1048576  the largest frame either side accepts, in bytes
 //
 // Tests and the demo write the file with SavePlatformConfig and make it current with
 // SetPlatformConfig (or by pointing KV_PLATFORM_CONFIG at it and ReloadPlatformConfig).
@@ -63,6 +68,10 @@ struct PlatformConfig {
   int CodePage = 0;
   // What was wrong with the file it was read from (empty: nothing).
   std::vector<std::string> Problems;
+  // The application server's connection limits (see platform/data/wire.h).
+  int AppServerConnectTimeoutMs = 5000;
+  int AppServerCallTimeoutMs = 30000;
+  int AppServerMaxFrame = 1 << 20;
 };
 
 // Reads a configuration text (the format above). Never fails: bad lines are skipped and

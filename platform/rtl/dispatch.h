@@ -25,17 +25,17 @@ class KV_API IDispatch : public IUnknown {
 
 // A counted reference to an interface: copies AddRef, destruction Releases.
 template <class T>
-class TInterfacePtr {
+class KvInterfacePtr {
  public:
-  TInterfacePtr() = default;
+  KvInterfacePtr() = default;
   // Takes a new reference (AddRef) to p.
-  TInterfacePtr(T* p) : FPtr(p) {  // NOLINT: implicit, as the class library's interface types
+  KvInterfacePtr(T* p) : FPtr(p) {  // NOLINT: implicit, as the class library's interface types
     if (FPtr) FPtr->AddRef();
   }
-  TInterfacePtr(const TInterfacePtr& o) : TInterfacePtr(o.FPtr) {}
-  TInterfacePtr(TInterfacePtr&& o) noexcept : FPtr(std::exchange(o.FPtr, nullptr)) {}
-  ~TInterfacePtr() { Reset(); }
-  TInterfacePtr& operator=(TInterfacePtr o) noexcept {
+  KvInterfacePtr(const KvInterfacePtr& o) : KvInterfacePtr(o.FPtr) {}
+  KvInterfacePtr(KvInterfacePtr&& o) noexcept : FPtr(std::exchange(o.FPtr, nullptr)) {}
+  ~KvInterfacePtr() { Reset(); }
+  KvInterfacePtr& operator=(KvInterfacePtr o) noexcept {
     std::swap(FPtr, o.FPtr);
     return *this;
   }
@@ -45,7 +45,7 @@ class TInterfacePtr {
   T* Get() const { return FPtr; }
   T* operator->() const { return FPtr; }
   explicit operator bool() const { return FPtr != nullptr; }
-  friend bool operator==(const TInterfacePtr& a, const TInterfacePtr& b) { return a.FPtr == b.FPtr; }
+  friend bool operator==(const KvInterfacePtr& a, const KvInterfacePtr& b) { return a.FPtr == b.FPtr; }
 
  private:
   T* FPtr = nullptr;

@@ -58,14 +58,14 @@ KV_ENUM(TListArrangement, arAlignBottom, arAlignLeft, arAlignRight, arAlignTop, 
 constexpr Integer ColumnTextWidth = -1;
 constexpr Integer ColumnHeaderWidth = -2;
 
-using TLVChangeEvent = TEvent<void(TObject* Sender, TListItem* Item, TItemChange Change)>;
-using TLVChangingEvent = TEvent<void(TObject* Sender, TListItem* Item, TItemChange Change, bool& AllowChange)>;
-using TLVSelectItemEvent = TEvent<void(TObject* Sender, TListItem* Item, bool Selected)>;
-using TLVCompareEvent = TEvent<void(TObject* Sender, TListItem* Item1, TListItem* Item2, Integer Data, Integer& Compare)>;
-using TLVColumnClickEvent = TEvent<void(TObject* Sender, class TListColumn* Column)>;
-using TLVEditingEvent = TEvent<void(TObject* Sender, TListItem* Item, bool& AllowEdit)>;
-using TLVEditedEvent = TEvent<void(TObject* Sender, TListItem* Item, AnsiString& S)>;
-using TLVDeletedEvent = TEvent<void(TObject* Sender, TListItem* Item)>;
+using TLVChangeEvent = KvEvent<void(TObject* Sender, TListItem* Item, TItemChange Change)>;
+using TLVChangingEvent = KvEvent<void(TObject* Sender, TListItem* Item, TItemChange Change, bool& AllowChange)>;
+using TLVSelectItemEvent = KvEvent<void(TObject* Sender, TListItem* Item, bool Selected)>;
+using TLVCompareEvent = KvEvent<void(TObject* Sender, TListItem* Item1, TListItem* Item2, Integer Data, Integer& Compare)>;
+using TLVColumnClickEvent = KvEvent<void(TObject* Sender, class TListColumn* Column)>;
+using TLVEditingEvent = KvEvent<void(TObject* Sender, TListItem* Item, bool& AllowEdit)>;
+using TLVEditedEvent = KvEvent<void(TObject* Sender, TListItem* Item, AnsiString& S)>;
+using TLVDeletedEvent = KvEvent<void(TObject* Sender, TListItem* Item)>;
 // A sort routine for CustomSort: negative, 0 or positive.
 using TLVCompare = std::function<Integer(TListItem* item1, TListItem* item2, Integer data)>;
 
@@ -367,8 +367,8 @@ KV_ENUM(TTabPosition, tpTop, tpBottom, tpLeft, tpRight)
 enum TTabStyle : Byte { tsTabs, tsButtons, tsFlatButtons };
 KV_ENUM(TTabStyle, tsTabs, tsButtons, tsFlatButtons)
 
-using TTabChangingEvent = TEvent<void(TObject* Sender, bool& AllowChange)>;
-using TDrawTabEvent = TEvent<void(class TCustomTabControl* Control, Integer TabIndex, const TRect& Rect, bool Active)>;
+using TTabChangingEvent = KvEvent<void(TObject* Sender, bool& AllowChange)>;
+using TDrawTabEvent = KvEvent<void(class TCustomTabControl* Control, Integer TabIndex, const TRect& Rect, bool Active)>;
 
 // The tab control style bit that makes every tab owner-drawn.
 constexpr DWORD TCS_OWNERDRAWFIXED = 0x2000;
@@ -524,8 +524,8 @@ class KV_API TPageControl : public TCustomTabControl {
 };
 
 // ---- tree view -----------------------------------------------------------------------
-using TTVChangedEvent = TEvent<void(TObject* Sender, TTreeNode* Node)>;
-using TTVChangingEvent = TEvent<void(TObject* Sender, TTreeNode* Node, bool& AllowChange)>;
+using TTVChangedEvent = KvEvent<void(TObject* Sender, TTreeNode* Node)>;
+using TTVChangingEvent = KvEvent<void(TObject* Sender, TTreeNode* Node, bool& AllowChange)>;
 // The same signatures as the change events.
 using TTVExpandingEvent = TTVChangingEvent;
 using TTVCollapsingEvent = TTVChangingEvent;
@@ -753,7 +753,7 @@ class KV_API TStatusPanels : public TCollection {
   TStatusBar* FOwner;
 };
 
-using TDrawPanelEvent = TEvent<void(class TStatusBar* StatusBar, TStatusPanel* Panel, const TRect& Rect)>;
+using TDrawPanelEvent = KvEvent<void(class TStatusBar* StatusBar, TStatusPanel* Panel, const TRect& Rect)>;
 
 class KV_API TStatusBar : public TCustomControl {
   KV_CLASS(TStatusBar, TCustomControl)

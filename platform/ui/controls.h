@@ -128,21 +128,21 @@ using TTabOrder = Smallint;
 using TModalResult = Integer;
 
 // ---- events --------------------------------------------------------------------------
-using TKeyEvent = TEvent<void(TObject* Sender, Word& Key, TShiftState Shift)>;
-using TKeyPressEvent = TEvent<void(TObject* Sender, char& Key)>;
-using TMouseEvent = TEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
-using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
-using TContextPopupEvent = TEvent<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
-using TDragDropEvent = TEvent<void(TObject* Sender, TObject* Source, int X, int Y)>;
-using TDragOverEvent = TEvent<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
-using TEndDragEvent = TEvent<void(TObject* Sender, TObject* Target, int X, int Y)>;
-using TStartDragEvent = TEvent<void(TObject* Sender, TDragObject*& DragObject)>;
-using TStartDockEvent = TEvent<void(TObject* Sender, TDragDockObject*& DragObject)>;
-using TDockDropEvent = TEvent<void(TObject* Sender, TDragDockObject* Source, int X, int Y)>;
-using TDockOverEvent = TEvent<void(TObject* Sender, TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept)>;
-using TGetSiteInfoEvent = TEvent<void(TObject* Sender, TControl* DockClient, TRect& InfluenceRect, TPoint MousePos, bool& CanDock)>;
-using TUnDockEvent = TEvent<void(TObject* Sender, TControl* Client, TWinControl* NewTarget, bool& Allow)>;
-using TCanResizeEvent = TEvent<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
+using TKeyEvent = KvEvent<void(TObject* Sender, Word& Key, TShiftState Shift)>;
+using TKeyPressEvent = KvEvent<void(TObject* Sender, char& Key)>;
+using TMouseEvent = KvEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = KvEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TContextPopupEvent = KvEvent<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
+using TDragDropEvent = KvEvent<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TDragOverEvent = KvEvent<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TEndDragEvent = KvEvent<void(TObject* Sender, TObject* Target, int X, int Y)>;
+using TStartDragEvent = KvEvent<void(TObject* Sender, TDragObject*& DragObject)>;
+using TStartDockEvent = KvEvent<void(TObject* Sender, TDragDockObject*& DragObject)>;
+using TDockDropEvent = KvEvent<void(TObject* Sender, TDragDockObject* Source, int X, int Y)>;
+using TDockOverEvent = KvEvent<void(TObject* Sender, TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TGetSiteInfoEvent = KvEvent<void(TObject* Sender, TControl* DockClient, TRect& InfluenceRect, TPoint MousePos, bool& CanDock)>;
+using TUnDockEvent = KvEvent<void(TObject* Sender, TControl* Client, TWinControl* NewTarget, bool& Allow)>;
+using TCanResizeEvent = KvEvent<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
 
 // The window procedure of a control (WindowProc): by default the control's WndProc.
 using TWndMethod = std::function<void(TMessage&)>;

@@ -20,7 +20,7 @@ KV_ENUM(TBevelStyle, bsLowered, bsRaised)
 enum TResizeStyle : Byte { rsNone, rsLine, rsUpdate, rsPattern };
 KV_ENUM(TResizeStyle, rsNone, rsLine, rsUpdate, rsPattern)
 using TBevelWidth = Integer;
-using TCanResizeSplitterEvent = TEvent<void(TObject* Sender, int& NewSize, bool& Accept)>;
+using TCanResizeSplitterEvent = KvEvent<void(TObject* Sender, int& NewSize, bool& Accept)>;
 
 class KV_API TCustomPanel : public TCustomControl {
   KV_CLASS(TCustomPanel, TCustomControl)

@@ -30,8 +30,8 @@ class TMonitor;
 
 enum TCloseAction : Byte { caNone, caHide, caFree, caMinimize };
 KV_ENUM(TCloseAction, caNone, caHide, caFree, caMinimize)
-using TCloseEvent = TEvent<void(TObject* Sender, TCloseAction& Action)>;
-using TCloseQueryEvent = TEvent<void(TObject* Sender, bool& CanClose)>;
+using TCloseEvent = KvEvent<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = KvEvent<void(TObject* Sender, bool& CanClose)>;
 
 enum TFormStyle : Byte { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 KV_ENUM(TFormStyle, fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop)
@@ -310,8 +310,8 @@ class KV_API TScreen : public TComponent {
 };
 
 // ---- the application --------------------------------------------------------------
-using TMessageEvent = TEvent<void(TMsg& Msg, bool& Handled)>;
-using TExceptionEvent = TEvent<void(TObject* Sender, Exception* E)>;
+using TMessageEvent = KvEvent<void(TMsg& Msg, bool& Handled)>;
+using TExceptionEvent = KvEvent<void(TObject* Sender, Exception* E)>;
 
 class KV_API TApplication : public TComponent {
   KV_CLASS(TApplication, TComponent)

@@ -44,8 +44,8 @@ KV_ENUM(TListBoxStyle, lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable)
 enum TOwnerDrawStateFlag : Byte { odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odComboBoxEdit };
 using TOwnerDrawState = TSet<TOwnerDrawStateFlag>;
 
-using TDrawItemEvent = TEvent<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
-using TMeasureItemEvent = TEvent<void(TWinControl* Control, int Index, int& Height)>;
+using TDrawItemEvent = KvEvent<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
+using TMeasureItemEvent = KvEvent<void(TWinControl* Control, int Index, int& Height)>;
 
 // The window objects of the native classes (the family sources define them).
 class KvNativeEdit;

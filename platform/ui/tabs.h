@@ -14,9 +14,9 @@
 enum TTabSetStyle : Byte { tsStandard, tsOwnerDraw };
 KV_ENUM_NAMED(TTabSetStyle, "TTabStyle", tsStandard, tsOwnerDraw)
 
-using TTabChangeEvent = TEvent<void(TObject* Sender, Integer NewTab, bool& AllowChange)>;
-using TDrawTabSetEvent = TEvent<void(TObject* Sender, TCanvas* TabCanvas, const TRect& R, Integer Index, bool Selected)>;
-using TMeasureTabEvent = TEvent<void(TObject* Sender, Integer Index, Integer& TabWidth)>;
+using TTabChangeEvent = KvEvent<void(TObject* Sender, Integer NewTab, bool& AllowChange)>;
+using TDrawTabSetEvent = KvEvent<void(TObject* Sender, TCanvas* TabCanvas, const TRect& R, Integer Index, bool Selected)>;
+using TMeasureTabEvent = KvEvent<void(TObject* Sender, Integer Index, Integer& TabWidth)>;
 
 class KV_API TTabSet : public TCustomControl {
   KV_CLASS(TTabSet, TCustomControl)

@@ -163,8 +163,8 @@ class Listener : public TObject {
 TEST(StringList, ChangeEventsOncePerUpdateBracket) {
   Listener l;
   TStringList list;
-  list.OnChange = TEvent<void(TObject*)>(&l, &Listener::Changed);
-  list.OnChanging = TEvent<void(TObject*)>(&l, &Listener::Changing);
+  list.OnChange = KvEvent<void(TObject*)>(&l, &Listener::Changed);
+  list.OnChanging = KvEvent<void(TObject*)>(&l, &Listener::Changing);
   list.Add("a");
   EXPECT_EQ(l.changes, 1);
   EXPECT_EQ(l.changings, 1);

@@ -22,7 +22,7 @@ KV_ENUM(TTestStyle, tsBold, tsItalic, tsUnderline, tsStrikeOut)
 using TTestStyles = TSet<TTestStyle>;
 KV_SET(TTestStyles)
 
-using TCharEvent = TEvent<void(TObject* Sender, char& Key)>;
+using TCharEvent = KvEvent<void(TObject* Sender, char& Key)>;
 KV_EVENT_TYPE(TCharEvent)
 
 // What the components saw, in order (Loaded calls, states seen by setters).

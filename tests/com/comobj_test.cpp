@@ -20,19 +20,19 @@ class TCounterObject : public TAutoObject {
 
   Variant FName = AnsiString("first");
   Integer GetCount() const { return FCount; }
-  Variant GetItem(TDispArgs& a) { return a.Arg(0).AsInteger() * 10; }
-  void SetItem(TDispArgs& a, const Variant& v) { FCount = a.Arg(0).AsInteger() + v.AsInteger(); }
-  Variant Add(TDispArgs& a) {
+  Variant GetItem(KvDispArgs& a) { return a.Arg(0).AsInteger() * 10; }
+  void SetItem(KvDispArgs& a, const Variant& v) { FCount = a.Arg(0).AsInteger() + v.AsInteger(); }
+  Variant Add(KvDispArgs& a) {
     a.Require(1, "Add");
     FCount += a.Arg(0).AsInteger();
     return FCount;
   }
-  static bool Split(TCounterObject*, TDispArgs& a) {
+  static bool Split(TCounterObject*, KvDispArgs& a) {
     a.Out(1) = Variant(AnsiString("left"));
     a.Out(2) = Variant(AnsiString("right"));
     return true;
   }
-  void Fail(TDispArgs&) { throw EConvertError("bad value"); }
+  void Fail(KvDispArgs&) { throw EConvertError("bad value"); }
 
  protected:
   ~TCounterObject() override { --Alive; }
@@ -49,7 +49,7 @@ class TTallyObject : public TCounterObject {
   KV_CLASS(TTallyObject, TCounterObject)
  public:
   Integer FLimit = 3;
-  Variant AddTwice(TDispArgs& a) {
+  Variant AddTwice(KvDispArgs& a) {
     Add(a);
     return Add(a);
   }

@@ -4,4 +4,4 @@
 
 #include "peers/sysobj/SysObject.h"
 
-inline Variant KvTestSystemObject() { return kvsys::TSysObject::Create(); }
+inline Variant KvTestSystemObject() { return kvsys::KvSysObject::Create(); }

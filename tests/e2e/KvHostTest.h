@@ -49,7 +49,16 @@ class HostTest : public ::testing::Test {
     dir_ = pattern;
     std::ofstream(dir_ / "platform.conf") << "registry = " << (dir_ / "registry.txt").string()
                                           << "\ntemp = " << dir_.string() << "\n";
-    std::ofstream(dir_ / "registry.txt") << "# empty\n";
+    // The installation key, a client profile naming the application server on this
+    // machine, and the server's ProgID: the report window connects in process at start.
+    fs::create_directories(dir_ / "c/Trevalo/Client");
+    std::ofstream(dir_ / "platform.conf", std::ios::app) << "drive.C = " << (dir_ / "c").string() << "\n";
+    std::ofstream(dir_ / "registry.txt")
+        << "[HKEY_LOCAL_MACHINE\\Software\\KVT\\Trevalo]\nClientPath = sz:C:\\Trevalo\\Client\\\n"
+        << "[HKEY_CLASSES_ROOT\\TalvikS.dmTalvik\\InprocServer32]\n@ = sz:" << BinaryDir()
+        << "/out/bin/TalvikS.dll\nEntry = sz:KvCreateTalvikServer\n";
+    std::ofstream(dir_ / "c/Trevalo/Client/TrevaloC.ini")
+        << "[Server Information]\nComputerName=127.0.0.1\nServerPort=211\n";
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -58,7 +67,8 @@ class HostTest : public ::testing::Test {
     const fs::path file = dir_ / "scenario.txt";
     std::ofstream(file) << scenario;
     const std::string cmd = "KV_PLATFORM_CONFIG='" + (dir_ / "platform.conf").string() +
-                            "' KV_REGISTRY='" + (dir_ / "registry.txt").string() + "' '" +
+                            "' KV_REGISTRY='" + (dir_ / "registry.txt").string() +
+                            "' KV_APPSERVER_DB='" + (dir_ / "appserver.db").string() + "' '" +
                             BinaryDir() + "/out/bin/kvhost' " + options + " '" + library +
                             "' '" + file.string() + "' 2>&1";
     HostRun r;

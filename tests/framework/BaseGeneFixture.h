@@ -25,7 +25,7 @@ class TKvGeneHost : public TAutoObject {
  public:
   Variant FVersionType = 1;
   Variant FProductID = 1;
-  Variant GetMessage(TDispArgs& a) {
+  Variant GetMessage(KvDispArgs& a) {
     const AnsiString id = VarToStr(a.Arg(1));
     const bool three = VarToStr(a.Arg(0)) == "W" && (id == "000002" || id == "000003");
     return VarToStr(a.Arg(0)) + id + (three ? ":%s/%s/%s" : ":%s");
@@ -39,7 +39,7 @@ class TKvGeneValidator : public TAutoObject {
  public:
   Variant FProductID = 0;
   Variant FBaseLimited = AnsiString();
-  Variant CheckValue(TDispArgs& a) {
+  Variant CheckValue(KvDispArgs& a) {
     const AnsiString code = VarToStr(a.Arg(3).GetElement({0}));
     if (VarToStr(a.Arg(0)) != "ACTTE" || (code != "01" && code != "02")) return false;
     a.Out(4) = VarArrayOf({code, AnsiString("Name ") + code, AnsiString("third")});
@@ -56,11 +56,11 @@ class TKvGeneLookup : public TAutoObject {
   std::vector<Variant> Requests;
   AnsiString Day = "20240507";
   std::vector<Variant> DayRequests;
-  Variant F2GetData(TDispArgs& a) {
+  Variant F2GetData(KvDispArgs& a) {
     Requests.push_back(a.Arg(0));
     return Answer;
   }
-  Variant ShowInputDay(TDispArgs& a) {
+  Variant ShowInputDay(KvDispArgs& a) {
     DayRequests.push_back(a.Arg(0));
     return Day;
   }

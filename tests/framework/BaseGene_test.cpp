@@ -4,9 +4,11 @@
 
 #include <memory>
 
+#include "data/KvAppTestbed.h"
 #include "framework/BaseGene.h"
 #include "framework/LibStartup.h"
 #include "platform/com/comobj.h"
+#include "platform/data/sconnect.h"
 #include "platform/rtl/codepage.h"
 
 namespace {
@@ -17,7 +19,7 @@ class THostStandIn : public TAutoObject {
  public:
   Integer FVersionType = 1;
   Integer FProductID = 1;
-  static Variant GetMessage(THostStandIn*, TDispArgs& a) {
+  static Variant GetMessage(THostStandIn*, KvDispArgs& a) {
     // Message 000099 takes a text and a number.
     if (VarToStr(a.Arg(1)) == "000099") return AnsiString("%s and %d");
     return VarToStr(a.Arg(0)) + VarToStr(a.Arg(1)) + ":%s";
@@ -35,6 +37,7 @@ class TfrmGldTest : public TfrmBaseGene {
     TfrmBaseGene::AfterConstruction();
     SetName("frmGldTest");
   }
+  void ConfigureConnection(TSocketConnection* c) override { c->SetServerName("TalvikS.dmTalvik"); }
 };
 
 KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmGldTest) {}
@@ -85,6 +88,7 @@ TEST(BaseGene, ProgramIdFromTheModuleFileName) {
 }
 
 TEST(BaseGene, TheStartSetsTheIdentityAndRunsOnce) {
+  KvAppTestbed machine;
   for (const char* company : {"C01", ""}) {
     FormPtr f = NewStartedForm();
     EXPECT_TRUE(f->Initialize(FiveParams(company))) << f->MessageTexts;
@@ -175,6 +179,7 @@ TEST(BaseGene, CodedMessagesAreRecordedOnce) {
 }
 
 TEST(BaseGene, HostPackagesAreCheckedAgainstTheFormsComponents) {
+  KvAppTestbed machine;
   FormPtr f = NewStartedForm();
   ASSERT_TRUE(f->Initialize(FiveParams()));
   auto package = [](int mode, const char* name) {
@@ -194,7 +199,7 @@ TEST(BaseGene, HostPackagesAreCheckedAgainstTheFormsComponents) {
 TEST(LibStartup, UnitsStartInOrderAndAFailedStartIsUndone) {
   static std::string log;
   log.clear();
-  const std::vector<TUnitInit> units = {
+  const std::vector<KvUnitInit> units = {
       {"A", [] { log += "+A"; }, [] { log += "-A"; }},
       {"B", [] { log += "+B"; }, [] { log += "-B"; }},
       {"C", [] { log += "+C"; }, [] { log += "-C"; }},
@@ -204,7 +209,7 @@ TEST(LibStartup, UnitsStartInOrderAndAFailedStartIsUndone) {
   EXPECT_EQ(log, "+A+B+C-C-B-A");
 
   log.clear();
-  const std::vector<TUnitInit> failing = {
+  const std::vector<KvUnitInit> failing = {
       {"A", [] { log += "+A"; }, [] { log += "-A"; }},
       {"B", [] { log += "+B"; throw Exception("B failed"); }, [] { log += "-B"; }},
       {"C", [] { log += "+C"; }, [] { log += "-C"; }},

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "common/SystemObject.h"
+#include "data/KvAppTestbed.h"
 #include "report/Gldp41.h"
 
 TEST(Gldp41, TheChainSetsUpTheReportForm) {
+  KvAppTestbed machine;
   TfrmGldp41* f = NewForm<TfrmGldp41>(nullptr);
   EXPECT_EQ(f->Name(), "frmGldp41");
   EXPECT_EQ(f->VersionStamp, "900221");

@@ -47,7 +47,7 @@ class LookupWindowTest : public ::testing::Test {
   }
   Variant F2(Variant request) { return OleFunction(window, "F2GetData", {request}); }
 
-  Variant sys = TSysObject::FromSeed(TSysObject::DemoSeed());
+  Variant sys = KvSysObject::FromSeed(KvSysObject::DemoSeed());
   Variant window;
   AnsiString shownCaption, shownSelected;
   std::vector<AnsiString> shownColumns;

@@ -90,7 +90,7 @@ TEST(SuiteSeed, TheDemoSeedLoadsAndAFileDatabaseKeepsIt) {
   std::remove(path.c_str());
   {
     KvSuiteDatabase db(path);
-    EXPECT_GT(db.LoadSeed(TSysObject::DemoSeed()), 50);
+    EXPECT_GT(db.LoadSeed(KvSysObject::DemoSeed()), 50);
   }
   KvSuiteDatabase again(path);
   EXPECT_EQ(again.CodePage(), 936);

@@ -14,8 +14,8 @@ AnsiString Gb(const char* utf8) { return Utf8ToCodePage(utf8, 936); }
 
 class SysObjectTest : public ::testing::Test {
  protected:
-  Variant sys = TSysObject::FromSeed(TSysObject::DemoSeed());
-  TSysObject* Sys() { return TSysObject::Of(sys); }
+  Variant sys = KvSysObject::FromSeed(KvSysObject::DemoSeed());
+  KvSysObject* Sys() { return KvSysObject::Of(sys); }
   bool Refused(const char* what) {
     for (const AnsiString& line : Sys()->Calls())
       if (line.rfind("refused", 0) == 0 && line.find(what) != AnsiString::npos) return true;
@@ -219,10 +219,10 @@ TEST(SysObjectOpen, CreateUsesTheNamedDatabase) {
     db.LoadSeed("table MESSAGES TYPE ID LANG PARAMS TEXT\nE\t000038\tCHS\t1\tmine %s\n");
   }
   setenv("KV_SUITE_DB", path.c_str(), 1);
-  Variant sys = TSysObject::Create();
+  Variant sys = KvSysObject::Create();
   unsetenv("KV_SUITE_DB");
   EXPECT_EQ(VarToStr(OleFunction(sys, "GetMessage", {"E", "000038"})), "mine %s");
   // Without a database named, the built-in demo seed.
-  EXPECT_NE(VarToStr(OleFunction(TSysObject::Create(), "GetMessage", {"E", "000038"})), "mine %s");
+  EXPECT_NE(VarToStr(OleFunction(KvSysObject::Create(), "GetMessage", {"E", "000038"})), "mine %s");
   std::remove(path.c_str());
 }

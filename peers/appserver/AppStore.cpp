@@ -1,0 +1,292 @@
+// KvAppStore over SQLite.
+#include "AppStore.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+
+#include "platform/rtl/dateutils.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/sysutils.h"
+
+namespace {
+
+// A prepared statement with its parameters bound in order.
+class Stmt {
+ public:
+  Stmt(sqlite3* db, const char* sql) : FDb(db) {
+    if (sqlite3_prepare_v2(db, sql, -1, &FStmt, nullptr) != SQLITE_OK)
+      throw Exception(AnsiString("Application server database: ") + sqlite3_errmsg(db));
+  }
+  ~Stmt() { sqlite3_finalize(FStmt); }
+  Stmt& Bind(const std::string& s) {
+    sqlite3_bind_text(FStmt, ++FArg, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Stmt& BindBlob(const std::string& s) {
+    sqlite3_bind_blob(FStmt, ++FArg, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Stmt& Bind(double d) {
+    sqlite3_bind_double(FStmt, ++FArg, d);
+    return *this;
+  }
+  Stmt& Bind(int i) {
+    sqlite3_bind_int(FStmt, ++FArg, i);
+    return *this;
+  }
+  // True while there is a row.
+  bool Step() {
+    const int r = sqlite3_step(FStmt);
+    if (r == SQLITE_ROW) return true;
+    if (r == SQLITE_DONE) return false;
+    throw Exception(AnsiString("Application server database: ") + sqlite3_errmsg(FDb));
+  }
+  std::string Text(int col) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_blob(FStmt, col));
+    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(FStmt, col))) : std::string();
+  }
+  double Real(int col) { return sqlite3_column_double(FStmt, col); }
+  int Int(int col) { return sqlite3_column_int(FStmt, col); }
+
+ private:
+  sqlite3* FDb;
+  sqlite3_stmt* FStmt = nullptr;
+  int FArg = 0;
+};
+
+// One transaction; rolled back unless committed.
+class Transaction {
+ public:
+  explicit Transaction(sqlite3* db) : FDb(db) { Run("BEGIN IMMEDIATE"); }
+  ~Transaction() {
+    if (!FDone) sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  void Commit() {
+    Run("COMMIT");
+    FDone = true;
+  }
+
+ private:
+  void Run(const char* sql) {
+    if (sqlite3_exec(FDb, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+      throw Exception(AnsiString("Application server database: ") + sqlite3_errmsg(FDb));
+  }
+  sqlite3* FDb;
+  bool FDone = false;
+};
+
+const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS jobs(
+  id INTEGER PRIMARY KEY AUTOINCREMENT, job TEXT UNIQUE, program TEXT, company TEXT,
+  user_id TEXT, db_name TEXT, kind TEXT, run_mode INTEGER, run_time REAL, road TEXT,
+  computer TEXT, submitted TEXT, request BLOB, request_text TEXT, period TEXT, dynamic TEXT);
+CREATE TABLE IF NOT EXISTS job_status(
+  id INTEGER PRIMARY KEY AUTOINCREMENT, job TEXT, status TEXT, reason TEXT, at REAL, recorded TEXT);
+CREATE TABLE IF NOT EXISTS schemes(
+  name TEXT, creator TEXT, programme TEXT, props TEXT, vals TEXT, create_date TEXT,
+  PRIMARY KEY(name, creator, programme));
+CREATE TABLE IF NOT EXISTS rights(
+  user_id TEXT, programme TEXT, flags TEXT, limited TEXT, items TEXT, PRIMARY KEY(user_id, programme));
+CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value TEXT);
+)";
+
+std::string NowText() {
+  return std::string(FormatDateTime("yyyy-mm-dd hh:nn:ss", Now()));
+}
+
+}  // namespace
+
+KvAppStore::KvAppStore(const std::string& fileName) {
+  if (sqlite3_open_v2(fileName.c_str(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
+    const AnsiString msg = FDb ? sqlite3_errmsg(FDb) : "out of memory";
+    sqlite3_close(FDb);
+    throw Exception("Cannot open the application server database " + fileName + ": " + msg);
+  }
+  sqlite3_busy_timeout(FDb, 15000);
+  Exec("PRAGMA journal_mode=WAL");
+  Exec("PRAGMA synchronous=NORMAL");
+  Exec(kSchema);
+}
+
+KvAppStore::~KvAppStore() { sqlite3_close(FDb); }
+
+std::string KvAppStore::DefaultFileName() {
+  if (const char* e = std::getenv("KV_APPSERVER_DB"); e && *e) return e;
+  const char* tmp = std::getenv("TMPDIR");
+  return std::string(tmp && *tmp ? tmp : "/tmp") + "/kvappserver.db";
+}
+
+void KvAppStore::Exec(const char* sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(FDb, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    const AnsiString msg = err ? err : "error";
+    sqlite3_free(err);
+    throw Exception("Application server database: " + msg);
+  }
+}
+
+std::string KvAppStore::AddJob(KvJobRecord j) {
+  std::lock_guard<std::mutex> g(FLock);
+  Transaction t(FDb);
+  Stmt(FDb,
+       "INSERT INTO jobs(program, company, user_id, db_name, kind, run_mode, run_time, road, computer,"
+       " submitted, request, request_text, period, dynamic) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+      .Bind(j.Program).Bind(j.Company).Bind(j.User).Bind(j.DbName).Bind(j.Kind).Bind(j.RunMode)
+      .Bind(j.RunTime).Bind(j.Road).Bind(j.Computer).Bind(NowText()).BindBlob(j.RequestBytes)
+      .Bind(j.RequestText).Bind(j.PeriodText).Bind(j.DynamicText)
+      .Step();
+  const auto id = sqlite3_last_insert_rowid(FDb);
+  // Eight digits: the first eight characters of a job text name its job.
+  j.Job = std::string(Format("%.8d", {static_cast<Int64>(id)}));
+  Stmt(FDb, "UPDATE jobs SET job = ? WHERE id = ?").Bind(j.Job).Bind(static_cast<double>(id)).Step();
+  Stmt(FDb, "INSERT INTO job_status(job, status, reason, at, recorded) VALUES(?,?,?,?,?)")
+      .Bind(j.Job).Bind(std::string("queued")).Bind(std::string()).Bind(static_cast<double>(Now())).Bind(NowText())
+      .Step();
+  t.Commit();
+  return j.Job;
+}
+
+bool KvAppStore::AddStatus(const std::string& job, const std::string& status, const std::string& reason,
+                           double when) {
+  std::lock_guard<std::mutex> g(FLock);
+  Transaction t(FDb);
+  Stmt q(FDb, "SELECT 1 FROM jobs WHERE job = ?");
+  q.Bind(job);
+  if (!q.Step()) return false;
+  Stmt(FDb, "INSERT INTO job_status(job, status, reason, at, recorded) VALUES(?,?,?,?,?)")
+      .Bind(job).Bind(status).Bind(reason).Bind(when).Bind(NowText()).Step();
+  t.Commit();
+  return true;
+}
+
+std::vector<KvJobRecord> KvAppStore::Jobs() {
+  std::lock_guard<std::mutex> g(FLock);
+  std::vector<KvJobRecord> out;
+  Stmt q(FDb,
+         "SELECT job, program, company, user_id, db_name, kind, run_mode, run_time, road, computer,"
+         " submitted, request, request_text, period, dynamic FROM jobs ORDER BY id");
+  while (q.Step()) {
+    KvJobRecord j;
+    j.Job = q.Text(0); j.Program = q.Text(1); j.Company = q.Text(2); j.User = q.Text(3);
+    j.DbName = q.Text(4); j.Kind = q.Text(5); j.RunMode = q.Int(6); j.RunTime = q.Real(7);
+    j.Road = q.Text(8); j.Computer = q.Text(9); j.Submitted = q.Text(10); j.RequestBytes = q.Text(11);
+    j.RequestText = q.Text(12); j.PeriodText = q.Text(13); j.DynamicText = q.Text(14);
+    out.push_back(std::move(j));
+  }
+  return out;
+}
+
+std::vector<std::string> KvAppStore::StatusHistory(const std::string& job) {
+  std::lock_guard<std::mutex> g(FLock);
+  std::vector<std::string> out;
+  Stmt q(FDb, "SELECT status, reason, recorded FROM job_status WHERE job = ? ORDER BY id");
+  q.Bind(job);
+  while (q.Step()) out.push_back(q.Text(2) + " " + q.Text(0) + (q.Text(1).empty() ? "" : ": " + q.Text(1)));
+  return out;
+}
+
+std::string KvAppStore::InsertScheme(const KvSchemeRecord& s, bool replace) {
+  std::lock_guard<std::mutex> g(FLock);
+  Transaction t(FDb);
+  Stmt q(FDb, "SELECT 1 FROM schemes WHERE name = ? AND creator = ? AND programme = ?");
+  q.Bind(s.Name).Bind(s.Creator).Bind(s.Programme);
+  if (q.Step() && !replace) return "The scheme " + s.Name + " already exists";
+  Stmt(FDb, "INSERT OR REPLACE INTO schemes(name, creator, programme, props, vals, create_date) VALUES(?,?,?,?,?,?)")
+      .Bind(s.Name).Bind(s.Creator).Bind(s.Programme).Bind(s.Properties).Bind(s.Values).Bind(s.CreateDate)
+      .Step();
+  t.Commit();
+  return {};
+}
+
+std::string KvAppStore::DeleteScheme(const std::string& name, const std::string& creator,
+                                     const std::string& programme) {
+  std::lock_guard<std::mutex> g(FLock);
+  Transaction t(FDb);
+  Stmt(FDb, "DELETE FROM schemes WHERE name = ? AND creator = ? AND programme = ?")
+      .Bind(name).Bind(creator).Bind(programme).Step();
+  if (sqlite3_changes(FDb) == 0) return "The scheme " + name + " does not exist";
+  t.Commit();
+  return {};
+}
+
+std::string KvAppStore::RenameScheme(const std::string& oldName, const std::string& newName,
+                                     const std::string& creator, const std::string& programme) {
+  std::lock_guard<std::mutex> g(FLock);
+  Transaction t(FDb);
+  Stmt q(FDb, "SELECT 1 FROM schemes WHERE name = ? AND creator = ? AND programme = ?");
+  q.Bind(newName).Bind(creator).Bind(programme);
+  if (q.Step()) return "The scheme " + newName + " already exists";
+  Stmt(FDb, "UPDATE schemes SET name = ? WHERE name = ? AND creator = ? AND programme = ?")
+      .Bind(newName).Bind(oldName).Bind(creator).Bind(programme).Step();
+  if (sqlite3_changes(FDb) == 0) return "The scheme " + oldName + " does not exist";
+  t.Commit();
+  return {};
+}
+
+namespace {
+std::vector<KvSchemeRecord> ReadSchemes(Stmt& q) {
+  std::vector<KvSchemeRecord> out;
+  while (q.Step())
+    out.push_back({q.Text(0), q.Text(1), q.Text(2), q.Text(3), q.Text(4), q.Text(5)});
+  return out;
+}
+}  // namespace
+
+std::vector<KvSchemeRecord> KvAppStore::Schemes(const std::string& creator, const std::string& programme) {
+  std::lock_guard<std::mutex> g(FLock);
+  Stmt q(FDb,
+         "SELECT name, creator, programme, props, vals, create_date FROM schemes"
+         " WHERE creator = ? AND programme = ? ORDER BY name");
+  q.Bind(creator).Bind(programme);
+  return ReadSchemes(q);
+}
+
+std::vector<KvSchemeRecord> KvAppStore::AllSchemes() {
+  std::lock_guard<std::mutex> g(FLock);
+  Stmt q(FDb, "SELECT name, creator, programme, props, vals, create_date FROM schemes ORDER BY programme, creator, name");
+  return ReadSchemes(q);
+}
+
+KvRightsRecord KvAppStore::Rights(const std::string& user, const std::string& programme) {
+  std::lock_guard<std::mutex> g(FLock);
+  Stmt q(FDb,
+         "SELECT flags, limited, items FROM rights WHERE user_id = ? AND programme IN (?, '*')"
+         " ORDER BY programme = '*' LIMIT 1");
+  q.Bind(user).Bind(programme);
+  KvRightsRecord r;
+  if (q.Step()) {
+    r.Flags = q.Text(0);
+    r.Limited = q.Text(1);
+    const std::string items = q.Text(2);
+    std::size_t from = 0;
+    while (from < items.size()) {
+      std::size_t to = items.find('\n', from);
+      if (to == std::string::npos) to = items.size();
+      r.Items.push_back(items.substr(from, to - from));
+      from = to + 1;
+    }
+  }
+  return r;
+}
+
+void KvAppStore::SetRights(const std::string& user, const std::string& programme, const KvRightsRecord& r) {
+  std::lock_guard<std::mutex> g(FLock);
+  std::string items;
+  for (const auto& i : r.Items) items += (items.empty() ? "" : "\n") + i;
+  Stmt(FDb, "INSERT OR REPLACE INTO rights(user_id, programme, flags, limited, items) VALUES(?,?,?,?,?)")
+      .Bind(user).Bind(programme).Bind(r.Flags).Bind(r.Limited).Bind(items).Step();
+}
+
+std::string KvAppStore::Setting(const std::string& key) {
+  std::lock_guard<std::mutex> g(FLock);
+  Stmt q(FDb, "SELECT value FROM settings WHERE key = ?");
+  q.Bind(key);
+  return q.Step() ? q.Text(0) : std::string();
+}
+
+void KvAppStore::SetSetting(const std::string& key, const std::string& value) {
+  std::lock_guard<std::mutex> g(FLock);
+  Stmt(FDb, "INSERT OR REPLACE INTO settings(key, value) VALUES(?, ?)").Bind(key).Bind(value).Step();
+}

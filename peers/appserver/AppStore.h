@@ -1,0 +1,79 @@
+// KvAppStore: the application server's SQLite database: jobs with their status history,
+// condition schemes, users' rights and the server's switches. Every statement is prepared
+// with parameters; no text from a caller ever becomes SQL.
+//
+// Texts are stored as UTF-8. A job keeps the whole request as it arrived (its wire
+// encoding, so it can be read back as the same Variant) beside a readable rendering.
+//
+// One store serves one thread at a time (its methods lock); several stores, in this process
+// or in others, may share one file: each change is its own transaction, and a busy file is
+// waited for.
+#pragma once
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/variant.h"
+
+struct sqlite3;
+
+struct KvJobRecord {
+  std::string Job, Program, Company, User, DbName, Kind, Road, Computer, Submitted;
+  int RunMode = 0;
+  double RunTime = 0;
+  std::string RequestText, PeriodText, DynamicText;
+  std::string RequestBytes;  // the wire encoding of the request
+};
+
+struct KvSchemeRecord {
+  std::string Name, Creator, Programme, Properties, Values, CreateDate;
+};
+
+struct KvRightsRecord {
+  std::string Flags = "YYYYYYYY";
+  std::string Limited;
+  std::vector<std::string> Items;
+};
+
+class KvAppStore {
+ public:
+  // Opens (and creates) the database file; raises Exception when it cannot.
+  explicit KvAppStore(const std::string& fileName);
+  ~KvAppStore();
+  KvAppStore(const KvAppStore&) = delete;
+  KvAppStore& operator=(const KvAppStore&) = delete;
+
+  // The default database file: $KV_APPSERVER_DB, else kvappserver.db in the temp folder.
+  static std::string DefaultFileName();
+
+  // Stores a job and gives it its job text (unique: derived from the row's number).
+  std::string AddJob(KvJobRecord job);
+  // Appends a status line to a job's history; false when the job is unknown.
+  bool AddStatus(const std::string& job, const std::string& status, const std::string& reason, double when);
+  std::vector<KvJobRecord> Jobs();
+  std::vector<std::string> StatusHistory(const std::string& job);
+
+  // Scheme operations; each answers an error text, empty on success.
+  std::string InsertScheme(const KvSchemeRecord& s, bool replace);
+  std::string DeleteScheme(const std::string& name, const std::string& creator, const std::string& programme);
+  std::string RenameScheme(const std::string& oldName, const std::string& newName,
+                           const std::string& creator, const std::string& programme);
+  std::vector<KvSchemeRecord> Schemes(const std::string& creator, const std::string& programme);
+  std::vector<KvSchemeRecord> AllSchemes();
+
+  // A user's rights for a program (a row for program "*" serves every program).
+  KvRightsRecord Rights(const std::string& user, const std::string& programme);
+  void SetRights(const std::string& user, const std::string& programme, const KvRightsRecord& r);
+
+  // Switches: "fail-requests" (a non-empty text makes Request and Request1 answer ERROR
+  // with that text as the error description).
+  std::string Setting(const std::string& key);
+  void SetSetting(const std::string& key, const std::string& value);
+
+ private:
+  void Exec(const char* sql);
+  std::mutex FLock;
+  sqlite3* FDb = nullptr;
+};

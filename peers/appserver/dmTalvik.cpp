@@ -1,0 +1,302 @@
+// TdmTalvik.
+#include "dmTalvik.h"
+
+#include <sstream>
+
+#include "platform/data/wire.h"
+#include "platform/rtl/codepage.h"
+#include "platform/rtl/dateutils.h"
+#include "platform/rtl/sysutils.h"
+
+namespace {
+
+// A text argument as UTF-8: wide texts directly, narrow ones from the system code page.
+std::string Utf8Of(const Variant& value) {
+  const Variant& v = value.Deref();
+  if (v.VType() == varOleStr) return Utf16ToUtf8(v.AsWideString());
+  if (VarIsEmpty(v) || VarIsNull(v)) return {};
+  if (v.VType() == varString) return CodePageToUtf8(v.AsString(), GetACP());
+  return std::string(VarToStr(v));
+}
+
+Variant WideOf(const std::string& utf8) { return Variant(Utf8ToUtf16(utf8)); }
+
+// What is wrong with a scheme name, or an empty text: names are 1 to 20 bytes in the
+// client's code page.
+std::string CheckSchemeName(const std::string& utf8) {
+  if (Trim(AnsiString(utf8)).empty()) return "The scheme name is empty";
+  if (Utf8ToCodePage(utf8, GetACP()).size() > 20) return "The scheme name is longer than 20 bytes";
+  return {};
+}
+
+// Element i of a one-dimensional array, or raises with the caller's words.
+Variant ElementOf(const Variant& a, int i, const char* what) {
+  if (!VarIsArray(a) || VarArrayDimCount(a) != 1 || i < VarArrayLowBound(a, 1) || i > VarArrayHighBound(a, 1))
+    throw Exception(AnsiString("Invalid argument: ") + what);
+  return a.GetElement({i});
+}
+
+// An empty text when the layout is sound, else what is wrong with it.
+std::string CheckFilled(const Variant& v, const std::string& where) {
+  if (VarIsNull(v) || VarIsEmpty(v)) return where + " is empty";
+  if (!VarIsArray(v)) return {};
+  for (int d = 1; d <= VarArrayDimCount(v); ++d)
+    if (VarArrayHighBound(v, d) < VarArrayLowBound(v, d) - 1) return where + " has bad bounds";
+  if (VarArrayDimCount(v) != 1) return {};
+  for (int i = VarArrayLowBound(v, 1); i <= VarArrayHighBound(v, 1); ++i)
+    if (std::string e = CheckFilled(v.GetElement({i}), where + "[" + std::to_string(i) + "]"); !e.empty()) return e;
+  return {};
+}
+
+std::string CheckRequest(const Variant& req) {
+  if (!VarIsArray(req) || VarArrayDimCount(req) != 1) return "The request is not an array";
+  const int lo = VarArrayLowBound(req, 1), hi = VarArrayHighBound(req, 1);
+  if (lo != 0 || (hi != 2 && hi != 4)) return "The request must have the bounds 0..2 or 0..4";
+  const Variant env = req.GetElement({0});
+  if (!VarIsArray(env) || VarArrayDimCount(env) != 1 || VarArrayLowBound(env, 1) != 1 || VarArrayHighBound(env, 1) < 9)
+    return "The environment must be an array 1..n with n of at least 9";
+  int envCount = 0, optCount = 0;
+  try {
+    envCount = env.GetElement({2}).AsInteger();
+    optCount = env.GetElement({3}).AsInteger();
+  } catch (const Exception&) {
+    return "The environment's counts are not numbers";
+  }
+  if (envCount != VarArrayHighBound(env, 1)) return "The environment does not have the size it declares";
+  for (int part = 1; part <= 2; ++part) {
+    const Variant a = req.GetElement({part});
+    if (!VarIsArray(a) || VarArrayDimCount(a) != 1 || VarArrayLowBound(a, 1) != 1 || VarArrayHighBound(a, 1) != optCount)
+      return std::string(part == 1 ? "The captions" : "The values") + " must have the bounds 1.." + std::to_string(optCount);
+  }
+  for (int part = 0; part <= 2; ++part)
+    if (std::string e = CheckFilled(req.GetElement({part}), "request[" + std::to_string(part) + "]"); !e.empty())
+      return e;
+  if (hi == 4) {
+    const Variant period = req.GetElement({3});
+    if (!VarIsArray(period) || VarArrayLowBound(period, 1) != 0 || VarArrayHighBound(period, 1) != 3)
+      return "The period information must have the bounds 0..3";
+    if (!VarIsArray(req.GetElement({4}))) return "The dynamic date fields are not an array";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string KvVariantText(const Variant& value) {
+  const Variant& v = value.Deref();
+  if (VarIsArray(v)) {
+    if (VarArrayDimCount(v) != 1) {
+      std::string s = "[";
+      const int lo = VarArrayLowBound(v, 1), hi = VarArrayHighBound(v, 1);
+      const int lo2 = VarArrayLowBound(v, 2), hi2 = VarArrayHighBound(v, 2);
+      for (int i = lo; i <= hi; ++i) {
+        s += i > lo ? ", [" : "[";
+        for (int j = lo2; j <= hi2; ++j) s += (j > lo2 ? ", " : "") + KvVariantText(v.GetElement({i, j}));
+        s += "]";
+      }
+      return s + "]";
+    }
+    std::string s = "[";
+    for (int i = VarArrayLowBound(v, 1); i <= VarArrayHighBound(v, 1); ++i)
+      s += (i > VarArrayLowBound(v, 1) ? ", " : "") + KvVariantText(v.GetElement({i}));
+    return s + "]";
+  }
+  switch (v.VType()) {
+    case varEmpty: return "Unassigned";
+    case varNull: return "Null";
+    case varOleStr:
+    case varString: {
+      std::string t;
+      for (unsigned char c : Utf8Of(v)) {
+        if (c < 32) t += "#" + std::to_string(c);
+        else t += static_cast<char>(c);
+      }
+      return "'" + t + "'";
+    }
+    case varDate: return std::string(FormatDateTime("yyyy-mm-dd hh:nn:ss", v.AsDateTime()));
+    default: return std::string(VarToStr(v));
+  }
+}
+
+KV_IMPLEMENT_CLASS_UNREGISTERED(TdmTalvik) {
+  r.DispMethod("SQLType", &TdmTalvik::SQLType);
+  r.DispMethod("GetPower", &TdmTalvik::GetPower);
+  r.DispMethod("Request", &TdmTalvik::Request);
+  r.DispMethod("Request1", &TdmTalvik::Request1);
+  r.DispMethod("UpdateStatus1", &TdmTalvik::UpdateStatus1);
+  r.DispMethod("ErrorDescript", &TdmTalvik::ErrorDescript);
+  r.DispMethod("LoadTable", &TdmTalvik::LoadTable);
+  r.DispMethod("InsertConTable", &TdmTalvik::InsertConTable);
+  r.DispMethod("DeleteConTable", &TdmTalvik::DeleteConTable);
+  r.DispMethod("ChangeConName", &TdmTalvik::ChangeConName);
+  r.DispMethod("AS_GetRecords", &TdmTalvik::AS_GetRecords);
+}
+
+TdmTalvik::TdmTalvik(std::shared_ptr<KvAppStore> store, AnsiString road)
+    : FStore(std::move(store)), FRoad(std::move(road)) {}
+
+Variant TdmTalvik::SQLType(KvDispArgs&) { return Variant(static_cast<Byte>(1)); }
+
+Variant TdmTalvik::Request(KvDispArgs& a) {
+  a.Require(1, "Request");
+  return DoRequest(a.Arg(0), FRoad, "");
+}
+
+Variant TdmTalvik::Request1(KvDispArgs& a) {
+  a.Require(2, "Request1");
+  return DoRequest(a.Arg(0), "local", VarToStr(a.Arg(1)));
+}
+
+Variant TdmTalvik::UpdateStatus1(KvDispArgs& a) {
+  a.Require(3, "UpdateStatus1");
+  const std::string job = Utf8Of(a.Arg(0));
+  if (!FStore->AddStatus(job, "finished", Utf8Of(a.Arg(1)), a.Arg(2).AsDouble()))
+    throw Exception("Unknown job " + AnsiString(job));
+  return Variant();
+}
+
+Variant TdmTalvik::ErrorDescript(KvDispArgs&) { return Variant(FLastError); }
+
+Variant TdmTalvik::LoadTable(KvDispArgs& a) {
+  const Variant k = a.Arg(0);
+  FSchemeUser = Utf8Of(ElementOf(k, 0, "LoadTable user"));
+  FSchemeProgram = Utf8Of(ElementOf(k, 1, "LoadTable program"));
+  FSchemesChosen = true;
+  return Variant(AnsiString());
+}
+
+Variant TdmTalvik::InsertConTable(KvDispArgs& a) {
+  const Variant k = a.Arg(0);
+  KvSchemeRecord s;
+  s.Name = Utf8Of(ElementOf(k, 0, "scheme name"));
+  s.Creator = Utf8Of(ElementOf(k, 1, "scheme user"));
+  s.CreateDate = Utf8Of(ElementOf(k, 2, "scheme date"));
+  s.Programme = Utf8Of(ElementOf(k, 3, "scheme program"));
+  s.Properties = Utf8Of(ElementOf(k, 4, "scheme properties"));
+  s.Values = Utf8Of(ElementOf(k, 5, "scheme values"));
+  const bool replace = ElementOf(k, 6, "scheme replace flag").AsBoolean();
+  if (const std::string e = CheckSchemeName(s.Name); !e.empty()) return WideOf(e);
+  return WideOf(FStore->InsertScheme(s, replace));
+}
+
+Variant TdmTalvik::DeleteConTable(KvDispArgs& a) {
+  const Variant k = a.Arg(0);
+  return WideOf(FStore->DeleteScheme(Utf8Of(ElementOf(k, 0, "scheme name")), Utf8Of(ElementOf(k, 1, "scheme user")),
+                                     Utf8Of(ElementOf(k, 2, "scheme program"))));
+}
+
+Variant TdmTalvik::ChangeConName(KvDispArgs& a) {
+  a.Require(2, "ChangeConName");
+  const Variant o = a.Arg(0), n = a.Arg(1);
+  const std::string user = Utf8Of(ElementOf(o, 1, "scheme user"));
+  const std::string prog = Utf8Of(ElementOf(o, 2, "scheme program"));
+  if (Utf8Of(ElementOf(n, 1, "scheme user")) != user || Utf8Of(ElementOf(n, 2, "scheme program")) != prog)
+    return Variant(AnsiString("A scheme keeps its user and program"));
+  const std::string newName = Utf8Of(ElementOf(n, 0, "new scheme name"));
+  if (const std::string e = CheckSchemeName(newName); !e.empty()) return WideOf(e);
+  return WideOf(FStore->RenameScheme(Utf8Of(ElementOf(o, 0, "scheme name")), newName, user, prog));
+}
+
+TdmTalvik::~TdmTalvik() = default;
+
+void TdmTalvik::RegisterProgId(const std::string& dbFile) {
+  RegisterOleFactory(kTalvikProgId, [dbFile]() -> IDispatch* {
+    auto store = std::make_shared<KvAppStore>(dbFile.empty() ? KvAppStore::DefaultFileName() : dbFile);
+    return new TdmTalvik(std::move(store));
+  });
+}
+
+Variant TdmTalvik::GetPower(KvDispArgs& a) {
+  const Variant keys = a.Arg(0);
+  const Variant db = ElementOf(keys, 0, "GetPower database");
+  const KvRightsRecord r = FStore->Rights(Utf8Of(ElementOf(keys, 1, "GetPower user")),
+                                          Utf8Of(ElementOf(keys, 2, "GetPower program")));
+  Variant items = VarArrayCreate({0, static_cast<int>(r.Items.size())}, varVariant);
+  items.PutElement({0}, Variant(static_cast<int>(r.Items.size())));
+  for (std::size_t i = 0; i < r.Items.size(); ++i) items.PutElement({static_cast<int>(i) + 1}, WideOf(r.Items[i]));
+  return VarArrayOf({db, WideOf("ALL,ALL,ALL," + r.Flags + ",,"), Variant(AnsiString()), Variant(AnsiString()),
+                     WideOf(r.Limited), items});
+}
+
+Variant TdmTalvik::DoRequest(const Variant& request, const AnsiString& road, const AnsiString& computer) {
+  FLastError.clear();
+  if (const std::string fail = FStore->Setting("fail-requests"); !fail.empty()) {
+    FLastError = Utf8ToCodePage(fail, GetACP());
+    return Variant(AnsiString("ERROR"));
+  }
+  const Variant& req = request.Deref();
+  if (const std::string e = CheckRequest(req); !e.empty()) {
+    FLastError = e;
+    return Variant(AnsiString("ERROR"));
+  }
+  const Variant env = req.GetElement({0});
+  const int envHigh = VarArrayHighBound(env, 1);
+  KvJobRecord j;
+  j.Program = Utf8Of(env.GetElement({1}));
+  j.Company = Utf8Of(env.GetElement({4}));
+  j.User = Utf8Of(env.GetElement({5}));
+  j.DbName = Utf8Of(env.GetElement({6}));
+  j.Kind = Utf8Of(env.GetElement({9}));
+  try {
+    j.RunMode = envHigh >= 10 ? env.GetElement({10}).AsInteger() : 0;
+    j.RunTime = envHigh >= 11 ? env.GetElement({11}).AsDouble() : env.GetElement({7}).AsDouble();
+  } catch (const Exception&) {
+    FLastError = "The run mode or run time is not a number";
+    return Variant(AnsiString("ERROR"));
+  }
+  j.Road = std::string(road);
+  j.Computer = std::string(computer);
+  j.RequestBytes = KvEncodeValue(req);
+  j.RequestText = KvVariantText(req);
+  if (VarArrayHighBound(req, 1) == 4) {
+    j.PeriodText = KvVariantText(req.GetElement({3}));
+    j.DynamicText = KvVariantText(req.GetElement({4}));
+  }
+  return Variant(AnsiString(FStore->AddJob(std::move(j))));
+}
+
+Variant TdmTalvik::AS_GetRecords(KvDispArgs& a) {
+  const AnsiString provider = VarToStr(a.Arg(0));
+  if (!SameText(provider, "pvdConSave")) throw Exception("Unknown provider " + provider);
+  std::vector<KvSchemeRecord> rows;
+  if (FSchemesChosen) rows = FStore->Schemes(FSchemeUser, FSchemeProgram);
+  auto def = [](const char* name, const char* kind, int size) {
+    return VarArrayOf({Variant(name), Variant(kind), Variant(size)});
+  };
+  const Variant defs = VarArrayOf({def("NCONDITION", "S", 20), def("CREATOR", "S", 10), def("PROGRAMME", "S", 10),
+                                   def("SCONDITION", "M", 0), def("VCONDITION", "M", 0), def("CREATE_DATE", "S", 8)});
+  Variant data = rows.empty() ? VarArrayCreate({0, -1}, varVariant)
+                              : VarArrayCreate({0, static_cast<int>(rows.size()) - 1}, varVariant);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto& s = rows[i];
+    data.PutElement({static_cast<int>(i)}, VarArrayOf({WideOf(s.Name), WideOf(s.Creator), WideOf(s.Programme),
+                                                       WideOf(s.Properties), WideOf(s.Values), WideOf(s.CreateDate)}));
+  }
+  return VarArrayOf({defs, data});
+}
+
+std::string KvListStore(KvAppStore& store) {
+  std::ostringstream out;
+  const auto jobs = store.Jobs();
+  out << "Jobs: " << jobs.size() << "\n";
+  for (const auto& j : jobs) {
+    out << "job " << j.Job << "  program " << j.Program << "  company " << j.Company << "  user " << j.User
+        << "  db " << j.DbName << "  kind " << j.Kind << "  run mode " << j.RunMode << "  run time "
+        << FormatDateTime("yyyy-mm-dd hh:nn:ss", j.RunTime) << "  road " << j.Road;
+    if (!j.Computer.empty()) out << "  computer " << j.Computer;
+    out << "  submitted " << j.Submitted << "\n";
+    if (!j.PeriodText.empty()) out << "  period " << j.PeriodText << "\n";
+    if (!j.DynamicText.empty()) out << "  dynamic dates " << j.DynamicText << "\n";
+    out << "  request " << j.RequestText << "\n";
+    for (const auto& s : store.StatusHistory(j.Job)) out << "  status " << s << "\n";
+  }
+  const auto schemes = store.AllSchemes();
+  out << "Schemes: " << schemes.size() << "\n";
+  for (const auto& s : schemes) {
+    out << "scheme '" << s.Name << "'  user " << s.Creator << "  program " << s.Programme << "  created "
+        << s.CreateDate << "\n  properties " << s.Properties << "\n  values ";
+    for (unsigned char c : s.Values) out << (c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, static_cast<char>(c)));
+    out << "\n";
+  }
+  return out.str();
+}

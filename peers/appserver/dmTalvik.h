@@ -1,0 +1,77 @@
+// TdmTalvik: the application server object "TalvikS.dmTalvik", one implementation for both
+// roads: created in process through its ProgID, and hosted by the kvappserver daemon behind
+// the wire protocol (one object per client connection).
+//
+// Members (late-bound, names ignore case):
+//   SQLType                       1 (the server's SQL dialect; the client stores it)
+//   GetPower([DbName, UserId, ProgramId, x])
+//                                 the user's rights record: [DbName, "ALL,ALL,ALL,<flags>,,",
+//                                 "", "", <limited text>, [n, item1..itemn]]
+//   Request(request)              queues a job: the layout is checked, the job is stored with
+//                                 its kind, run mode, run time, period information and the
+//                                 whole request; answers the job text, or "ERROR" (reason in
+//                                 ErrorDescript)
+//   Request1(request, computer)   registers a run made on the client's machine, as Request
+//   UpdateStatus1(job, reason, when)
+//                                 appends to the job's status history
+//   ErrorDescript                 the reason of this object's last failed Request/Request1
+//   LoadTable([UserId, ProgramId])
+//                                 chooses the schemes the provider "pvdConSave" serves; ""
+//   InsertConTable([name, user, date, program, properties, values, replace])
+//   DeleteConTable([name, user, program])
+//   ChangeConName([old, user, program], [new, user, program])
+//                                 answer "" or an error text
+//   AS_GetRecords(provider)       the provider's rows for a client dataset
+//
+// The switch "fail-requests" of the store (kvappserver --fail-requests TEXT) makes Request
+// and Request1 answer "ERROR" with TEXT as the error description, so clients can be tried
+// on the failure road.
+#pragma once
+
+#include <memory>
+
+#include "AppStore.h"
+#include "platform/com/comobj.h"
+
+inline constexpr const char* kTalvikProgId = "TalvikS.dmTalvik";
+
+class TdmTalvik : public TAutoObject {
+  KV_CLASS(TdmTalvik, TAutoObject)
+
+ public:
+  explicit TdmTalvik(std::shared_ptr<KvAppStore> store, AnsiString road = "queue");
+
+  // Registers the ProgID in this process, the store opened from KvAppStore::DefaultFileName
+  // at each creation (or the given file).
+  static void RegisterProgId(const std::string& dbFile = {});
+
+ protected:
+  ~TdmTalvik() override;
+
+  // The members, as the class declares them.
+  Variant SQLType(KvDispArgs& a);
+  Variant GetPower(KvDispArgs& a);
+  Variant Request(KvDispArgs& a);
+  Variant Request1(KvDispArgs& a);
+  Variant UpdateStatus1(KvDispArgs& a);
+  Variant ErrorDescript(KvDispArgs& a);
+  Variant LoadTable(KvDispArgs& a);
+  Variant InsertConTable(KvDispArgs& a);
+  Variant DeleteConTable(KvDispArgs& a);
+  Variant ChangeConName(KvDispArgs& a);
+  Variant AS_GetRecords(KvDispArgs& a);
+
+ private:
+  Variant DoRequest(const Variant& request, const AnsiString& road, const AnsiString& computer);
+
+  std::shared_ptr<KvAppStore> FStore;
+  AnsiString FRoad;
+  AnsiString FLastError;
+  std::string FSchemeUser, FSchemeProgram;
+  bool FSchemesChosen = false;
+};
+
+// The readable listing of a store's jobs and schemes (kvappserver --list).
+std::string KvListStore(KvAppStore& store);
+// A Variant as readable text ("[1, 'a', ["x"]]"); wide texts as UTF-8.
+std::string KvVariantText(const Variant& v);

@@ -1,0 +1,257 @@
+// kvappserver: the application server daemon. It hosts the server object
+// "TalvikS.dmTalvik" behind the wire protocol (platform/data/wire.h), one object per client
+// connection, over the SQLite store of the application server.
+//
+//   kvappserver [--db FILE] [--port N] [--address A] [--port-file FILE]
+//       serves until SIGTERM or SIGINT. It listens on 127.0.0.1 unless --address names
+//       another address. --port 0 takes a free port; --port-file writes the port taken.
+//       Each call runs in its own transaction; one line per call goes to the standard
+//       error (time, client, member, outcome, duration; never an argument's value).
+//   kvappserver [--db FILE] --list
+//       prints the stored jobs (with their status history) and condition schemes.
+//   kvappserver [--db FILE] --fail-requests TEXT | --accept-requests
+//       switches Request and Request1 to answer "ERROR" with TEXT as the error
+//       description, or back to normal.
+//   kvappserver [--db FILE] --set-rights USER PROGRAM FLAGS [LIMITED]
+//       stores a user's rights for a program ("*" for every program).
+// The database file defaults to $KV_APPSERVER_DB, else kvappserver.db in $TMPDIR or /tmp.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <list>
+#include <mutex>
+#include <thread>
+
+#include "dmTalvik.h"
+#include "platform/data/wire.h"
+#include "platform/rtl/dateutils.h"
+#include "platform/rtl/sysutils.h"
+
+namespace {
+
+volatile bool gStop = false;
+std::mutex gLogLock;
+constexpr int kMaxClients = 256;
+
+void OnSignal(int) { gStop = true; }
+
+void Log(const std::string& line) {
+  std::lock_guard<std::mutex> g(gLogLock);
+  std::fprintf(stderr, "%s %s\n", std::string(FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", Now())).c_str(), line.c_str());
+  std::fflush(stderr);
+}
+
+void Refuse(KvWireStream& s, const AnsiString& why) {
+  try {
+    s.WriteFrame(KvFrameKind::Fault, KvEncodeFault({why, E_FAIL, "kvappserver"}), 1000);
+  } catch (const Exception&) {
+  }
+}
+
+void Serve(KvWireStream stream, std::string peer, std::shared_ptr<KvAppStore> store) {
+  const std::size_t maxFrame = KvMaxFrame();
+  const int frameTimeout = KvCallTimeoutMs();
+  try {
+    auto [kind, payload] = stream.ReadFrame(maxFrame, KvConnectTimeoutMs(), frameTimeout, &gStop);
+    if (kind != KvFrameKind::Hello) throw KvWireError("The conversation must begin with a greeting");
+    const AnsiString server = KvDecodeHello(payload);
+    if (!SameText(server, kTalvikProgId)) {
+      Log(peer + " refused: unknown server object " + std::string(server));
+      Refuse(stream, "Unknown server object " + server);
+      return;
+    }
+    stream.WriteFrame(KvFrameKind::HelloOk, KvEncodeHelloOk(), frameTimeout);
+    Log(peer + " connected");
+    Variant obj(static_cast<IDispatch*>(new TdmTalvik(store)));
+    IKvDispatch* disp = VarToDispatch(obj);
+    for (;;) {
+      auto [k, p] = stream.ReadFrame(maxFrame, -1, frameTimeout, &gStop);
+      if (k != KvFrameKind::Call) throw KvWireError("A call was expected");
+      KvWireCall call = KvDecodeCall(p);
+      const auto start = std::chrono::steady_clock::now();
+      std::vector<Variant> store(call.Args.size());
+      std::vector<Variant> args(call.Args.size());
+      for (std::size_t i = 0; i < args.size(); ++i) args[i] = call.Args[i];
+      for (int i : call.ByRef) {
+        store[static_cast<std::size_t>(i)] = call.Args[static_cast<std::size_t>(i)];
+        args[static_cast<std::size_t>(i)] = VarByRef(store[static_cast<std::size_t>(i)]);
+      }
+      std::string reply;
+      KvFrameKind replyKind = KvFrameKind::Reply;
+      std::string outcome = "ok";
+      try {
+        const Variant result = disp->Invoke(call.Member, call.Kind, args);
+        reply = KvEncodeReply(result, args, call.ByRef);
+      } catch (const EOleException& e) {
+        replyKind = KvFrameKind::Fault;
+        reply = KvEncodeFault({e.Message(), e.ErrorCode, e.Source});
+        outcome = "fault";
+      } catch (const Exception& e) {
+        replyKind = KvFrameKind::Fault;
+        reply = KvEncodeFault({e.Message(), E_FAIL, "TdmTalvik"});
+        outcome = "fault";
+      }
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      Log(peer + " " + std::string(call.Member) + " " + outcome + " " + std::string(Format("%.2f ms", {ms})));
+      stream.WriteFrame(replyKind, reply, frameTimeout);
+    }
+  } catch (const KvWireError& e) {
+    if (!gStop && std::strcmp(e.Message().c_str(), "The connection was closed by the other side") != 0) {
+      Log(peer + " dropped: " + std::string(e.Message()));
+      Refuse(stream, e.Message());
+    } else {
+      Log(peer + " disconnected");
+    }
+  } catch (const std::exception& e) {
+    Log(peer + " dropped: " + e.what());
+  }
+}
+
+int RunDaemon(const std::string& db, const std::string& address, int port, const std::string& portFile) {
+  auto store = std::make_shared<KvAppStore>(db);
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int one = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in sa{};
+  sa.sin_family = AF_INET;
+  sa.sin_port = htons(static_cast<uint16_t>(port));
+  if (::inet_pton(AF_INET, address.c_str(), &sa.sin_addr) != 1) {
+    std::cerr << "kvappserver: not an IPv4 address: " << address << "\n";
+    return 2;
+  }
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || ::listen(fd, 128) != 0) {
+    std::cerr << "kvappserver: cannot listen on " << address << ":" << port << ": " << std::strerror(errno) << "\n";
+    return 2;
+  }
+  socklen_t len = sizeof sa;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
+  const int bound = ntohs(sa.sin_port);
+  if (!portFile.empty()) {
+    const std::string tmp = portFile + ".tmp";
+    std::ofstream(tmp) << bound << "\n";
+    std::rename(tmp.c_str(), portFile.c_str());
+  }
+  Log("listening on " + address + ":" + std::to_string(bound) + ", database " + db);
+
+  struct Client {
+    std::thread Thread;
+    std::shared_ptr<std::atomic<bool>> Done;
+  };
+  std::list<Client> clients;
+  KvWireStream listener(fd);
+  while (!gStop) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 200) <= 0) continue;
+    sockaddr_in ca{};
+    socklen_t cl = sizeof ca;
+    const int c = ::accept4(fd, reinterpret_cast<sockaddr*>(&ca), &cl, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (c < 0) continue;
+    ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    char ip[INET_ADDRSTRLEN] = "?";
+    ::inet_ntop(AF_INET, &ca.sin_addr, ip, sizeof ip);
+    std::string peer = std::string(ip) + ":" + std::to_string(ntohs(ca.sin_port));
+    clients.remove_if([](Client& cl) {
+      if (!cl.Done->load()) return false;
+      cl.Thread.join();
+      return true;
+    });
+    KvWireStream s(c);
+    if (clients.size() >= kMaxClients) {
+      Log(peer + " refused: too many clients");
+      Refuse(s, "The application server is busy");
+      continue;
+    }
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    clients.push_back({std::thread([s = std::move(s), peer, store, done]() mutable {
+                         Serve(std::move(s), peer, store);
+                         done->store(true);
+                       }),
+                       done});
+  }
+  listener.Close();
+  for (auto& c : clients) c.Thread.join();
+  Log("stopped");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string db = KvAppStore::DefaultFileName(), address = "127.0.0.1", portFile;
+  int port = 2110;
+  enum class Action { Serve, List, Fail, Accept, Rights } action = Action::Serve;
+  std::string failText;
+  std::vector<std::string> rights;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto next = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::cerr << "kvappserver: " << a << " needs a value\n";
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--db") db = next();
+    else if (a == "--port") port = std::atoi(next().c_str());
+    else if (a == "--address") address = next();
+    else if (a == "--port-file") portFile = next();
+    else if (a == "--list") action = Action::List;
+    else if (a == "--fail-requests") { action = Action::Fail; failText = next(); }
+    else if (a == "--accept-requests") action = Action::Accept;
+    else if (a == "--set-rights") {
+      action = Action::Rights;
+      while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) rights.push_back(argv[++i]);
+    } else {
+      std::cerr << "kvappserver: unknown option " << a << "\n";
+      return 2;
+    }
+  }
+  try {
+    switch (action) {
+      case Action::List: {
+        KvAppStore store(db);
+        std::cout << KvListStore(store);
+        return 0;
+      }
+      case Action::Fail:
+      case Action::Accept: {
+        KvAppStore store(db);
+        store.SetSetting("fail-requests", action == Action::Fail ? failText : "");
+        return 0;
+      }
+      case Action::Rights: {
+        if (rights.size() < 3) {
+          std::cerr << "kvappserver: --set-rights USER PROGRAM FLAGS [LIMITED]\n";
+          return 2;
+        }
+        KvAppStore store(db);
+        KvRightsRecord r;
+        r.Flags = rights[2];
+        if (rights.size() > 3) r.Limited = rights[3];
+        store.SetRights(rights[0], rights[1], r);
+        return 0;
+      }
+      case Action::Serve: break;
+    }
+    struct sigaction sa{};
+    sa.sa_handler = OnSignal;
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGINT, &sa, nullptr);
+    ::signal(SIGPIPE, SIG_IGN);
+    return RunDaemon(db, address, port, portFile);
+  } catch (const std::exception& e) {
+    std::cerr << "kvappserver: " << e.what() << "\n";
+    return 1;
+  }
+}
