@@ -269,6 +269,7 @@ Variant TF2Window::ShowList(const AnsiString& caption, const KnownList& list,
 
 Variant TF2Window::F2GetData(KvDispArgs& a) {
   const Variant& request = a.Arg(0);
+  FContext.Log->AddRequest(request.Deref());
   if (!VarIsArray(request) || VarArrayDimCount(request) != 1) {
     FContext.Log->Add("refused F2GetData: the request is not an array");
     return Unassigned;
@@ -294,6 +295,7 @@ Variant TF2Window::F2GetData(KvDispArgs& a) {
 Variant TF2Window::ShowInputDay(KvDispArgs& a) {
   const std::vector<AnsiString> args = KeyTexts(a.Arg(0));
   const Variant& request = a.Arg(0).Deref();
+  FContext.Log->AddRequest(request);
   bool minguo = false;
   if (VarIsArray(request) && VarArrayHighBound(request, 1) >= VarArrayLowBound(request, 1)) {
     const Variant first = request.GetElement({VarArrayLowBound(request, 1)});

@@ -44,9 +44,14 @@ class KvSysLog {
   const std::vector<AnsiString>& Lines() const { return FLines; }
   // Also hands every line to sink (a host printing its transcript); empty to stop.
   void SetSink(std::function<void(const AnsiString&)> sink) { FSink = std::move(sink); }
+  // The lookup window's requests as the caller sent them (F2GetData's and ShowInputDay's
+  // argument), in order, so that a test or the demo can read every element.
+  void AddRequest(const Variant& request) { FRequests.push_back(request); }
+  const std::vector<Variant>& Requests() const { return FRequests; }
 
  private:
   std::vector<AnsiString> FLines;
+  std::vector<Variant> FRequests;
   std::function<void(const AnsiString&)> FSink;
 };
 

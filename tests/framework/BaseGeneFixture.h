@@ -1,6 +1,9 @@
-// A started report form of the base class for the tests of the base function form: the
-// host's system object, validator and lookup window as small automation objects, and a
-// few condition controls of the kinds the report forms use.
+// A started report form of the base class for the tests of the base function form, on a
+// machine of its own: the application server in process (a client profile naming
+// 127.0.0.1), the host's real system object with its counter, validator and lookup window
+// over a small suite database, and a few condition controls of the kinds the report forms
+// use. The database's message texts are "<type><id>:%s" (W 000002 and 000003 take three
+// values), so that a box shows which message it is and what it was given.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,8 +11,12 @@
 #include <memory>
 #include <vector>
 
+#include "common/SystemObject.h"
+#include "data/KvAppTestbed.h"
 #include "framework/BaseGene.h"
+#include "peers/sysobj/LookupWindow.h"
 #include "platform/com/comobj.h"
+#include "platform/data/sconnect.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/comctrls.h"
@@ -18,53 +25,9 @@
 #include "platform/ui/stdctrls.h"
 #include "controls/SelectPnl.h"
 
-// The host: messages "T<id>:%s" ("W" 000002 and 000003 take three values).
-class TKvGeneHost : public TAutoObject {
-  KV_CLASS(TKvGeneHost, TAutoObject)
-
- public:
-  Variant FVersionType = 1;
-  Variant FProductID = 1;
-  Variant GetMessage(KvDispArgs& a) {
-    const AnsiString id = VarToStr(a.Arg(1));
-    const bool three = VarToStr(a.Arg(0)) == "W" && (id == "000002" || id == "000003");
-    return VarToStr(a.Arg(0)) + id + (three ? ":%s/%s/%s" : ":%s");
-  }
-};
-
-// The validator: codes "01" and "02" of table "ACTTE" exist.
-class TKvGeneValidator : public TAutoObject {
-  KV_CLASS(TKvGeneValidator, TAutoObject)
-
- public:
-  Variant FProductID = 0;
-  Variant FBaseLimited = AnsiString();
-  Variant CheckValue(KvDispArgs& a) {
-    const AnsiString code = VarToStr(a.Arg(3).GetElement({0}));
-    if (VarToStr(a.Arg(0)) != "ACTTE" || (code != "01" && code != "02")) return false;
-    a.Out(4) = VarArrayOf({code, AnsiString("Name ") + code, AnsiString("third")});
-    return true;
-  }
-};
-
-// The lookup window: the next answer of F2GetData, the requests it saw, the date picked.
-class TKvGeneLookup : public TAutoObject {
-  KV_CLASS(TKvGeneLookup, TAutoObject)
-
- public:
-  Variant Answer;
-  std::vector<Variant> Requests;
-  AnsiString Day = "20240507";
-  std::vector<Variant> DayRequests;
-  Variant F2GetData(KvDispArgs& a) {
-    Requests.push_back(a.Arg(0));
-    return Answer;
-  }
-  Variant ShowInputDay(KvDispArgs& a) {
-    DayRequests.push_back(a.Arg(0));
-    return Day;
-  }
-};
+// The suite database of the tests: company C01, program GLDP41, report structures 01 and 02
+// of kind 2, departments, footers and sign-ins, and the messages the form reports.
+std::string KvBaseGeneSeed();
 
 // A report form of the base class, named as a form of program "GLDxxx" is, with a code
 // edit, a date edit, a memo and a check box on its first page.
@@ -85,6 +48,7 @@ class TfrmGldFixture : public TfrmBaseGene {
     meNote = Add<TMemo>("meNote", 2);
     chk01 = Add<TCheckBox>("chk01", 3);
   }
+  void ConfigureConnection(TSocketConnection* c) override { c->SetServerName("TalvikS.dmTalvik"); }
   template <class T>
   T* Add(const char* name, int order) {
     auto* c = new T(this);
@@ -106,20 +70,25 @@ class BaseGeneFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     Desktop().Reset();
-    host = new TKvGeneHost;
-    lookup = new TKvGeneLookup;
-    form.reset(NewForm<TfrmGldFixture>(nullptr));
-    form->ModuleFileName = "C:\\Suite\\GLDP41C.Dll";
-    form->SystemObject = Variant(static_cast<IDispatch*>(host));
-    form->Initialize(VarArrayOf({"U01", "C01", "DB01", 0, ""}));
-    form->Validator = Variant(static_cast<IDispatch*>(new TKvGeneValidator));
-    form->F2Window = Variant(static_cast<IDispatch*>(lookup));
+    sys = kvsys::KvSysObject::FromSeed(KvBaseGeneSeed());
+    form.reset(Start<TfrmGldFixture>());
     Desktop().ClearRecords();
     form->MessageTexts.clear();
   }
   void TearDown() override {
     form.reset();
     Desktop().Reset();
+  }
+  // A form of class T started on the fixture's machine as the host starts it, with the
+  // lookup window of the system object.
+  template <class T>
+  T* Start() {
+    T* f = NewForm<T>(nullptr);
+    f->ModuleFileName = "C:\\Suite\\GLDP41C.Dll";
+    f->SystemObject = sys;
+    EXPECT_TRUE(f->Initialize(VarArrayOf({"U01", "C01", "DB01", 0, ""}))) << f->MessageTexts;
+    if (VarIsEmpty(f->F2Window)) f->F2Window = OlePropertyGet(sys, "Com_F2Window");
+    return f;
   }
   // The date style and separator of the suite's system information.
   void SetDateStyle(int style, const AnsiString& sep = "/") {
@@ -137,7 +106,26 @@ class BaseGeneFixture : public ::testing::Test {
       if (r.Kind != "ModalForm") texts.push_back(r.Text);
     return texts;
   }
-  TKvGeneHost* host = nullptr;
-  TKvGeneLookup* lookup = nullptr;
+  // The lookup window's requests so far, as the form sent them.
+  const std::vector<Variant>& LookupRequests() const { return kvsys::KvSysObject::Of(sys)->Log().Requests(); }
+  // The user's next lookup: chooses the rows with these codes and presses OK; no codes
+  // cancels the window.
+  void NextLookupChooses(std::vector<AnsiString> codes) {
+    Desktop().AddResponder({"ModalForm", kvsys::KvLookupForm::KvClassName, "", ""},
+                           [codes](TCustomForm& f, KvDesktopRecord&) {
+                             if (codes.empty()) return kvsys::CancelLookup(f);
+                             kvsys::ChooseLookupRows(dynamic_cast<kvsys::KvLookupForm&>(f), codes);
+                           });
+  }
+  // The user's next date pick: this "YYYYMMDD" date, or Cancel for an empty one.
+  void NextDatePicks(const AnsiString& compactDate) {
+    Desktop().AddResponder({"ModalForm", kvsys::KvDatePickerForm::KvClassName, "", ""},
+                           [compactDate](TCustomForm& f, KvDesktopRecord&) {
+                             if (compactDate.empty()) return kvsys::CancelLookup(f);
+                             kvsys::PickDateIn(dynamic_cast<kvsys::KvDatePickerForm&>(f), compactDate);
+                           });
+  }
+  KvAppTestbed bed;
+  Variant sys;
   std::unique_ptr<TfrmGldFixture> form;
 };

@@ -47,10 +47,7 @@ TEST_F(BaseGeneFixture, HostPackagesByMode) {
       {1, false, {"ed01"}, 0, {}, false, true},              // positional: never accepted
   };
   for (const Case& c : cases) {
-    std::unique_ptr<TfrmGldHost> f(NewForm<TfrmGldHost>(nullptr));
-    f->ModuleFileName = "C:\\Suite\\GLDP41C.Dll";
-    f->SystemObject = Variant(static_cast<IDispatch*>(new TKvGeneHost));
-    f->Initialize(VarArrayOf({"U01", "C01", "DB01", 0, ""}));
+    std::unique_ptr<TfrmGldHost> f(Start<TfrmGldHost>());
     KvCallCounter clicks;
     f->btnOk->OnClick = clicks.Handler();
     Desktop().ClearRecords();

@@ -5,11 +5,12 @@
 TEST_F(BaseGeneFixture, TheLookupRequestCarriesTheFormsIdentity) {
   form->ProductID = 7;
   form->RightsFlag7 = false;
-  lookup->Answer = VarArrayOf({VarArrayOf({AnsiString("01"), AnsiString("Sales")})});
+  NextLookupChooses({"01"});
   const Variant result = form->OpenLookup("ACTTE", "01", VarArrayOf({AnsiString("2")}), "0", true);
   ASSERT_TRUE(VarIsArray(result));
-  ASSERT_EQ(lookup->Requests.size(), 1u);
-  const Variant& r = lookup->Requests[0];
+  EXPECT_EQ(VarToStr(result.GetElement({0}).GetElement({1})), "Name 01");
+  ASSERT_EQ(LookupRequests().size(), 1u);
+  const Variant r = LookupRequests()[0];
   ASSERT_EQ(VarArrayLowBound(r, 1), 0);
   ASSERT_EQ(VarArrayHighBound(r, 1), 18);
   EXPECT_EQ(VarToStr(r.GetElement({0})), "ACTTE");
@@ -25,22 +26,24 @@ TEST_F(BaseGeneFixture, TheLookupRequestCarriesTheFormsIdentity) {
   EXPECT_TRUE(r.GetElement({15}).AsBoolean());
   EXPECT_FALSE(r.GetElement({16}).AsBoolean());
   EXPECT_EQ(VarToStr(r.GetElement({18})), "U01");
-  // Without a lookup window nothing is asked (the window object goes with the reference).
+  // Without a lookup window nothing is asked.
   form->F2Window = Unassigned;
-  lookup = nullptr;
   EXPECT_TRUE(VarIsEmpty(form->OpenLookup("ACTTE", "01", Unassigned, "", false)));
 }
 
 TEST_F(BaseGeneFixture, ValidateCodeForAFoundAndAMissingCode) {
   Variant result;
-  EXPECT_TRUE(form->ValidateCode("ACTTE", "02", VarArrayOf({AnsiString("01")}), result, 1, "E"));
+  auto keys = [](const char* code) { return VarArrayOf({AnsiString(code), AnsiString("2")}); };
+  EXPECT_TRUE(form->ValidateCode("ACTTE", "02", keys("01"), result, 0, "E"));
   EXPECT_EQ(VarToStr(result), "Name 01");
-  EXPECT_TRUE(form->ValidateCode("ACTTE", "02", VarArrayOf({AnsiString("02")}), result, 7, "E"));
+  EXPECT_TRUE(form->ValidateCode("ACTTE", "02", keys("02"), result, 2, "E"));
+  EXPECT_EQ(VarToStr(result), "2");
+  EXPECT_TRUE(form->ValidateCode("ACTTE", "02", keys("02"), result, 7, "E"));
   EXPECT_EQ(VarArrayHighBound(result, 1), 2);  // the whole row
   EXPECT_TRUE(Desktop().Records().empty());
   // Missing: E;000001 with the "not found" text whole.
   result = AnsiString("kept");
-  EXPECT_FALSE(form->ValidateCode("ACTTE", "02", VarArrayOf({AnsiString("99")}), result, 0, "E"));
+  EXPECT_FALSE(form->ValidateCode("ACTTE", "02", keys("99"), result, 0, "E"));
   EXPECT_EQ(VarToStr(result), "kept");
   ASSERT_EQ(BoxTexts().size(), 1u);
   EXPECT_EQ(BoxTexts()[0], "E000001:I000008:%s");
@@ -51,18 +54,18 @@ TEST_F(BaseGeneFixture, ValidateCodeForAFoundAndAMissingCode) {
 
 TEST_F(BaseGeneFixture, ThePickerStartsAtTheFieldsDateReadInTheUsersStyle) {
   SetDateStyle(4);
-  lookup->Day = "20070513";
+  NextDatePicks("20070513");
   // A style-4 date of eight characters is read as the user typed it, not as "YYYYMMDD".
   EXPECT_EQ(form->PickDate("96/05/13"), "96/05/13");
-  ASSERT_EQ(lookup->DayRequests.size(), 1u);
-  EXPECT_TRUE(lookup->DayRequests[0].GetElement({0}).AsBoolean());
-  EXPECT_EQ(VarToStr(lookup->DayRequests[0].GetElement({1})), "20070513");
+  ASSERT_EQ(LookupRequests().size(), 1u);
+  EXPECT_TRUE(LookupRequests()[0].GetElement({0}).AsBoolean());
+  EXPECT_EQ(VarToStr(LookupRequests()[0].GetElement({1})), "20070513");
   SetDateStyle(1);
-  lookup->Day = "20240507";
+  NextDatePicks("20240507");
   EXPECT_EQ(form->PickDate("2024/01/02"), "2024/05/07");
-  EXPECT_EQ(VarToStr(lookup->DayRequests[1].GetElement({1})), "20240102");
+  EXPECT_EQ(VarToStr(LookupRequests()[1].GetElement({1})), "20240102");
   // Cancelled: the text stays.
-  lookup->Day = "";
+  NextDatePicks("");
   EXPECT_EQ(form->PickDate("2024/01/02"), "2024/01/02");
 }
 
@@ -71,11 +74,12 @@ TEST_F(BaseGeneFixture, F2OnThePrintDatePicksADate) {
   Show();
   form->pgOption->SetActivePage(form->tsOption2);
   form->edPrintDate->SetFocus();
+  NextDatePicks("20240507");
   PressKey(VK_F2);
   Application->ProcessMessages();
   EXPECT_EQ(form->edPrintDate->Text(), "2024/05/07");
   // WM_F2LOOKUP from a lookup button does the same for its control.
-  lookup->Day = "20240601";
+  NextDatePicks("20240601");
   SendMessage(form->Handle(), WM_USER + 10, 0, reinterpret_cast<LPARAM>(form->edPrintDate));
   EXPECT_EQ(form->edPrintDate->Text(), "2024/06/01");
 }
@@ -90,42 +94,45 @@ TSelectPanel* AddPanel(TfrmGldFixture& form, const char* name, TSelectStyle styl
 
 TEST_F(BaseGeneFixture, LookupRowsFillAListPanelAndAnEditAndCancelLeavesThem) {
   TSelectPanel* list = AddPanel(*form, "sp02", sp_Discrete);
-  auto row = [](std::vector<AnsiString> cols) {
-    std::vector<Variant> v(cols.begin(), cols.end());
-    return VarArrayOf(v);
-  };
-  lookup->Answer = VarArrayOf({row({"01", "Sales", "a", "b", "c", "d"}), row({"02", "Stock"})});
-  form->FillPanelFromLookup(list->ListView, "ACTMR", "01", VarArrayOf({AnsiString("")}), "", false);
-  ASSERT_EQ(list->ListView->Items()->Count(), 2);
-  EXPECT_EQ(list->ListView->Items()->Item(0)->Caption(), "01");
+  // Footers answer five columns: code, name and three lines.
+  NextLookupChooses({"F01"});
+  form->FillPanelFromLookup(list->ListView, "CMSMS", "01", VarArrayOf({AnsiString("1")}), "", false);
+  ASSERT_EQ(list->ListView->Items()->Count(), 1);
+  EXPECT_EQ(list->ListView->Items()->Item(0)->Caption(), "F01");
   EXPECT_EQ(list->ListView->Items()->Item(0)->SubItems()->Count(), 3);  // columns 2 to 4
-  EXPECT_TRUE(lookup->Requests.back().GetElement({3}).AsBoolean());
+  EXPECT_TRUE(LookupRequests().back().GetElement({3}).AsBoolean());
+  // Several rows.
+  list->ListView->ClearRows();
+  NextLookupChooses({"01", "02"});
+  form->FillPanelFromLookup(list->ListView, "ACTMR", "01", Unassigned, "", false);
+  ASSERT_EQ(list->ListView->Items()->Count(), 2);
+  EXPECT_EQ(list->ListView->Items()->Item(1)->Caption(), "02");
   // Cancelled: nothing changes.
-  lookup->Answer = Unassigned;
+  NextLookupChooses({});
   form->FillPanelFromLookup(list->ListView, "ACTMR", "01", Unassigned, "", true);
   EXPECT_EQ(list->ListView->Items()->Count(), 2);
   // All columns; a list value of the panel as the request sends it.
   list->ListView->ClearRows();
-  lookup->Answer = VarArrayOf({row({"01", "Sales", "a", "b", "c", "d"})});
-  form->FillPanelFromLookup(list->ListView, "ACTMR", "01", Unassigned, "", true);
-  EXPECT_EQ(list->ListView->Items()->Item(0)->SubItems()->Count(), 5);
+  NextLookupChooses({"F01"});
+  form->FillPanelFromLookup(list->ListView, "CMSMS", "01", VarArrayOf({AnsiString("1")}), "", true);
+  EXPECT_EQ(list->ListView->Items()->Item(0)->SubItems()->Count(), 4);
   Variant values = VarArrayCreate({1, 1}, varVariant);
   form->PutPanelValue(list, values, 1);
   EXPECT_EQ(VarToStr(values.GetElement({1}).GetElement({0})), "\x05");
-  EXPECT_EQ(VarToStr(values.GetElement({1}).GetElement({1}).GetElement({5})), "d");
+  EXPECT_EQ(VarToStr(values.GetElement({1}).GetElement({1}).GetElement({4})), "c");
   // With UseDiscard a row becomes one text.
   list->ListView->ClearRows();
   list->SetUseDiscard(true);
   list->SetDiscard("-");
-  lookup->Answer = VarArrayOf({row({"01", "Sales"})});
+  NextLookupChooses({"01"});
   form->FillPanelFromLookup(list->ListView, "ACTMR", "01", Unassigned, "", false);
-  EXPECT_EQ(list->ListView->Items()->Item(0)->Caption(), "01-Sales");
+  EXPECT_EQ(list->ListView->Items()->Item(0)->Caption(), "01-Sales-1-");  // code, name, level, parent
   // A range panel's edit takes the first column of the first row.
   TSelectPanel* range = AddPanel(*form, "sp01", sp_Range);
-  lookup->Answer = VarArrayOf({row({"07", "Seven"})});
-  form->FillPanelFromLookup(range->BeginMaskEdit, "ACTTE", "01", Unassigned, "", false);
+  NextLookupChooses({"07"});
+  form->FillPanelFromLookup(range->BeginMaskEdit, "ACTTE", "01", VarArrayOf({AnsiString("1")}), "", false);
   EXPECT_EQ(range->BeginMaskEdit->Text(), "07");
-  EXPECT_FALSE(lookup->Requests.back().GetElement({3}).AsBoolean());
+  EXPECT_FALSE(LookupRequests().back().GetElement({3}).AsBoolean());
   EXPECT_TRUE(form->IsRangePanel(range));
   EXPECT_FALSE(form->IsRangePanel(list));
   // Not a part of a panel: the error box.

@@ -34,15 +34,14 @@ class TfrmGldRequest : public TfrmGldFixture {
 class RequestTest : public BaseGeneFixture {
  protected:
   void SetUp() override {
-    Desktop().Reset();
-    host = new TKvGeneHost;
-    rform.reset(NewForm<TfrmGldRequest>(nullptr));
-    rform->ModuleFileName = "C:\\Suite\\GLDP41C.Dll";
-    rform->SystemObject = Variant(static_cast<IDispatch*>(host));
-    rform->Initialize(VarArrayOf({"U01", "C01", "DB01", 0, ""}));
+    BaseGeneFixture::SetUp();
+    rform.reset(Start<TfrmGldRequest>());
     Desktop().ClearRecords();
   }
-  void TearDown() override { rform.reset(); }
+  void TearDown() override {
+    rform.reset();
+    BaseGeneFixture::TearDown();
+  }
   std::unique_ptr<TfrmGldRequest> rform;
 };
 }  // namespace
