@@ -238,6 +238,20 @@ const std::vector<TF2Window::KnownList>& TF2Window::KnownLists() {
   return lists;
 }
 
+namespace {
+// A request as the record keeps it: objects in it (the 9.0 request sends the system object)
+// become the text "(object)", so that the record holds no reference back to the system
+// object that owns it.
+Variant KvRecordable(const Variant& v) {
+  if (VarType(v) == varDispatch) return AnsiString("(object)");
+  if (!VarIsArray(v) || VarArrayDimCount(v) != 1) return v;
+  Variant copy = v;
+  for (int i = VarArrayLowBound(v, 1); i <= VarArrayHighBound(v, 1); ++i)
+    copy.PutElement({i}, KvRecordable(v.GetElement({i})));
+  return copy;
+}
+}  // namespace
+
 Variant TF2Window::ShowList(const AnsiString& caption, const KnownList& list,
                             const std::vector<AnsiString>& keys, const AnsiString& current,
                             bool multi) {
@@ -269,7 +283,7 @@ Variant TF2Window::ShowList(const AnsiString& caption, const KnownList& list,
 
 Variant TF2Window::F2GetData(KvDispArgs& a) {
   const Variant& request = a.Arg(0);
-  FContext.Log->AddRequest(request.Deref());
+  FContext.Log->AddRequest(KvRecordable(request.Deref()));
   if (!VarIsArray(request) || VarArrayDimCount(request) != 1) {
     FContext.Log->Add("refused F2GetData: the request is not an array");
     return Unassigned;
@@ -295,7 +309,7 @@ Variant TF2Window::F2GetData(KvDispArgs& a) {
 Variant TF2Window::ShowInputDay(KvDispArgs& a) {
   const std::vector<AnsiString> args = KeyTexts(a.Arg(0));
   const Variant& request = a.Arg(0).Deref();
-  FContext.Log->AddRequest(request);
+  FContext.Log->AddRequest(KvRecordable(request));
   bool minguo = false;
   if (VarIsArray(request) && VarArrayHighBound(request, 1) >= VarArrayLowBound(request, 1)) {
     const Variant first = request.GetElement({VarArrayLowBound(request, 1)});

@@ -45,7 +45,8 @@ class KvSysLog {
   // Also hands every line to sink (a host printing its transcript); empty to stop.
   void SetSink(std::function<void(const AnsiString&)> sink) { FSink = std::move(sink); }
   // The lookup window's requests as the caller sent them (F2GetData's and ShowInputDay's
-  // argument), in order, so that a test or the demo can read every element.
+  // argument), in order, so that a test or the demo can read every element; an object in a
+  // request is kept as the text "(object)".
   void AddRequest(const Variant& request) { FRequests.push_back(request); }
   const std::vector<Variant>& Requests() const { return FRequests; }
 

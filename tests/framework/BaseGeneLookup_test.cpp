@@ -25,6 +25,7 @@ TEST_F(BaseGeneFixture, TheLookupRequestCarriesTheFormsIdentity) {
   EXPECT_EQ(r.GetElement({10}).AsInteger(), 7);
   EXPECT_TRUE(r.GetElement({15}).AsBoolean());
   EXPECT_FALSE(r.GetElement({16}).AsBoolean());
+  EXPECT_EQ(VarToStr(r.GetElement({17})), "(object)");  // the system object
   EXPECT_EQ(VarToStr(r.GetElement({18})), "U01");
   // Without a lookup window nothing is asked.
   form->F2Window = Unassigned;
