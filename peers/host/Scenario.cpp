@@ -244,6 +244,7 @@ const std::map<std::string, VerbShape>& Verbs() {
       {"pump", {0, 0}},       {"wait-closed", {0, 0}}, {"echo", {0, -1}},
       // The host's lookup windows (peers/sysobj).
       {"lookup", {1, -1}},    {"pickdate", {1, 1}},
+      {"snapshot", {1, 1}},
   };
   return verbs;
 }
