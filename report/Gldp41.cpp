@@ -114,12 +114,13 @@ void TfrmGldp41::ReadMaxAccountLevel() {
     if (VarIsArray(answer)) {
       const Variant row = answer.GetElement({VarArrayLowBound(answer, 1)});
       const Variant cell = VarIsArray(row) ? row.GetElement({VarArrayLowBound(row, 1)}) : row;
-      if (!VarIsNull(cell) && !VarIsEmpty(cell) && TryStrToInt(Trim(VarToStr(cell)), level)) {
+      // A chart without accounts has no depth to check against either.
+      if (!VarIsNull(cell) && !VarIsEmpty(cell) && TryStrToInt(Trim(VarToStr(cell)), level) && level > 0) {
         MaxAccountLevel = level;
         MaxAccountLevelRead = true;
         return;
       }
-      why = "the answer is no number";
+      why = "the answer is no level";
     } else {
       why = "no answer";
     }

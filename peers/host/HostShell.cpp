@@ -547,6 +547,23 @@ void KvHostShell::Expect(const Action& a) {
     if (closed != (what == "closed")) fail(closed ? "the form is closed" : "the form is open");
     return;
   }
+  if (what == "focused") {
+    auto* c = dynamic_cast<TWinControl*>(NamedControl(a.args[1]));
+    if (!c || !c->HandleAllocated() || GetFocus() != c->Handle()) {
+      TWinControl* f = FindControl(GetFocus());
+      fail("the focus is on " + (f ? Utf8(f->Name()) : std::string("no control of the form")));
+    }
+    return;
+  }
+  if (what == "control") {
+    TComponent* c = NamedControl(a.args[1]);
+    const AnsiString prop = Utf8ToCodePage(a.args[2], GetACP());
+    if (!IsPublishedProp(c, prop)) fail(a.args[1] + " has no property " + a.args[2]);
+    const std::string got = VariantText(GetPropValue(c, prop, false));
+    const std::string want = VariantText(ToVariant(*a.value));
+    if (got != want) fail(a.args[1] + "." + a.args[2] + " is " + got + ", not " + want);
+    return;
+  }
 }
 
 }  // namespace kvhost

@@ -255,7 +255,7 @@ const std::map<std::string, VerbShape>& Expectations() {
       {"rc", {1, 1}},          {"value", {1, 1, 0}},  {"error", {0, 1}},
       {"event", {1, 2}},       {"last-events", {0, -1}}, {"event-result", {2, 3, 2}},
       {"result", {1, 2, 1}},   {"box", {0, 1}},       {"no-box", {0, 0}},
-      {"closed", {0, 0}},      {"open", {0, 0}},
+      {"closed", {0, 0}},      {"open", {0, 0}},      {"control", {3, 3, 2}},  {"focused", {1, 1}},
   };
   return expectations;
 }
