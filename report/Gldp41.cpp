@@ -30,11 +30,6 @@ TfrmGldp41::TfrmGldp41(TComponent* AOwner) : TfrmBaseRpt(AOwner) {}
 TfrmGldp41::~TfrmGldp41() = default;
 
 namespace {
-template <class T>
-void Bind(const TComponent* form, T*& field, const char* name) {
-  field = dynamic_cast<T*>(form->FindComponent(name));
-}
-
 // The counter's query of the deepest account level (the text ends with a blank).
 constexpr const char* kMaxLevelSql = "SELECT MAX(MA022) MA022 FROM $$ACTMA ";
 
@@ -46,21 +41,21 @@ Variant RadioValue(TKvRadioGroup* group) {
 }  // namespace
 
 void TfrmGldp41::BindReportFormComponents() {
-  Bind(this, lbl01, "lbl01");
-  Bind(this, ed01, "ed01");
-  Bind(this, F2Button1, "F2Button1");
-  Bind(this, lblTE002, "lblTE002");
-  Bind(this, sp02, "sp02");
-  Bind(this, sp03, "sp03");
-  Bind(this, rg07, "rg07");
-  Bind(this, lbl07, "lbl07");
-  Bind(this, ed07, "ed07");
-  Bind(this, chk07, "chk07");
-  Bind(this, TabSheet1, "TabSheet1");
-  Bind(this, rgp06, "rgp06");
-  Bind(this, lbl04, "lbl04");
-  Bind(this, cbo04, "cbo04");
-  Bind(this, chk08, "chk08");
+  BindComponent(lbl01, "lbl01");
+  BindComponent(ed01, "ed01");
+  BindComponent(F2Button1, "F2Button1");
+  BindComponent(lblTE002, "lblTE002");
+  BindComponent(sp02, "sp02");
+  BindComponent(sp03, "sp03");
+  BindComponent(rg07, "rg07");
+  BindComponent(lbl07, "lbl07");
+  BindComponent(ed07, "ed07");
+  BindComponent(chk07, "chk07");
+  BindComponent(TabSheet1, "TabSheet1");
+  BindComponent(rgp06, "rgp06");
+  BindComponent(lbl04, "lbl04");
+  BindComponent(cbo04, "cbo04");
+  BindComponent(chk08, "chk08");
 }
 
 void TfrmGldp41::FormCreate(TObject* Sender) {

@@ -48,11 +48,6 @@ TfrmBaseOpt::TfrmBaseOpt(TComponent* AOwner) : TfrmBaseGene(AOwner) {}
 TfrmBaseOpt::~TfrmBaseOpt() = default;
 
 namespace {
-template <class T>
-void Bind(const TComponent* form, T*& field, const char* name) {
-  field = dynamic_cast<T*>(form->FindComponent(name));
-}
-
 // A, B and C joined by commas; an empty A or B adds no comma after it.
 AnsiString Join(const AnsiString& A, const AnsiString& B, const AnsiString& C) {
   AnsiString s = A;
@@ -61,19 +56,6 @@ AnsiString Join(const AnsiString& A, const AnsiString& B, const AnsiString& C) {
   if (!B.empty()) s += ",";
   return s + C;
 }
-
-void Place(TControl* c, int left, int top, int width = -1, int height = -1) {
-  if (!c) return;
-  c->SetLeft(left);
-  c->SetTop(top);
-  if (width >= 0) c->SetWidth(width);
-  if (height >= 0) c->SetHeight(height);
-}
-
-void Order(TWinControl* c, int tabOrder) {
-  if (c) c->SetTabOrder(tabOrder);
-}
-
 
 // The page a control lies on: the outermost ancestor below a page control or the form.
 TControl* PageOf(TControl* c) {
@@ -84,30 +66,30 @@ TControl* PageOf(TControl* c) {
 }  // namespace
 
 void TfrmBaseOpt::BindOptionComponents() {
-  Bind(this, grpGenTime, "grpGenTime");
-  Bind(this, rdoRealTime, "rdoRealTime");
-  Bind(this, rdoQueue, "rdoQueue");
-  Bind(this, rdoExceptTime, "rdoExceptTime");
-  Bind(this, pnlTime, "pnlTime");
-  Bind(this, edDate, "edDate");
-  Bind(this, btnDate, "btnDate");
-  Bind(this, edHour, "edHour");
-  Bind(this, edMin, "edMin");
-  Bind(this, edSec, "edSec");
-  Bind(this, lalHour, "lalHour");
-  Bind(this, lblMin, "lblMin");
-  Bind(this, lblSec, "lblSec");
-  Bind(this, chkNotify, "chkNotify");
-  Bind(this, btnNotify, "btnNotify");
-  Bind(this, grpAlarm, "grpAlarm");
-  Bind(this, tsPeriodOption, "tsPeriodOption");
-  Bind(this, btnPeriod, "btnPeriod");
-  Bind(this, btnSpd, "btnSpd");
-  Bind(this, btnOK01, "btnOK01");
-  Bind(this, btnOK02, "btnOK02");
-  Bind(this, pmOKExit, "pmOKExit");
-  Bind(this, miOKExit, "miOKExit");
-  Bind(this, miOKNoExit, "miOKNoExit");
+  BindComponent(grpGenTime, "grpGenTime");
+  BindComponent(rdoRealTime, "rdoRealTime");
+  BindComponent(rdoQueue, "rdoQueue");
+  BindComponent(rdoExceptTime, "rdoExceptTime");
+  BindComponent(pnlTime, "pnlTime");
+  BindComponent(edDate, "edDate");
+  BindComponent(btnDate, "btnDate");
+  BindComponent(edHour, "edHour");
+  BindComponent(edMin, "edMin");
+  BindComponent(edSec, "edSec");
+  BindComponent(lalHour, "lalHour");
+  BindComponent(lblMin, "lblMin");
+  BindComponent(lblSec, "lblSec");
+  BindComponent(chkNotify, "chkNotify");
+  BindComponent(btnNotify, "btnNotify");
+  BindComponent(grpAlarm, "grpAlarm");
+  BindComponent(tsPeriodOption, "tsPeriodOption");
+  BindComponent(btnPeriod, "btnPeriod");
+  BindComponent(btnSpd, "btnSpd");
+  BindComponent(btnOK01, "btnOK01");
+  BindComponent(btnOK02, "btnOK02");
+  BindComponent(pmOKExit, "pmOKExit");
+  BindComponent(miOKExit, "miOKExit");
+  BindComponent(miOKNoExit, "miOKNoExit");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -205,35 +187,38 @@ void TfrmBaseOpt::CollectSchemeProperties() {
   }
 }
 
+void TfrmBaseOpt::ApplyPlacements(std::initializer_list<KvPlacement> Placements) {
+  for (const KvPlacement& p : Placements) {
+    if (!p.Control) continue;
+    p.Control->SetLeft(p.Left < 0 ? p.Control->Left() : p.Left);
+    p.Control->SetTop(p.Top < 0 ? p.Control->Top() : p.Top);
+    if (p.Width >= 0) p.Control->SetWidth(p.Width);
+    if (p.Height >= 0) p.Control->SetHeight(p.Height);
+    if (auto* w = dynamic_cast<TWinControl*>(p.Control); w && p.TabOrder >= 0) w->SetTabOrder(p.TabOrder);
+  }
+}
+
 void TfrmBaseOpt::LayoutSystemOptions() {
   TfrmBaseGene::LayoutSystemOptions();
   if (Width() < 340) SetWidth(340);
   if (Height() < 275) SetHeight(275);
-  Order(edPrintDate, 0);
-  Place(grpGenTime, 8, 41, 220, 115);
-  Order(grpGenTime, 1);
-  Place(rdoRealTime, 5, 12);
-  Order(rdoRealTime, 0);
-  Place(rdoQueue, 5, 28);
-  Order(rdoQueue, 1);
-  Place(rdoExceptTime, 5, 43);
-  Order(rdoExceptTime, 2);
-  Place(pnlTime, 15, 60, 200, 50);
-  Order(pnlTime, 3);
-  Place(edDate, 1, 1);
-  Order(edDate, 0);
-  Place(edHour, 1, 27);
-  Order(edHour, 1);
-  Place(edMin, 64, 27);
-  Order(edMin, 2);
-  Place(edSec, 130, 27);
-  Order(edSec, 3);
-  Place(lalHour, 36, 32);
-  Place(lblMin, 100, 32);
-  Place(lblSec, 165, 32);
-  Place(chkNotify, 10, 162);
-  Order(chkNotify, 2);
-  Place(btnNotify, UICodePage == "437" ? 160 : 108, 156);
+  ApplyPlacements({
+      {edPrintDate, -1, -1, -1, -1, 0},
+      {grpGenTime, 8, 41, 220, 115, 1},
+      {rdoRealTime, 5, 12, -1, -1, 0},
+      {rdoQueue, 5, 28, -1, -1, 1},
+      {rdoExceptTime, 5, 43, -1, -1, 2},
+      {pnlTime, 15, 60, 200, 50, 3},
+      {edDate, 1, 1, -1, -1, 0},
+      {edHour, 1, 27, -1, -1, 1},
+      {edMin, 64, 27, -1, -1, 2},
+      {edSec, 130, 27, -1, -1, 3},
+      {lalHour, 36, 32},
+      {lblMin, 100, 32},
+      {lblSec, 165, 32},
+      {chkNotify, 10, 162, -1, -1, 2},
+      {btnNotify, UICodePage == "437" ? 160 : 108, 156},
+  });
   // Switching the lookup button's automatic alignment off and on moves it beside its edit.
   if (btnDate) {
     btnDate->SetAutoAlign(false);
@@ -244,43 +229,49 @@ void TfrmBaseOpt::LayoutSystemOptions() {
 // ---------------------------------------------------------------------------------------
 // Required fields: two owners share the list
 
-void TfrmBaseOpt::SetRequiredFields(const AnsiString& Fields) {
-  AnsiString kept;
-  AnsiString rest = RequiredFieldList;
+namespace {
+// The entries of a required list ("Name[;Flag[;Part]]", comma-separated), each split into
+// its trimmed name and flag; entries without a name are left out.
+struct KvRequiredEntry {
+  AnsiString Name, Flag;
+};
+std::vector<KvRequiredEntry> RequiredEntries(const AnsiString& List) {
+  std::vector<KvRequiredEntry> entries;
+  AnsiString rest = List;
   while (!rest.empty()) {
     const auto comma = rest.find(',');
     const AnsiString entry = comma == AnsiString::npos ? rest : rest.substr(0, comma);
     rest = comma == AnsiString::npos ? AnsiString() : rest.substr(comma + 1);
-    AnsiString pieces = entry;
-    const auto semi = pieces.find(';');
-    const AnsiString name = Trim(semi == AnsiString::npos ? pieces : pieces.substr(0, semi));
-    AnsiString flag;
+    const auto semi = entry.find(';');
+    KvRequiredEntry e{Trim(entry.substr(0, semi)), {}};
     if (semi != AnsiString::npos) {
-      const AnsiString after = pieces.substr(semi + 1);
-      flag = Trim(after.substr(0, after.find(';')));
+      const AnsiString after = entry.substr(semi + 1);
+      e.Flag = Trim(after.substr(0, after.find(';')));
     }
-    if (name.empty()) continue;
+    if (!e.Name.empty()) entries.push_back(e);
+  }
+  return entries;
+}
+}  // namespace
+
+void TfrmBaseOpt::SetRequiredFields(const AnsiString& Fields) {
+  AnsiString kept;
+  for (const KvRequiredEntry& entry : RequiredEntries(RequiredFieldList)) {
     // A name already kept is kept once (compared as a whole entry name).
     bool already = false;
-    AnsiString scan = kept;
-    while (!scan.empty() && !already) {
-      const auto c = scan.find(',');
-      AnsiString item = c == AnsiString::npos ? scan : scan.substr(0, c);
-      scan = c == AnsiString::npos ? AnsiString() : scan.substr(c + 1);
-      if (SameText(Trim(item.substr(0, item.find(';'))), name)) already = true;
-    }
+    for (const KvRequiredEntry& k : RequiredEntries(kept)) already = already || SameText(k.Name, entry.Name);
     if (already) continue;
-    auto* control = dynamic_cast<TWinControl*>(FindComponent(name));
+    auto* control = dynamic_cast<TWinControl*>(FindComponent(entry.Name));
     if (!control) continue;
     TControl* page = PageOf(control);
     const bool onOptionPage = page && (page == tsOption2 || page == tsPeriodOption);
     if (SettingOwnRequirements) {
       if (onOptionPage) continue;
-      kept += "," + name;
-      if (!flag.empty()) kept += ";" + flag;
+      kept += "," + entry.Name;
+      if (!entry.Flag.empty()) kept += ";" + entry.Flag;
     } else {
       if (!onOptionPage) continue;
-      kept += "," + name;
+      kept += "," + entry.Name;
     }
   }
   TfrmBaseGene::SetRequiredFields(Fields + kept);

@@ -14,6 +14,7 @@
 //   CollectSchemeProperties.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 
 #include "framework/BaseGene.h"
@@ -125,6 +126,17 @@ class KV_API TfrmBaseOpt : public TfrmBaseGene {
   void btnNotifyClick(TObject* Sender);
 
  protected:
+  // One control's place on the system-options page: -1 leaves a value as it is.
+  struct KvPlacement {
+    TControl* Control;
+    int Left, Top, Width = -1, Height = -1, TabOrder = -1;
+  };
+  static void ApplyPlacements(std::initializer_list<KvPlacement> Placements);
+  // The form's component of that name and class, or nullptr.
+  template <class T>
+  void BindComponent(T*& Field, const char* Name) const {
+    Field = dynamic_cast<T*>(FindComponent(Name));
+  }
   // SetRequiredFields with this class's own share: the option pages' entries.
   void SetOwnRequiredFields(const AnsiString& Fields);
   // A failed run time: "E;000005" with the texts of messages I 000009 and I 000010.

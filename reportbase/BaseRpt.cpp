@@ -29,19 +29,6 @@ TfrmBaseRpt::TfrmBaseRpt(TComponent* AOwner) : TfrmBaseOpt(AOwner) {}
 TfrmBaseRpt::~TfrmBaseRpt() = default;
 
 namespace {
-template <class T>
-void Bind(const TComponent* form, T*& field, const char* name) {
-  field = dynamic_cast<T*>(form->FindComponent(name));
-}
-
-void Place(TControl* c, int left, int top, int width = -1, int height = -1) {
-  if (!c) return;
-  c->SetLeft(left);
-  c->SetTop(top);
-  if (width >= 0) c->SetWidth(width);
-  if (height >= 0) c->SetHeight(height);
-}
-
 bool IsBlank(const Variant& v) { return VarIsEmpty(v) || VarIsNull(v); }
 
 AnsiString ElementText(const Variant& row, int i) {
@@ -54,37 +41,37 @@ AnsiString ElementText(const Variant& row, int i) {
 }  // namespace
 
 void TfrmBaseRpt::BindReportComponents() {
-  Bind(this, lblDateType, "lblDateType");
-  Bind(this, cboDateType, "cboDateType");
-  Bind(this, grpGenType, "grpGenType");
-  Bind(this, chkView, "chkView");
-  Bind(this, chkHTML, "chkHTML");
-  Bind(this, chkDirectPrint, "chkDirectPrint");
-  Bind(this, grpNote, "grpNote");
-  Bind(this, lblNoteID, "lblNoteID");
-  Bind(this, lblNote1, "lblNote1");
-  Bind(this, lblNote2, "lblNote2");
-  Bind(this, lblNote3, "lblNote3");
-  Bind(this, edNoteID, "edNoteID");
-  Bind(this, btnNote, "btnNote");
-  Bind(this, edNote1, "edNote1");
-  Bind(this, edNote2, "edNote2");
-  Bind(this, edNote3, "edNote3");
-  Bind(this, chkNoteEPPrint, "chkNoteEPPrint");
-  Bind(this, grpSignIn, "grpSignIn");
-  Bind(this, lblSignInID, "lblSignInID");
-  Bind(this, lblSignIn1, "lblSignIn1");
-  Bind(this, lblSignIn2, "lblSignIn2");
-  Bind(this, lblSignIn3, "lblSignIn3");
-  Bind(this, edSignInID, "edSignInID");
-  Bind(this, btnSignIn, "btnSignIn");
-  Bind(this, edSignIn1, "edSignIn1");
-  Bind(this, edSignIn2, "edSignIn2");
-  Bind(this, edSignIn3, "edSignIn3");
-  Bind(this, chkSignInEPPrint, "chkSignInEPPrint");
-  Bind(this, btnQuery, "btnQuery");
-  Bind(this, btnDesign, "btnDesign");
-  Bind(this, btnWebDesign, "btnWebDesign");
+  BindComponent(lblDateType, "lblDateType");
+  BindComponent(cboDateType, "cboDateType");
+  BindComponent(grpGenType, "grpGenType");
+  BindComponent(chkView, "chkView");
+  BindComponent(chkHTML, "chkHTML");
+  BindComponent(chkDirectPrint, "chkDirectPrint");
+  BindComponent(grpNote, "grpNote");
+  BindComponent(lblNoteID, "lblNoteID");
+  BindComponent(lblNote1, "lblNote1");
+  BindComponent(lblNote2, "lblNote2");
+  BindComponent(lblNote3, "lblNote3");
+  BindComponent(edNoteID, "edNoteID");
+  BindComponent(btnNote, "btnNote");
+  BindComponent(edNote1, "edNote1");
+  BindComponent(edNote2, "edNote2");
+  BindComponent(edNote3, "edNote3");
+  BindComponent(chkNoteEPPrint, "chkNoteEPPrint");
+  BindComponent(grpSignIn, "grpSignIn");
+  BindComponent(lblSignInID, "lblSignInID");
+  BindComponent(lblSignIn1, "lblSignIn1");
+  BindComponent(lblSignIn2, "lblSignIn2");
+  BindComponent(lblSignIn3, "lblSignIn3");
+  BindComponent(edSignInID, "edSignInID");
+  BindComponent(btnSignIn, "btnSignIn");
+  BindComponent(edSignIn1, "edSignIn1");
+  BindComponent(edSignIn2, "edSignIn2");
+  BindComponent(edSignIn3, "edSignIn3");
+  BindComponent(chkSignInEPPrint, "chkSignInEPPrint");
+  BindComponent(btnQuery, "btnQuery");
+  BindComponent(btnDesign, "btnDesign");
+  BindComponent(btnWebDesign, "btnWebDesign");
 }
 
 TfrmBaseRpt::KvIdBlock TfrmBaseRpt::NoteBlock() const {
@@ -331,47 +318,39 @@ void TfrmBaseRpt::LayoutSystemOptions() {
   TfrmBaseOpt::LayoutSystemOptions();
   if (Width() < 585) SetWidth(585);
   if (Height() < 460) SetHeight(460);
-  Place(lblToday, 8, 9);
-  Place(edPrintDate, 70, 5, 75);
-  if (edPrintDate) edPrintDate->SetTabOrder(0);
-  Place(lblDateType, 224, 9);
-  Place(cboDateType, 280, 5);
-  if (cboDateType) cboDateType->SetTabOrder(1);
-  if (grpGenTime) {
-    grpGenTime->SetTop(31);
-    grpGenTime->SetWidth(225);
-    grpGenTime->SetTabOrder(2);
-  }
-  Place(grpGenType, 242, 31, 146, 62);
-  if (grpGenType) grpGenType->SetTabOrder(3);
-  Place(chkView, 8, 13);
-  Place(chkHTML, 8, 28);
-  Place(chkDirectPrint, 8, 43);
-  Place(chkNotify, 241, 120);
-  if (chkNotify) chkNotify->SetTabOrder(4);
-  Place(btnNotify, 350, 116);
-  Place(grpNote, 8, 152, 420, 99);
-  if (grpNote) grpNote->SetTabOrder(5);
-  Place(lblNoteID, 22, 16);
-  Place(lblNote1, 10, 39);
-  Place(lblNote2, 10, 59);
-  Place(lblNote3, 10, 79);
-  Place(edNoteID, 53, 12, 65);
-  Place(edNote1, 53, 34, 365);
-  Place(edNote2, 53, 54, 365);
-  Place(edNote3, 53, 74, 365);
-  Place(chkNoteEPPrint, 148, 15, 261);
-  Place(grpSignIn, 8, 256, 420, 99);
-  if (grpSignIn) grpSignIn->SetTabOrder(6);
-  Place(lblSignInID, 22, 16);
-  Place(lblSignIn1, 9, 38);
-  Place(lblSignIn2, 9, 58);
-  Place(lblSignIn3, 9, 78);
-  Place(edSignInID, 53, 12, 65);
-  Place(edSignIn1, 53, 34, 365);
-  Place(edSignIn2, 53, 54, 365);
-  Place(edSignIn3, 53, 74, 365);
-  Place(chkSignInEPPrint, 148, 16);
+  ApplyPlacements({
+      {lblToday, 8, 9},
+      {edPrintDate, 70, 5, 75, -1, 0},
+      {lblDateType, 224, 9},
+      {cboDateType, 280, 5, -1, -1, 1},
+      {grpGenTime, -1, 31, 225, -1, 2},
+      {grpGenType, 242, 31, 146, 62, 3},
+      {chkView, 8, 13},
+      {chkHTML, 8, 28},
+      {chkDirectPrint, 8, 43},
+      {chkNotify, 241, 120, -1, -1, 4},
+      {btnNotify, 350, 116},
+      {grpNote, 8, 152, 420, 99, 5},
+      {lblNoteID, 22, 16},
+      {lblNote1, 10, 39},
+      {lblNote2, 10, 59},
+      {lblNote3, 10, 79},
+      {edNoteID, 53, 12, 65},
+      {edNote1, 53, 34, 365},
+      {edNote2, 53, 54, 365},
+      {edNote3, 53, 74, 365},
+      {chkNoteEPPrint, 148, 15, 261},
+      {grpSignIn, 8, 256, 420, 99, 6},
+      {lblSignInID, 22, 16},
+      {lblSignIn1, 9, 38},
+      {lblSignIn2, 9, 58},
+      {lblSignIn3, 9, 78},
+      {edSignInID, 53, 12, 65},
+      {edSignIn1, 53, 34, 365},
+      {edSignIn2, 53, 54, 365},
+      {edSignIn3, 53, 74, 365},
+      {chkSignInEPPrint, 148, 16},
+  });
   // The lookup buttons follow their edits to their new places.
   if (auto* b = dynamic_cast<TF2Button*>(btnPrintDate)) b->SetF2Control(edPrintDate);
   if (btnNote) btnNote->SetF2Control(edNoteID);

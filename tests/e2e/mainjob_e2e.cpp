@@ -76,6 +76,13 @@ class MainJobTest : public HostTest {
   }
   // A job's request as the server stored it, element by element.
   std::string StoredJob(const std::string& job) { return Server("--show " + job); }
+  // The window started, the steps taken, OK pressed: the first job as the server stored it
+  // ("" when the run failed).
+  std::string QueuedJob(const std::string& steps) {
+    const HostRun r = Run(kStart + steps + "click btnOk\nexpect box 00000001\nwait-closed\ndestroy\n");
+    EXPECT_EQ(r.exitCode, 0) << r.transcript;
+    return r.exitCode == 0 ? StoredJob("00000001") : std::string();
+  }
 
   // The application server as a daemon on another "machine": the client profile names
   // localhost, so the window reaches it over the socket.
@@ -158,20 +165,14 @@ TEST_F(MainJobTest, AHostPackageSubmitsSilentlyAndTheJobIsOnlyRecorded) {
 }
 
 TEST_F(MainJobTest, AJobAtAGivenTimeTakesTheDateAndTheTimeEdits) {
-  const HostRun r = Run(kStart + kFill +
+  const std::string job = QueuedJob(kFill +
                         "key Ctrl+Tab Ctrl+Tab\n"
                         "click rdoExceptTime\n"
                         "type edDate \"20250102\"\n"
                         "type edHour \"6\"\n"
                         "type edMin \"30\"\n"
                         "type edSec \"15\"\n"
-                        "key Tab\n"
-                        "click btnOk\n"
-                        "expect box 00000001\n"
-                        "wait-closed\n"
-                        "destroy\n");
-  EXPECT_PASSES(r);
-  const std::string job = StoredJob("00000001");
+                        "key Tab\n");
   EXPECT_NE(job.find("  [10] 2  (integer)\n"), std::string::npos) << job;
   EXPECT_NE(job.find("  [11] 2025-01-02 06:30:15  (date-time)\n"), std::string::npos) << job;
 }
@@ -197,7 +198,7 @@ TEST_F(MainJobTest, ARunDateThatCannotBeReadIsRefusedAndNothingIsQueued) {
 // The request as the server stored it
 
 TEST_F(MainJobTest, TheStoredRequestHasEveryElementOfTheLayout) {
-  const HostRun r = Run(kStart + kFill +
+  const std::string job = QueuedJob(kFill +
                         "type ed07 \"4\"\n"
                         "key Tab\n"
                         "key Ctrl+Tab\n"
@@ -208,13 +209,7 @@ TEST_F(MainJobTest, TheStoredRequestHasEveryElementOfTheLayout) {
                         "key Ctrl+Tab\n"
                         "click chkHTML\n"
                         "click chkNoteEPPrint\n"
-                        "type edPrintDate \"20240607\"\n"
-                        "click btnOk\n"
-                        "expect box 00000001\n"
-                        "wait-closed\n"
-                        "destroy\n");
-  ASSERT_EQ(r.exitCode, 0) << r.transcript;
-  const std::string job = StoredJob("00000001");
+                        "type edPrintDate \"20240607\"\n");
   // Every string is wide text; captions and values read back as the database code page's.
   const char* const kLines[] = {
       "[0] environment array 1..14\n",
@@ -269,16 +264,10 @@ TEST_F(MainJobTest, TheStoredRequestHasEveryElementOfTheLayout) {
 }
 
 TEST_F(MainJobTest, LastLevelOnlyAndNoDetailAreSentAsTheFormShowsThem) {
-  const HostRun r = Run(kStart + kFill +
+  const std::string job = QueuedJob(kFill +
                         "click chk07\n"
                         "expect control ed07 Text \"\"\n"
-                        "expect control ed07 Enabled false\n"
-                        "click btnOk\n"
-                        "expect box 00000001\n"
-                        "wait-closed\n"
-                        "destroy\n");
-  ASSERT_EQ(r.exitCode, 0) << r.transcript;
-  const std::string job = StoredJob("00000001");
+                        "expect control ed07 Enabled false\n");
   EXPECT_NE(job.find("  [8] ''  (wide text)\n  [9] 'Y'  (wide text)\n"), std::string::npos) << job;
 }
 
@@ -407,21 +396,15 @@ TEST_F(MainJobTest, TheRunButtonsFollowTheServersPlaceTheProgramTableAndTheSyste
 
 TEST_F(MainJobTest, WithoutTheMinguoCalendarThreeDateTypesAreOffered) {
   UseSeed({{"C01\tSYS026\t1", "C01\tSYS026\t2"}});
-  const HostRun r = Run(kStart + kFill +
+  const std::string job = QueuedJob(kFill +
                         "key Ctrl+Tab Ctrl+Tab\n"
                         "focus cboDateType\n"
-                        "key End\n"
-                        "click btnOk\n"
-                        "expect box 00000001\n"
-                        "wait-closed\n"
-                        "destroy\n");
-  ASSERT_EQ(r.exitCode, 0) << r.transcript;
-  const std::string job = StoredJob("00000001");
+                        "key End\n");
   EXPECT_NE(job.find("  [12] [3, '公历 DDMMYYYY']"), std::string::npos) << job;
 }
 
 TEST_F(MainJobTest, FooterIdsAreCheckedAndTheLastGenerationTypeStays) {
-  const HostRun r = Run(kStart + kFill +
+  const std::string job = QueuedJob(kFill +
                         "key Ctrl+Tab Ctrl+Tab\n"
                         // The preset footer of the program.
                         "expect control edNoteID Text \"F01\"\n"
@@ -436,13 +419,7 @@ TEST_F(MainJobTest, FooterIdsAreCheckedAndTheLastGenerationTypeStays) {
                         "expect control edNote1 Text \"制表人:\"\n"
                         // The report file is the only generation type: unchecking it is refused.
                         "click chkView\n"
-                        "expect box 000005\n"
-                        "click btnOk\n"
-                        "expect box 00000001\n"
-                        "wait-closed\n"
-                        "destroy\n");
-  ASSERT_EQ(r.exitCode, 0) << r.transcript;
-  const std::string job = StoredJob("00000001");
+                        "expect box 000005\n");
   EXPECT_NE(job.find("  [13] 1  (integer)\n"), std::string::npos) << job;
   EXPECT_NE(job.find("'F02', '制表人:', '', ''"), std::string::npos) << job;
 }
