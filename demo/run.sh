@@ -4,6 +4,12 @@
 #
 #   bash demo/run.sh <module folder> [scenario]
 #
+# The report window reaches the application server daemon kvappserver, started for the run
+# on a free loopback port; with KV_DEMO_SERVER=inprocess the client profile names the server
+# "127.0.0.1" instead, and the server object is created inside the host's process. After
+# the scenario every job the server stored is printed element by element, and the pictures
+# the scenario took of the window (its "snapshot" lines) lie in the installation folder.
+#
 # The module folder is the build's output folder of the library, <build>/out/90 or
 # <build>/out/70; the host shell is <build>/out/bin/kvhost, and the installation is laid out
 # under <build>/demo/90 or <build>/demo/70 (so that both can run at once).
@@ -35,7 +41,12 @@ out="$(dirname "$module")"
 build="$(dirname "$out")"
 kvhost="$out/bin/kvhost"
 
+# Another scenario than the demo's own gets an installation of its own beside it, so that
+# runs of several scenarios may go on at once.
 root="$build/demo/$(basename "$module")"
+if [ "$scenario_src" != "$here/scenario.txt" ]; then
+  root="$root-$(basename "$scenario_src" .txt)"
+fi
 c="$root/c"
 rm -rf "$root"
 mkdir -p "$c/Trevalo/Client/C_PKG" "$c/Trevalo/Server/S_PKG" "$c/Trevalo/Lang" "$c/Temp"
@@ -102,14 +113,28 @@ export KV_PLATFORM_CONFIG="$root/platform.conf"
 export KV_REGISTRY="$root/registry.txt"
 export KV_APPSERVER_DB="$root/appserver.db"
 
-# The application server daemon for the run, on a free loopback port; stopped at the end.
-"$out/bin/kvappserver" --port 0 --port-file "$root/appserver.port" 2>"$root/appserver.log" &
-daemon=$!
-trap 'kill -TERM $daemon 2>/dev/null; wait $daemon 2>/dev/null || true' EXIT
-for _ in $(seq 500); do [ -s "$root/appserver.port" ] && break; sleep 0.01; done
-sed -i "s/@PORT@/$(cat "$root/appserver.port")/" "$c/Trevalo/Client/TrevaloC.ini"
+if [ "${KV_DEMO_SERVER:-daemon}" = inprocess ]; then
+  # The server object in process: the address "127.0.0.1" and any port.
+  sed -i "s/^ComputerName=localhost/ComputerName=127.0.0.1/; s/@PORT@/211/" "$c/Trevalo/Client/TrevaloC.ini"
+else
+  # The application server daemon for the run, on a free loopback port; stopped at the end.
+  "$out/bin/kvappserver" --port 0 --port-file "$root/appserver.port" 2>"$root/appserver.log" &
+  daemon=$!
+  trap 'kill -TERM $daemon 2>/dev/null; wait $daemon 2>/dev/null || true' EXIT
+  for _ in $(seq 500); do [ -s "$root/appserver.port" ] && break; sleep 0.01; done
+  sed -i "s/@PORT@/$(cat "$root/appserver.port")/" "$c/Trevalo/Client/TrevaloC.ini"
+fi
 
-"$kvhost" --user U01 --company C01 --db DEMO --extra "" \
-  "$module/GLDP41C.Dll" "$root/scenario.txt"
+# The host runs in the installation folder: the scenario's pictures are written there.
+(cd "$root" && "$kvhost" --user U01 --company C01 --db DEMO --extra "" \
+  "$module/GLDP41C.Dll" "$root/scenario.txt")
 echo "--- what the application server stored"
 "$out/bin/kvappserver" --list
+for job in $("$out/bin/kvappserver" --list | sed -n 's/^job \([^ ]*\) .*/\1/p'); do
+  echo "---"
+  "$out/bin/kvappserver" --show "$job"
+done
+for png in "$root"/*.png; do
+  [ -e "$png" ] && echo "--- picture of the window: $png"
+done
+exit 0

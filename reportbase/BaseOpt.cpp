@@ -1,26 +1,430 @@
 // BaseOpt: the options form.
 #include "reportbase/BaseOpt.h"
 
-#include "platform/data/sconnect.h"
-
 #include "platform/classes/typinfo.h"
+#include "platform/com/comobj.h"
+#include "platform/data/sconnect.h"
+#include "platform/os/environment.h"
+#include "platform/rtl/dateutils.h"
+#include "platform/rtl/formatsettings.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/comctrls.h"
+#include "platform/ui/extctrls.h"
+#include "platform/ui/mask.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/spin.h"
+#include "platform/ui/stdctrls.h"
+#include "support/LibStrsDates.h"
+
+#include "controls/BtChkBox.h"
+#include "controls/F2Button.h"
+#include "controls/KvRadioButton.h"
+#include "controls/KvRadioGroup.h"
+#include "controls/SelectPnl.h"
 
 KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmBaseOpt) {
+  r.Method("FormCreate", &TfrmBaseOpt::FormCreate);
+  r.Method("FormShow", &TfrmBaseOpt::FormShow);
+  r.Method("FormDestroy", &TfrmBaseOpt::FormDestroy);
+  r.Method("btnOkClick", &TfrmBaseOpt::btnOkClick);
   r.Method("btnCancelClick", &TfrmBaseOpt::btnCancelClick);
+  r.Method("btnInsertClick", &TfrmBaseOpt::btnInsertClick);
+  r.Method("btnSpdClick", &TfrmBaseOpt::btnSpdClick);
+  r.Method("miOKExitClick", &TfrmBaseOpt::miOKExitClick);
+  r.Method("miOKNoExitClick", &TfrmBaseOpt::miOKNoExitClick);
+  r.Method("rdoQueueClick", &TfrmBaseOpt::rdoQueueClick);
+  r.Method("rdoExceptTimeClick", &TfrmBaseOpt::rdoExceptTimeClick);
+  r.Method("edDateEnter", &TfrmBaseOpt::edDateEnter);
+  r.Method("edDateExit", &TfrmBaseOpt::edDateExit);
+  r.Method("btnPeriodClick", &TfrmBaseOpt::btnPeriodClick);
+  r.Method("tsPeriodOptionShow", &TfrmBaseOpt::tsPeriodOptionShow);
+  r.Method("chkNotifyClick", &TfrmBaseOpt::chkNotifyClick);
+  r.Method("btnNotifyClick", &TfrmBaseOpt::btnNotifyClick);
 }
 
 TfrmBaseOpt::TfrmBaseOpt(TComponent* AOwner) : TfrmBaseGene(AOwner) {}
 
 TfrmBaseOpt::~TfrmBaseOpt() = default;
 
+namespace {
+// A, B and C joined by commas; an empty A or B adds no comma after it.
+AnsiString Join(const AnsiString& A, const AnsiString& B, const AnsiString& C) {
+  AnsiString s = A;
+  if (!A.empty()) s += ",";
+  s += B;
+  if (!B.empty()) s += ",";
+  return s + C;
+}
+
+// The page a control lies on: the outermost ancestor below a page control or the form.
+TControl* PageOf(TControl* c) {
+  while (c && c->Parent() && !dynamic_cast<TPageControl*>(c->Parent()) && !dynamic_cast<TCustomForm*>(c->Parent()))
+    c = c->Parent();
+  return c;
+}
+}  // namespace
+
+void TfrmBaseOpt::BindOptionComponents() {
+  BindComponent(grpGenTime, "grpGenTime");
+  BindComponent(rdoRealTime, "rdoRealTime");
+  BindComponent(rdoQueue, "rdoQueue");
+  BindComponent(rdoExceptTime, "rdoExceptTime");
+  BindComponent(pnlTime, "pnlTime");
+  BindComponent(edDate, "edDate");
+  BindComponent(btnDate, "btnDate");
+  BindComponent(edHour, "edHour");
+  BindComponent(edMin, "edMin");
+  BindComponent(edSec, "edSec");
+  BindComponent(lalHour, "lalHour");
+  BindComponent(lblMin, "lblMin");
+  BindComponent(lblSec, "lblSec");
+  BindComponent(chkNotify, "chkNotify");
+  BindComponent(btnNotify, "btnNotify");
+  BindComponent(grpAlarm, "grpAlarm");
+  BindComponent(tsPeriodOption, "tsPeriodOption");
+  BindComponent(btnPeriod, "btnPeriod");
+  BindComponent(btnSpd, "btnSpd");
+  BindComponent(btnOK01, "btnOK01");
+  BindComponent(btnOK02, "btnOK02");
+  BindComponent(pmOKExit, "pmOKExit");
+  BindComponent(miOKExit, "miOKExit");
+  BindComponent(miOKNoExit, "miOKNoExit");
+}
+
+// ---------------------------------------------------------------------------------------
+// Creation and showing
+
+void TfrmBaseOpt::FormCreate(TObject* Sender) {
+  TfrmBaseGene::FormCreate(Sender);
+  BindOptionComponents();
+  // The default choice closes the form after a submission.
+  OkGlyphSource = btnOK02;
+  if (edDate) edDate->SetText("");
+  ServerSQLType = 0;
+  CloseAfterOk = true;
+}
+
+void TfrmBaseOpt::FormShow(TObject* Sender) {
+  TfrmBaseGene::FormShow(Sender);
+  if (btnSpd && btnOk) {
+    btnSpd->SetVisible(true);
+    btnSpd->SetLeft(btnOk->Left() + btnOk->Width());
+    btnSpd->SetTop(btnOk->Top());
+    btnSpd->SetHeight(btnOk->Height());
+  }
+}
+
+void TfrmBaseOpt::FormDestroy(TObject* Sender) {
+  TfrmBaseGene::FormDestroy(Sender);
+  DynamicFields.reset();
+}
+
+// ---------------------------------------------------------------------------------------
+// The start
+
 void TfrmBaseOpt::InitProgramSettings() {
   TfrmBaseGene::InitProgramSettings();
+  SetDateFields("edDate,meStartDate,meEndDate");
   EnvCount = 12;
-  // Flag 4: the program uses the host's lookup window.
+  // The program uses the host's lookup window (the only feature, replacing the others).
   Features = 4;
 }
 
-bool TfrmBaseOpt::Initialize(Variant Params) { return TfrmBaseGene::Initialize(Params); }
+bool TfrmBaseOpt::Initialize(Variant Params) {
+  const bool result = TfrmBaseGene::Initialize(Params);
+  if (result) {
+    if (edDate) edDate->SetText("");
+    ServerSQLType = static_cast<Byte>(OleFunction(AppServer, "SQLType", {}).AsInteger());
+    LoadUserRights();
+    if (!IsDllMode()) SetVisible(true);
+    if (pgOption && pgOption->PageCount() > 0)
+      pgOption->Pages(pgOption->PageCount() - 1)->SetTabVisible(PeriodicJob());
+    PeriodPagePending = true;
+  }
+  NotifyXml.clear();
+  return result;
+}
+
+void TfrmBaseOpt::ConfigureConnection(TSocketConnection* Connection) {
+  TfrmBaseGene::ConfigureConnection(Connection);
+  Connection->SetServerName("TalvikS.dmTalvik");
+}
+
+void TfrmBaseOpt::LoadUserRights() {
+  const Variant rights =
+      OleFunction(AppServer, "GetPower", {VarArrayOf({DbName, UserId, ProgramId, AnsiString()})});
+  ApplyRights(rights);
+}
+
+void TfrmBaseOpt::AfterApplyRights() {
+  TfrmBaseGene::AfterApplyRights();
+  CollectSchemeProperties();
+  if (pnlCondition && Trim(SchemeProperties).empty()) pnlCondition->SetVisible(false);
+}
+
+void TfrmBaseOpt::CollectSchemeProperties() {
+  if (!pgOption) return;
+  for (int p = 0; p < pgOption->PageCount(); ++p) {
+    TTabSheet* page = pgOption->Pages(p);
+    std::vector<TWinControl*> controls;
+    page->GetTabOrderList(controls);
+    for (TWinControl* c : controls) {
+      if (Trim(c->Name()).empty()) continue;
+      bool own = false;
+      for (TControl* up = c; up; up = up->Parent())
+        if (up == tsPeriodOption || up == tsOption2) own = true;
+      if (own || dynamic_cast<TCustomMemo*>(c)) continue;
+      AnsiString prop;
+      if (dynamic_cast<TCustomEdit*>(c)) prop = ".text";
+      else if (dynamic_cast<TCustomComboBox*>(c)) prop = ".itemindex";
+      else if (dynamic_cast<TCustomCheckBox*>(c) || dynamic_cast<TBitCheckBox*>(c)) prop = ".checked";
+      else if (dynamic_cast<TRadioButton*>(c)) prop = ".checked";
+      else if (dynamic_cast<TSelectPanel*>(c)) prop = ".style";
+      else if (dynamic_cast<TKvRadioGroup*>(c)) prop = ".itemindex";
+      if (!prop.empty()) SchemeProperties += c->Name() + prop + ";";
+    }
+  }
+}
+
+void TfrmBaseOpt::ApplyPlacements(std::initializer_list<KvPlacement> Placements) {
+  for (const KvPlacement& p : Placements) {
+    if (!p.Control) continue;
+    p.Control->SetLeft(p.Left < 0 ? p.Control->Left() : p.Left);
+    p.Control->SetTop(p.Top < 0 ? p.Control->Top() : p.Top);
+    if (p.Width >= 0) p.Control->SetWidth(p.Width);
+    if (p.Height >= 0) p.Control->SetHeight(p.Height);
+    if (auto* w = dynamic_cast<TWinControl*>(p.Control); w && p.TabOrder >= 0) w->SetTabOrder(p.TabOrder);
+  }
+}
+
+void TfrmBaseOpt::LayoutSystemOptions() {
+  TfrmBaseGene::LayoutSystemOptions();
+  if (Width() < 340) SetWidth(340);
+  if (Height() < 275) SetHeight(275);
+  ApplyPlacements({
+      {edPrintDate, -1, -1, -1, -1, 0},
+      {grpGenTime, 8, 41, 220, 115, 1},
+      {rdoRealTime, 5, 12, -1, -1, 0},
+      {rdoQueue, 5, 28, -1, -1, 1},
+      {rdoExceptTime, 5, 43, -1, -1, 2},
+      {pnlTime, 15, 60, 200, 50, 3},
+      {edDate, 1, 1, -1, -1, 0},
+      {edHour, 1, 27, -1, -1, 1},
+      {edMin, 64, 27, -1, -1, 2},
+      {edSec, 130, 27, -1, -1, 3},
+      {lalHour, 36, 32},
+      {lblMin, 100, 32},
+      {lblSec, 165, 32},
+      {chkNotify, 10, 162, -1, -1, 2},
+      {btnNotify, UICodePage == "437" ? 160 : 108, 156},
+  });
+  // Switching the lookup button's automatic alignment off and on moves it beside its edit.
+  if (btnDate) {
+    btnDate->SetAutoAlign(false);
+    btnDate->SetAutoAlign(true);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Required fields: two owners share the list
+
+namespace {
+// The entries of a required list ("Name[;Flag[;Part]]", comma-separated), each split into
+// its trimmed name and flag; entries without a name are left out.
+struct KvRequiredEntry {
+  AnsiString Name, Flag;
+};
+std::vector<KvRequiredEntry> RequiredEntries(const AnsiString& List) {
+  std::vector<KvRequiredEntry> entries;
+  AnsiString rest = List;
+  while (!rest.empty()) {
+    const auto comma = rest.find(',');
+    const AnsiString entry = comma == AnsiString::npos ? rest : rest.substr(0, comma);
+    rest = comma == AnsiString::npos ? AnsiString() : rest.substr(comma + 1);
+    const auto semi = entry.find(';');
+    KvRequiredEntry e{Trim(entry.substr(0, semi)), {}};
+    if (semi != AnsiString::npos) {
+      const AnsiString after = entry.substr(semi + 1);
+      e.Flag = Trim(after.substr(0, after.find(';')));
+    }
+    if (!e.Name.empty()) entries.push_back(e);
+  }
+  return entries;
+}
+}  // namespace
+
+void TfrmBaseOpt::SetRequiredFields(const AnsiString& Fields) {
+  AnsiString kept;
+  for (const KvRequiredEntry& entry : RequiredEntries(RequiredFieldList)) {
+    // A name already kept is kept once (compared as a whole entry name).
+    bool already = false;
+    for (const KvRequiredEntry& k : RequiredEntries(kept)) already = already || SameText(k.Name, entry.Name);
+    if (already) continue;
+    auto* control = dynamic_cast<TWinControl*>(FindComponent(entry.Name));
+    if (!control) continue;
+    TControl* page = PageOf(control);
+    const bool onOptionPage = page && (page == tsOption2 || page == tsPeriodOption);
+    if (SettingOwnRequirements) {
+      if (onOptionPage) continue;
+      kept += "," + entry.Name;
+      if (!entry.Flag.empty()) kept += ";" + entry.Flag;
+    } else {
+      if (!onOptionPage) continue;
+      kept += "," + entry.Name;
+    }
+  }
+  TfrmBaseGene::SetRequiredFields(Fields + kept);
+}
+
+void TfrmBaseOpt::SetOwnRequiredFields(const AnsiString& Fields) {
+  SettingOwnRequirements = true;
+  try {
+    SetRequiredFields(Fields);
+  } catch (...) {
+    SettingOwnRequirements = false;
+    throw;
+  }
+  SettingOwnRequirements = false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Generation time
+
+void TfrmBaseOpt::rdoQueueClick(TObject* /*Sender*/) {
+  if (pnlTime) pnlTime->SetEnabled(false);
+  TimeRequiredFields.clear();
+  SetOwnRequiredFields(Join(CycleRequiredFields, RangeRequiredFields, TimeRequiredFields));
+}
+
+void TfrmBaseOpt::rdoExceptTimeClick(TObject* /*Sender*/) {
+  if (pnlTime) pnlTime->SetEnabled(true);
+  TimeRequiredFields = "edDate";
+  if (PeriodicJob())
+    SetOwnRequiredFields(Join(CycleRequiredFields, RangeRequiredFields, TimeRequiredFields));
+  else
+    SetOwnRequiredFields(TimeRequiredFields);
+}
+
+// The date checks of edDate come from the date-field hooks.
+void TfrmBaseOpt::edDateEnter(TObject* /*Sender*/) {}
+void TfrmBaseOpt::edDateExit(TObject* /*Sender*/) {}
+
+bool TfrmBaseOpt::PeriodicJob() const { return btnPeriod && btnPeriod->Down(); }
+
+// ---------------------------------------------------------------------------------------
+// The periodic toggle and page. The schedule itself (cycles, end conditions, the period
+// definition and the dynamic date fields) belongs to the periodic page's own work; here the
+// toggle shows its page and locks the generation time to a given time while it is down.
+
+void TfrmBaseOpt::btnPeriodClick(TObject* /*Sender*/) {
+  const bool down = PeriodicJob();
+  if (tsPeriodOption) tsPeriodOption->SetTabVisible(down);
+  if (down) {
+    InitPeriodTab();
+    if (rdoExceptTime && !rdoExceptTime->Checked()) rdoExceptTime->SetCheckedProp(true);
+    if (grpGenTime) grpGenTime->SetEnabled(false);
+  } else {
+    if (grpGenTime) grpGenTime->SetEnabled(true);
+    if (rdoQueue && !rdoQueue->Checked()) rdoQueue->SetCheckedProp(true);
+  }
+}
+
+void TfrmBaseOpt::tsPeriodOptionShow(TObject* /*Sender*/) {}
+
+void TfrmBaseOpt::InitPeriodTab() { PeriodPagePending = false; }
+
+// No recurring schedule can be defined yet: a periodic job has no run time.
+bool TfrmBaseOpt::BuildPeriodDefinition() { return false; }
+
+void TfrmBaseOpt::StoreDynamicField() {}
+
+// ---------------------------------------------------------------------------------------
+// Completion notification: the switch enables the choice of recipients.
+
+void TfrmBaseOpt::chkNotifyClick(TObject* /*Sender*/) {
+  if (chkNotify && btnNotify) btnNotify->SetEnabled(chkNotify->Checked());
+}
+
+void TfrmBaseOpt::btnNotifyClick(TObject* /*Sender*/) {}
+
+// ---------------------------------------------------------------------------------------
+// The request's environment: elements 10 to 12
+
+void TfrmBaseOpt::ReportInvalidRunTime() {
+  ReportMessage("E;000005", GetMessageText("I", "000009") + GetMessageText("I", "000010"));
+}
+
+bool TfrmBaseOpt::GetEnvironment(Variant& Env, Integer Count) {
+  bool result = TfrmBaseGene::GetEnvironment(Env, Count);
+  // A process-wide setting of the class library, shared with the host and left so.
+  ShortDateFormat = "YYYY/MM/DD";
+  if (PeriodicJob()) Env.PutElement({9}, LowerCase(ReportKind));
+  Env.PutElement({11}, VarFromDateTime(Now()));
+  if (rdoQueue && rdoQueue->Checked()) {
+    Env.PutElement({10}, 0);
+  } else if (rdoRealTime && rdoRealTime->Checked()) {
+    Env.PutElement({10}, 1);
+  } else {
+    Env.PutElement({10}, 2);
+    bool ok = true;
+    try {
+      TDateTime runDate = 0;
+      if (PeriodicJob()) {
+        ok = BuildPeriodDefinition() && !FirstRunDate.empty();
+        if (ok) runDate = CompactToDate(FirstRunDate);
+      } else {
+        AnsiString sep;
+        GetDateSeparator(sep);
+        runDate = ParseDateByStyle(edDate ? edDate->Text() : AnsiString(), GetDateType(), sep);
+      }
+      // A run date that cannot be read is refused, never taken as day 0.
+      if (ok && runDate == 0) ok = false;
+      if (ok) {
+        Integer h = 0, m = 0, s = 0;
+        TDateTime time = 0;
+        ok = TryStrToInt(Trim(edHour ? edHour->Text() : AnsiString("0")), h) &&
+             TryStrToInt(Trim(edMin ? edMin->Text() : AnsiString("0")), m) &&
+             TryStrToInt(Trim(edSec ? edSec->Text() : AnsiString("0")), s) && h >= 0 && m >= 0 && s >= 0 &&
+             TryEncodeTime(static_cast<Word>(h), static_cast<Word>(m), static_cast<Word>(s), 0, time);
+        if (ok) Env.PutElement({11}, VarFromDateTime(runDate + time));
+      }
+    } catch (const Exception&) {
+      ok = false;
+    }
+    if (!ok) {
+      Env.PutElement({10}, 0);
+      ReportInvalidRunTime();
+      result = false;
+    }
+  }
+  Env.PutElement({12}, chkNotify && chkNotify->Checked() ? NotifyXml : AnsiString());
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------
+// Submission
+
+void TfrmBaseOpt::btnOkClick(TObject* Sender) {
+  TfrmBaseGene::btnOkClick(Sender);
+  if (!BuildRequest()) return;
+  // Every string of the request travels as wide text read as code page 936.
+  Request = RequestForServer();
+  AnsiString job;
+  try {
+    job = VarToStr(OleFunction(AppServer, "Request", {Request}));
+  } catch (const Exception&) {
+    job = "ERROR";
+  }
+  if (SameText(job, "ERROR")) {
+    ReportMessage("E;000013", VarToStr(OleFunction(AppServer, "ErrorDescript", {})));
+    return;
+  }
+  ReportMessage(ShowSubmitMessage ? "I;000004" : "I;-000004", job);
+  ResultCode = 1;
+  ResultValue = job;
+  if (CloseAfterOk) Close();
+}
 
 // The form is freed only after this handler returns (the close is deferred), so the result
 // set after Close still reaches the controller.
@@ -29,6 +433,44 @@ void TfrmBaseOpt::btnCancelClick(TObject* Sender) {
   ResultCode = 2;
 }
 
-void TfrmBaseOpt::ConfigureConnection(TSocketConnection* Connection) {
-  Connection->SetServerName("TalvikS.dmTalvik");
+// Saving a scheme: the inherited handler runs the exit checks of the focused control; the
+// scheme dialog and the saving itself are the condition schemes' own work.
+void TfrmBaseOpt::btnInsertClick(TObject* Sender) { TfrmBaseGene::btnInsertClick(Sender); }
+
+void TfrmBaseOpt::btnSpdClick(TObject* /*Sender*/) {
+  if (!pmOKExit || !btnOk) return;
+  const TPoint p = btnOk->ClientToScreen(TPoint{0, btnOk->Height()});
+  pmOKExit->Popup(p.X, p.Y);
+}
+
+void TfrmBaseOpt::miOKExitClick(TObject* /*Sender*/) {
+  OkGlyphSource = btnOK02;
+  CloseAfterOk = true;
+  if (btnOk) btnOk->Click();
+}
+
+void TfrmBaseOpt::miOKNoExitClick(TObject* /*Sender*/) {
+  OkGlyphSource = btnOK01;
+  CloseAfterOk = false;
+  if (btnOk) btnOk->Click();
+}
+
+// ---------------------------------------------------------------------------------------
+// Lookups and the computer's name
+
+void TfrmBaseOpt::F2Action(Word Key, TWinControl* Control) {
+  TfrmBaseGene::F2Action(Key, Control);
+  if (!Control) return;
+  const AnsiString name = Control->Name();
+  if (Control == edDate || name == "meStartDate" || name == "meEndDate")
+    Control->SetText(PickDate(Control->Text()));
+}
+
+void TfrmBaseOpt::GetClientComputerName(AnsiString& Name) {
+  char buffer[16] = {};
+  DWORD size = sizeof buffer;
+  if (GetComputerNameA(buffer, &size))
+    Name = AnsiString(buffer, size);
+  else
+    Name = "Unknown";
 }

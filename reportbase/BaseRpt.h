@@ -1,8 +1,18 @@
-// BaseRpt: TfrmBaseRpt, the report options form of the chain (generation types, footer and
-// sign-in, the local run buttons). It derives from TfrmBaseOpt and is never shown on its own.
+// BaseRpt: TfrmBaseRpt, the report options form of the chain (generation types, date type,
+// footer and sign-in, the local run buttons). It derives from TfrmBaseOpt and is never shown
+// on its own.
+//
+// Its share of the request: environment elements 13 (the generation types) and 14 (the
+// extension of the report's name), and the three option entries after the report's own:
+// the sign-in block, the footer block and the date type. It decides when the direct query,
+// the report design and the web report are offered; their roads are their own work.
 #pragma once
 
 #include "reportbase/BaseOpt.h"
+
+class TComboBox;
+class TDBLabel;
+class TEdit;
 
 class KV_API TfrmBaseRpt : public TfrmBaseOpt {
   KV_CLASS(TfrmBaseRpt, TfrmBaseOpt)
@@ -11,6 +21,99 @@ class KV_API TfrmBaseRpt : public TfrmBaseOpt {
   explicit TfrmBaseRpt(TComponent* AOwner);
   ~TfrmBaseRpt() override;
 
+  // ---- Components of the stored description ----
+  TDBLabel* lblDateType = nullptr;
+  TComboBox* cboDateType = nullptr;
+  TGroupBox* grpGenType = nullptr;
+  TBitCheckBox* chkView = nullptr;
+  TBitCheckBox* chkHTML = nullptr;
+  TBitCheckBox* chkDirectPrint = nullptr;
+  TGroupBox* grpNote = nullptr;
+  TDBLabel* lblNoteID = nullptr;
+  TDBLabel* lblNote1 = nullptr;
+  TDBLabel* lblNote2 = nullptr;
+  TDBLabel* lblNote3 = nullptr;
+  TEdit* edNoteID = nullptr;
+  TF2Button* btnNote = nullptr;
+  TEdit* edNote1 = nullptr;
+  TEdit* edNote2 = nullptr;
+  TEdit* edNote3 = nullptr;
+  TBitCheckBox* chkNoteEPPrint = nullptr;
+  TGroupBox* grpSignIn = nullptr;
+  TDBLabel* lblSignInID = nullptr;
+  TDBLabel* lblSignIn1 = nullptr;
+  TDBLabel* lblSignIn2 = nullptr;
+  TDBLabel* lblSignIn3 = nullptr;
+  TEdit* edSignInID = nullptr;
+  TF2Button* btnSignIn = nullptr;
+  TEdit* edSignIn1 = nullptr;
+  TEdit* edSignIn2 = nullptr;
+  TEdit* edSignIn3 = nullptr;
+  TBitCheckBox* chkSignInEPPrint = nullptr;
+  TBitBtn* btnQuery = nullptr;
+  TBitBtn* btnDesign = nullptr;
+  TBitBtn* btnWebDesign = nullptr;
+
+  // ---- Fields ----
+  // The generation types: 1 report file, 2 HTML, 4 direct print.
+  static constexpr Byte kGenReportFile = 1;
+  static constexpr Byte kGenHtml = 2;
+  static constexpr Byte kGenDirectPrint = 4;
+  Byte GenTypes = kGenReportFile;
+  // The extension of the report's name; empty in this module.
+  AnsiString ExtName;
+  // The text of the id edit as it was entered or last filled by a lookup.
+  AnsiString EnteredIdText;
+
+  // ---- Overrides ----
+  void LayoutSystemOptions() override;
   void InitProgramSettings() override;
   bool Initialize(Variant Params) override;
+  bool GetOptionValues(Variant& Values, Integer Count) override;
+  void ToggleDirectPrint() override;
+  bool GetEnvironment(Variant& Env, Integer Count) override;
+  bool GetOptionCaptions(Variant& Captions, Integer Count) override;
+  void CollectSchemeProperties() override;
+  void F2Action(Word Key, TWinControl* Control) override;
+
+  // ---- Operations ----
+  static Integer GenTypesToInt(Byte Types);
+  bool ValidateNoteId(const AnsiString& Id, bool Report);
+  bool ValidateSignInId(const AnsiString& Id, bool Report);
+  // The program's preset footer and sign-in.
+  void LoadNoteSignInDefaults();
+  // A program whose program-table row marks it so offers no direct query.
+  void ApplyDirectQueryRule();
+
+  // ---- Handlers bound in the stored description ----
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void btnPeriodClick(TObject* Sender);
+  void chkViewClick(TObject* Sender);
+  void edNoteIDEnter(TObject* Sender);
+  void edNoteIDExit(TObject* Sender);
+  void edSignInIDExit(TObject* Sender);
+  // The run roads of the three local buttons are their own work.
+  void btnQueryClick(TObject* Sender);
+  void btnDesignClick(TObject* Sender);
+  void btnWebDesignClick(TObject* Sender);
+
+ private:
+  // One of the two blocks: the footer (kind "1") or the sign-in (kind "2").
+  struct KvIdBlock {
+    TGroupBox* Group;
+    TEdit* Id;
+    TEdit* Lines[3];
+    TF2Button* Button;
+    TBitCheckBox* EveryPage;
+    const char* Kind;
+    const char* NameMessage;  // the report message naming the block
+  };
+  KvIdBlock NoteBlock() const;
+  KvIdBlock SignInBlock() const;
+  bool ValidateId(const KvIdBlock& Block, const AnsiString& Id, bool Report);
+  void IdExit(const KvIdBlock& Block);
+  bool LookupId(const KvIdBlock& Block);
+  Variant BlockValue(const KvIdBlock& Block) const;
+  void BindReportComponents();
 };

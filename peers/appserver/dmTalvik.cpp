@@ -222,7 +222,9 @@ Variant TdmTalvik::DoRequest(const Variant& request, const AnsiString& road, con
   FLastError.clear();
   if (const std::string fail = FStore->Setting("fail-requests"); !fail.empty()) {
     FLastError = Utf8ToCodePage(fail, GetACP());
-    return Variant(AnsiString("ERROR"));
+    // The failure answer may be spelled another way (clients take "ERROR" in any case).
+    const std::string answer = FStore->Setting("fail-answer");
+    return Variant(AnsiString(answer.empty() ? "ERROR" : answer));
   }
   const Variant& req = request.Deref();
   if (const std::string e = CheckRequest(req); !e.empty()) {
@@ -299,4 +301,63 @@ std::string KvListStore(KvAppStore& store) {
     out << "\n";
   }
   return out.str();
+}
+
+namespace {
+const char* TypeName(const Variant& v) {
+  switch (v.VType()) {
+    case varOleStr: return "wide text";
+    case varString: return "narrow text";
+    case varDate: return "date-time";
+    case varBoolean: return "boolean";
+    case varEmpty: return "unassigned";
+    case varNull: return "null";
+    case varDouble:
+    case varSingle:
+    case varCurrency: return "real";
+    default: return "integer";
+  }
+}
+
+// A leaf element on one line with its type; an array of leaves on one line; deeper arrays
+// one element a line, indented.
+void ShowElement(std::ostringstream& out, const Variant& value, const std::string& label, int depth) {
+  const Variant& v = value.Deref();
+  const std::string pad(static_cast<std::size_t>(depth) * 2, ' ');
+  if (!VarIsArray(v) || VarArrayDimCount(v) != 1) {
+    out << pad << label << " " << KvVariantText(v) << "  (" << (VarIsArray(v) ? "array" : TypeName(v)) << ")\n";
+    return;
+  }
+  const int lo = VarArrayLowBound(v, 1), hi = VarArrayHighBound(v, 1);
+  bool flat = true;
+  for (int i = lo; i <= hi; ++i)
+    if (VarIsArray(v.GetElement({i}).Deref())) flat = false;
+  if (flat && depth > 0) {
+    std::string types;
+    for (int i = lo; i <= hi; ++i) types += std::string(i > lo ? ", " : "") + TypeName(v.GetElement({i}).Deref());
+    out << pad << label << " " << KvVariantText(v) << "  (" << types << ")\n";
+    return;
+  }
+  out << pad << label << " array " << lo << ".." << hi << "\n";
+  for (int i = lo; i <= hi; ++i) ShowElement(out, v.GetElement({i}), "[" + std::to_string(i) + "]", depth + 1);
+}
+}  // namespace
+
+std::string KvShowJob(KvAppStore& store, const std::string& job) {
+  for (const auto& j : store.Jobs()) {
+    if (j.Job != job) continue;
+    std::ostringstream out;
+    out << "job " << j.Job << " as the server stored it\n";
+    const Variant req = KvDecodeValue(j.RequestBytes);
+    static const char* const kParts[] = {"environment", "option captions", "option values", "period information",
+                                         "dynamic date fields"};
+    if (!VarIsArray(req)) {
+      ShowElement(out, req, "request", 0);
+      return out.str();
+    }
+    for (int i = VarArrayLowBound(req, 1); i <= VarArrayHighBound(req, 1); ++i)
+      ShowElement(out, req.GetElement({i}), "[" + std::to_string(i) + "] " + (i >= 0 && i < 5 ? kParts[i] : "part"), 0);
+    return out.str();
+  }
+  return {};
 }

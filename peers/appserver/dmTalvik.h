@@ -73,5 +73,8 @@ class TdmTalvik : public TAutoObject {
 
 // The readable listing of a store's jobs and schemes (kvappserver --list).
 std::string KvListStore(KvAppStore& store);
+// One stored job's request, element by element, each with its type (wide text, number,
+// date-time ...): what the server received, decoded. Empty when the job is unknown.
+std::string KvShowJob(KvAppStore& store, const std::string& job);
 // A Variant as readable text ("[1, 'a', ["x"]]"); wide texts as UTF-8.
 std::string KvVariantText(const Variant& v);

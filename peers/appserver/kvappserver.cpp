@@ -9,9 +9,11 @@
 //       error (time, client, member, outcome, duration; never an argument's value).
 //   kvappserver [--db FILE] --list
 //       prints the stored jobs (with their status history) and condition schemes.
-//   kvappserver [--db FILE] --fail-requests TEXT | --accept-requests
-//       switches Request and Request1 to answer "ERROR" with TEXT as the error
-//       description, or back to normal.
+//   kvappserver [--db FILE] --show JOB
+//       prints one job's request element by element, each with its type.
+//   kvappserver [--db FILE] --fail-requests TEXT [--fail-answer ANSWER] | --accept-requests
+//       switches Request and Request1 to answer "ERROR" (or ANSWER, another spelling of
+//       it) with TEXT as the error description, or back to normal.
 //   kvappserver [--db FILE] --set-rights USER PROGRAM FLAGS [LIMITED]
 //       stores a user's rights for a program ("*" for every program).
 // The database file defaults to $KV_APPSERVER_DB, else kvappserver.db in $TMPDIR or /tmp.
@@ -190,8 +192,8 @@ int RunDaemon(const std::string& db, const std::string& address, int port, const
 int main(int argc, char** argv) {
   std::string db = KvAppStore::DefaultFileName(), address = "127.0.0.1", portFile;
   int port = 2110;
-  enum class Action { Serve, List, Fail, Accept, Rights } action = Action::Serve;
-  std::string failText;
+  enum class Action { Serve, List, Show, Fail, Accept, Rights } action = Action::Serve;
+  std::string failText, failAnswer, showJob;
   std::vector<std::string> rights;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -207,7 +209,9 @@ int main(int argc, char** argv) {
     else if (a == "--address") address = next();
     else if (a == "--port-file") portFile = next();
     else if (a == "--list") action = Action::List;
+    else if (a == "--show") { action = Action::Show; showJob = next(); }
     else if (a == "--fail-requests") { action = Action::Fail; failText = next(); }
+    else if (a == "--fail-answer") failAnswer = next();
     else if (a == "--accept-requests") action = Action::Accept;
     else if (a == "--set-rights") {
       action = Action::Rights;
@@ -224,10 +228,21 @@ int main(int argc, char** argv) {
         std::cout << KvListStore(store);
         return 0;
       }
+      case Action::Show: {
+        KvAppStore store(db);
+        const std::string text = KvShowJob(store, showJob);
+        if (text.empty()) {
+          std::cerr << "kvappserver: no job " << showJob << "\n";
+          return 1;
+        }
+        std::cout << text;
+        return 0;
+      }
       case Action::Fail:
       case Action::Accept: {
         KvAppStore store(db);
         store.SetSetting("fail-requests", action == Action::Fail ? failText : "");
+        store.SetSetting("fail-answer", action == Action::Fail ? failAnswer : "");
         return 0;
       }
       case Action::Rights: {

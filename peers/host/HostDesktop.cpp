@@ -7,7 +7,9 @@
 #include "peers/host/HostShell.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/graphics/png.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/keys.h"
 
@@ -167,9 +169,25 @@ void KvHostShell::PressKey(const std::string& spec) {
 }
 
 void KvHostShell::ClickControl(TComponent* control) {
+  // A menu item is picked as from its open menu.
+  if (auto* item = dynamic_cast<TMenuItem*>(control)) {
+    item->Click();
+    Pump();
+    return;
+  }
   auto* c = dynamic_cast<TControl*>(control);
   if (!c) throw Failure(Utf8(control->Name()) + " is not a control");
   ::ClickControl(c);
+}
+
+void KvHostShell::SaveSnapshot(const std::string& file) {
+  TCustomForm* form = CurrentForm();
+  TBitmap bitmap;
+  bitmap.SetSize(form->Width(), form->Height());
+  form->PaintTo(bitmap.Canvas(), 0, 0);
+  SavePngToFile(bitmap, AnsiString(file));
+  Print("snapshot " + Utf8(form->Name()) + " " + std::to_string(form->Width()) + "x" +
+        std::to_string(form->Height()));
 }
 
 }  // namespace kvhost

@@ -2,6 +2,7 @@
 #include "peers/host/HostShell.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "peers/sysobj/SysObject.h"
 #include "platform/classes/stringlist.h"
@@ -252,9 +253,27 @@ TCustomForm* KvHostShell::CurrentForm() {
 
 TComponent* KvHostShell::NamedControl(const std::string& name) {
   TCustomForm* form = CurrentForm();
-  TComponent* c = form->FindComponent(Utf8ToCodePage(name, GetACP()));
-  if (!c) throw Failure("no component named " + name + " on " + Utf8(form->Name()));
-  return c;
+  // NAME>N: the N-th field shown inside the named control, in tab order (the parts of a
+  // composite control, which carry no names of their own).
+  const std::size_t mark = name.find('>');
+  const std::string own = mark == std::string::npos ? name : name.substr(0, mark);
+  TComponent* c = form->FindComponent(Utf8ToCodePage(own, GetACP()));
+  if (!c) throw Failure("no component named " + own + " on " + Utf8(form->Name()));
+  if (mark == std::string::npos) return c;
+  auto* parent = dynamic_cast<TWinControl*>(c);
+  const int n = std::atoi(name.c_str() + mark + 1);
+  if (!parent || n < 1) throw Failure("no field " + name.substr(mark + 1) + " inside " + own);
+  std::vector<TWinControl*> all;
+  parent->GetTabOrderList(all);
+  int seen = 0;
+  for (TWinControl* w : all) {
+    if (!w->WinControls().empty()) continue;
+    bool showing = true;
+    for (TControl* up = w; up && up != parent; up = up->Parent())
+      if (!up->Visible() || !up->Enabled()) showing = false;
+    if (showing && ++seen == n) return w;
+  }
+  throw Failure("no field " + name.substr(mark + 1) + " inside " + own);
 }
 
 void KvHostShell::Pump() {
@@ -424,6 +443,8 @@ bool KvHostShell::RunAction(const std::vector<Action>& actions, std::size_t& ind
       CurrentForm()->FocusControl(target);
     } else if (a.verb == "click") {
       ClickControl(NamedControl(a.args[0]));
+    } else if (a.verb == "snapshot") {
+      SaveSnapshot(a.args[0]);
     } else if (a.verb == "answer") {
       FAnswers.push_back({a.args[0], a.args[1]});
     } else if (a.verb == "lookup") {
@@ -524,6 +545,23 @@ void KvHostShell::Expect(const Action& a) {
   if (what == "closed" || what == "open") {
     const bool closed = s.Controller->IsFormClosed();
     if (closed != (what == "closed")) fail(closed ? "the form is closed" : "the form is open");
+    return;
+  }
+  if (what == "focused") {
+    auto* c = dynamic_cast<TWinControl*>(NamedControl(a.args[1]));
+    if (!c || !c->HandleAllocated() || GetFocus() != c->Handle()) {
+      TWinControl* f = FindControl(GetFocus());
+      fail("the focus is on " + (f ? Utf8(f->Name()) : std::string("no control of the form")));
+    }
+    return;
+  }
+  if (what == "control") {
+    TComponent* c = NamedControl(a.args[1]);
+    const AnsiString prop = Utf8ToCodePage(a.args[2], GetACP());
+    if (!IsPublishedProp(c, prop)) fail(a.args[1] + " has no property " + a.args[2]);
+    const std::string got = VariantText(GetPropValue(c, prop, false));
+    const std::string want = VariantText(ToVariant(*a.value));
+    if (got != want) fail(a.args[1] + "." + a.args[2] + " is " + got + ", not " + want);
     return;
   }
 }

@@ -127,6 +127,8 @@ class KvHostShell : public TObject {
   void TypeText(TWinControl* target, const AnsiString& text);
   void PressKey(const std::string& spec);
   void ClickControl(TComponent* control);
+  // The current form painted and written as a PNG picture.
+  void SaveSnapshot(const std::string& file);
 
   std::ostream& FOut;
   std::string FLibraryPath;

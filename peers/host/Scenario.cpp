@@ -244,6 +244,7 @@ const std::map<std::string, VerbShape>& Verbs() {
       {"pump", {0, 0}},       {"wait-closed", {0, 0}}, {"echo", {0, -1}},
       // The host's lookup windows (peers/sysobj).
       {"lookup", {1, -1}},    {"pickdate", {1, 1}},
+      {"snapshot", {1, 1}},
   };
   return verbs;
 }
@@ -254,7 +255,7 @@ const std::map<std::string, VerbShape>& Expectations() {
       {"rc", {1, 1}},          {"value", {1, 1, 0}},  {"error", {0, 1}},
       {"event", {1, 2}},       {"last-events", {0, -1}}, {"event-result", {2, 3, 2}},
       {"result", {1, 2, 1}},   {"box", {0, 1}},       {"no-box", {0, 0}},
-      {"closed", {0, 0}},      {"open", {0, 0}},
+      {"closed", {0, 0}},      {"open", {0, 0}},      {"control", {3, 3, 2}},  {"focused", {1, 1}},
   };
   return expectations;
 }

@@ -11,7 +11,8 @@ TEST_F(BaseGeneHostTest, AWrongDateIsRefusedOnLeavingAndNothingIsCheckedTowardsC
       "controller\n"
       "init\n"
       "show\n"
-      "key Ctrl+Tab\n"
+      // The system options are the third page, after the report's own two.
+      "key Ctrl+Tab Ctrl+Tab\n"
       "type edPrintDate \"20240230\"\n"
       "key Tab\n"
       "expect box 000005\n"

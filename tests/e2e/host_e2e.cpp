@@ -105,7 +105,8 @@ TEST_F(HostTest, TheUsersKeysAndClicksReachTheWindow) {
       "key Tab Shift+Tab F1 a\n"
       "click btnOk\n"
       "expect open\n"
-      "expect no-box\n"
+      // The click reached OK: its required-field check refuses the empty conditions.
+      "expect box 000037\n"
       // The report date lies on a page that is not shown: the platform refuses the focus.
       "type edPrintDate \"20240131\"\n"
       "expect error \"Cannot focus\"\n"

@@ -1,0 +1,176 @@
+// The main job's two waits, each against its baseline measured side by side in the same run,
+// with the application server in process (argument 0) and through the kvappserver daemon on
+// loopback (argument 1):
+//   shown_vs_load: from the controller's creation of the report window to the window shown
+//     (the form, its start with the connection, the rights, the presets and the account
+//     depth, showing) against loading the window's stored descriptions alone. Goal: at most 3.
+//   ok_vs_call_insert: from OK to the job stored (the request built, converted and queued)
+//     against a bare late-bound call to the same server plus one SQLite insert of the same
+//     request's bytes. Goal: at most 2.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "common/SystemObject.h"
+#include "controls/SelectPnl.h"
+#include "platform/com/comobj.h"
+#include "platform/data/wire.h"
+#include "platform/os/config.h"
+#include "platform/ui/mask.h"
+#include "platform/ui/stdctrls.h"
+#include "report/Gldp41.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// A machine of the suite: the installation key, the server's ProgID, a client profile
+// naming the application server in process or the daemon started here.
+class BenchMachine {
+ public:
+  explicit BenchMachine(bool daemon) {
+    std::string tmpl = (fs::temp_directory_path() / "kvbench-mainjob-XXXXXX").string();
+    FRoot = mkdtemp(tmpl.data());
+    fs::create_directories(FRoot + "/c/Trevalo/Client");
+    setenv("KV_REGISTRY", (FRoot + "/registry.txt").c_str(), 1);
+    setenv("KV_APPSERVER_DB", (FRoot + "/appserver.db").c_str(), 1);
+    std::ofstream(FRoot + "/registry.txt")
+        << "[HKEY_LOCAL_MACHINE\\Software\\KVT\\Trevalo]\nClientPath = sz:C:\\Trevalo\\Client\\\n"
+        << "[HKEY_CLASSES_ROOT\\TalvikS.dmTalvik\\InprocServer32]\n@ = sz:" << KV_BENCH_LIBRARY_DIR
+        << "/TalvikS.dll\nEntry = sz:KvCreateTalvikServer\n";
+    PlatformConfig config;
+    config.Drives['C'] = FRoot + "/c";
+    config.TempFolder = FRoot;
+    config.RegistryFile = FRoot + "/registry.txt";
+    config.LibraryFolders = {KV_BENCH_LIBRARY_DIR};
+    SetPlatformConfig(config);
+    std::string address = "127.0.0.1", port = "211";
+    if (daemon) {
+      const std::string portFile = FRoot + "/port";
+      FDaemon = fork();
+      if (FDaemon == 0) {
+        freopen("/dev/null", "w", stderr);
+        execl(KV_BENCH_DAEMON, "kvappserver", "--db", (FRoot + "/appserver.db").c_str(), "--port", "0",
+              "--port-file", portFile.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      for (int i = 0; i < 500 && port == "211"; ++i) {
+        std::ifstream in(portFile);
+        std::string p;
+        if (in >> p) port = p;
+        else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      address = "localhost";
+    }
+    std::ofstream(FRoot + "/c/Trevalo/Client/TrevaloC.ini")
+        << "[Server Information]\nComputerName=" << address << "\nServerPort=" << port << "\n";
+  }
+  ~BenchMachine() {
+    if (FDaemon > 0) {
+      kill(FDaemon, SIGTERM);
+      waitpid(FDaemon, nullptr, 0);
+    }
+    std::error_code ec;
+    fs::remove_all(FRoot, ec);
+  }
+  const std::string& Root() const { return FRoot; }
+
+ private:
+  std::string FRoot;
+  pid_t FDaemon = -1;
+};
+
+// One insert of a job row in its own transaction, as the server's store makes it.
+class KvInsertBaseline {
+ public:
+  explicit KvInsertBaseline(const std::string& file) {
+    sqlite3_open(file.c_str(), &FDb);
+    sqlite3_exec(FDb, "CREATE TABLE IF NOT EXISTS jobs (id INTEGER PRIMARY KEY, request BLOB)", nullptr, nullptr,
+                 nullptr);
+    sqlite3_prepare_v2(FDb, "INSERT INTO jobs (request) VALUES (?)", -1, &FInsert, nullptr);
+  }
+  ~KvInsertBaseline() {
+    sqlite3_finalize(FInsert);
+    sqlite3_close(FDb);
+  }
+  void Insert(const std::string& bytes) {
+    sqlite3_bind_blob(FInsert, 1, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    sqlite3_step(FInsert);
+    sqlite3_reset(FInsert);
+  }
+
+ private:
+  sqlite3* FDb = nullptr;
+  sqlite3_stmt* FInsert = nullptr;
+};
+
+void BM_MainJob(benchmark::State& state) {
+  BenchMachine machine(state.range(0) == 1);
+  const Variant system = KvTestSystemObject();
+  KvInsertBaseline baseline(machine.Root() + "/baseline.db");
+  double load = 0, shown = 0, ok = 0, callAndInsert = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    delete NewForm<TfrmGldp41>(nullptr);
+    load += Since(start);
+
+    // What the controller does with the host's start parameters: the form of the report
+    // class, the module's file name, the system object, the start, the showing.
+    start = Clock::now();
+    auto* form = NewForm<TfrmGldp41>(nullptr);
+    form->SetModuleFileName("C:\\Trevalo\\Client\\C_PKG\\GLDP41C.Dll");
+    form->SystemObject = system;
+    const bool started = form->Initialize(VarArrayOf({"U01", "C01", "DB01", 0, ""}));
+    form->Show();
+    shown += Since(start);
+    if (!started) {
+      static std::string why;
+      why = "the report window did not start: " + std::string(form->MessageTexts);
+      state.SkipWithError(why.c_str());
+      delete form;
+      break;
+    }
+    form->ed01->SetText("R01");
+    form->sp02->ListView->AddRow({"D01", "管理部"});
+    form->sp03->BeginMaskEdit->SetText("2024/11/01");
+    form->sp03->FinalMaskEdit->SetText("2024/11/30");
+    form->ShowSubmitMessage = false;
+    form->CloseAfterOk = false;
+    start = Clock::now();
+    form->btnOkClick(nullptr);
+    ok += Since(start);
+    if (form->ResultCode != 1) {
+      static std::string why;
+      why = "the job was not queued: " + std::string(form->MessageTexts);
+      state.SkipWithError(why.c_str());
+      delete form;
+      break;
+    }
+    const std::string bytes = KvEncodeValue(form->Request);
+    start = Clock::now();
+    benchmark::DoNotOptimize(OleFunction(form->AppServer, "SQLType"));
+    baseline.Insert(bytes);
+    callAndInsert += Since(start);
+    delete form;
+  }
+  state.counters["shown_vs_load"] = load > 0 ? shown / load : 0;
+  state.counters["ok_vs_call_insert"] = callAndInsert > 0 ? ok / callAndInsert : 0;
+}
+BENCHMARK(BM_MainJob)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
