@@ -31,49 +31,17 @@
 #include <vector>
 
 #include "peers/kvdownload/KvArchive.h"
+#include "peers/callrecord/KvPeerSettings.h"
 #include "platform/os/paths.h"
-#include "platform/os/registry.h"
 
 namespace {
 
 constexpr const char* kSettingsKey = "Software\\HNOV\\KVDownLoad";
 constexpr std::size_t kErrorBufferSize = 256;
 
-std::string Setting(const char* name) {
-  try {
-    TRegistry reg;
-    reg.RootKey = HKEY_LOCAL_MACHINE;
-    if (!reg.OpenKeyReadOnly(kSettingsKey)) return {};
-    return reg.ReadString(name);
-  } catch (...) {
-    return {};
-  }
-}
-
-// The native name of a configured or given path.
-std::string Native(const std::string& path) {
-  if (!path.empty() && path.front() == '/') return path;
-  return ResolveNativePath(path);
-}
-
-std::string Field(const std::string& s) {
-  std::string out;
-  for (const char c : s) {
-    if (c == '\t') out += "\\t";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\n') out += "\\n";
-    else out += c;
-  }
-  return out;
-}
-
-void Record(const std::vector<std::string>& fields) {
-  const std::string file = Setting("CallRecord");
-  if (file.empty()) return;
-  std::string line;
-  for (const std::string& f : fields) line += (line.empty() ? "" : "\t") + Field(f);
-  std::ofstream(Native(file), std::ios::app | std::ios::binary) << line << "\n";
-}
+std::string Setting(const char* name) { return kvpeer::Setting(kSettingsKey, name); }
+std::string Native(const std::string& path) { return kvpeer::NativePath(path); }
+void Record(const std::vector<std::string>& fields) { kvpeer::RecordCall(kSettingsKey, fields); }
 
 const char* Text(const char* s) { return s ? s : ""; }
 
@@ -102,7 +70,7 @@ std::string ServerFile(const std::string& remote, std::string& why) {
     why = "no file server is configured";
     return {};
   }
-  AnsiString windows = server.front() == '/' ? NativeToWindowsPath(server) : AnsiString(server);
+  AnsiString windows = kvpeer::WindowsFolder(server);
   std::string step;
   std::vector<std::string> steps;
   for (const char c : remote + "\\") {

@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "peers/callrecord/KvPeerSettings.h"
 #include "platform/os/paths.h"
-#include "platform/os/registry.h"
 #include "platform/rtl/types.h"
 
 namespace {
@@ -34,46 +34,15 @@ constexpr const char* kSettingsKey = "Software\\KVT\\Pelrune";
 constexpr long kTimeoutSeconds = 30;
 constexpr std::size_t kMaxReply = 16u * 1024u * 1024u;
 
-std::string Setting(const char* name) {
-  try {
-    TRegistry reg;
-    reg.RootKey = HKEY_LOCAL_MACHINE;
-    if (!reg.OpenKeyReadOnly(kSettingsKey)) return {};
-    return reg.ReadString(name);
-  } catch (...) {
-    return {};
-  }
-}
-
-std::string Native(const std::string& path) {
-  if (!path.empty() && path.front() == '/') return path;
-  return ResolveNativePath(path);
-}
-
-std::string Field(const std::string& s) {
-  std::string out;
-  for (const char c : s) {
-    if (c == '\t') out += "\\t";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\n') out += "\\n";
-    else out += c;
-  }
-  return out;
-}
-
-void Record(const std::vector<std::string>& fields) {
-  const std::string file = Setting("CallRecord");
-  if (file.empty()) return;
-  std::string line;
-  for (const std::string& f : fields) line += (line.empty() ? "" : "\t") + Field(f);
-  std::ofstream(Native(file), std::ios::app | std::ios::binary) << line << "\n";
-}
+std::string Setting(const char* name) { return kvpeer::Setting(kSettingsKey, name); }
+std::string Native(const std::string& path) { return kvpeer::NativePath(path); }
+void Record(const std::vector<std::string>& fields) { kvpeer::RecordCall(kSettingsKey, fields); }
 
 std::string ReplyFromFolder(const std::string& folder, const std::string& operation) {
   if (operation.empty() || operation.find_first_of("\\/:") != std::string::npos ||
       operation.find("..") != std::string::npos)
     return {};
-  const AnsiString windows = folder.front() == '/' ? NativeToWindowsPath(folder) : AnsiString(folder);
+  const AnsiString windows = kvpeer::WindowsFolder(folder);
   std::ifstream in(ResolveNativePath(IncludeTrailingBackslash(windows) + operation + ".xml"), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
