@@ -49,8 +49,11 @@ struct ZipCloser {
 std::string TargetOf(const std::string& folder, const std::vector<std::string>& steps, std::string& error) {
   AnsiString windows = NativeToWindowsPath(folder);
   for (const std::string& s : steps) windows = IncludeTrailingBackslash(windows) + s;
-  std::string native = ResolveNativePath(windows);
-  if (native.empty()) native = folder + "/" + steps.back();
+  const std::string native = ResolveNativePath(windows);
+  if (native.empty()) {
+    error = "cannot be placed in the folder";
+    return {};
+  }
   // Every step below the folder must be a plain folder (or, at the end, a plain file or
   // nothing yet): a link would carry the file elsewhere.
   const fs::path base = fs::path(folder).lexically_normal();
