@@ -113,6 +113,19 @@ TEST_F(ServerModuleTest, AModuleInNoFolderIsFetchedIntoTheServerPackageFolder) {
   EXPECT_TRUE(Desktop().Records().empty());
 }
 
+TEST_F(ServerModuleTest, AFailedFetchAsksTheUserAndRunsNothing) {
+  Set("Software\\HNOV\\Tolvenor", "GoAhead", "1");
+  Desktop().Press(KvResponderMatch{"MessageDlg", "", "", ""}, "Abort");
+  EXPECT_FALSE(Run());
+  ASSERT_EQ(Desktop().Records().size(), 1u);
+  EXPECT_EQ(Desktop().Records()[0].Text,
+            "DownLoad new file[C:\\Trevalo\\Server\\Work\\S_PKG\\GLDP41S.DLL] failed. "
+            "the file server has no \\\\demosrv\\pkg\\gldp41s.dll.zip");
+  EXPECT_TRUE(Executed().empty());
+  // The upgrader's error text is its own: the form records nothing.
+  EXPECT_EQ(form->MessageTexts, "");
+}
+
 TEST_F(ServerModuleTest, TheModulesResultTextEndsInMessageTexts) {
   Install("C_PKG");
   // A text after a job that ran.
