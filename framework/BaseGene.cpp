@@ -1,5 +1,6 @@
 // BaseGene: the base function form's start and life cycle, its keys and page changes.
 #include "framework/BaseGene.h"
+#include "framework/ServerModuleU.h"
 
 #include <algorithm>
 
@@ -551,10 +552,12 @@ TButton* TfrmBaseGene::OkButton() const { return btnOk; }
 // The companion server module and the condition schemes: their work lies in their own
 // subjects; the base form's slots answer for a form that has none.
 
-bool TfrmBaseGene::RunServerModule(const AnsiString&, const AnsiString&, const AnsiString&, const AnsiString&,
-                                   const AnsiString&, const AnsiString&, const AnsiString&, Variant, Integer,
-                                   const AnsiString&) {
-  return false;
+bool TfrmBaseGene::RunServerModule(const AnsiString& JobId, const AnsiString& ProgramId, const AnsiString& ExtName,
+                                   const AnsiString& CompanyId, const AnsiString& UserId,
+                                   const AnsiString& ReportKind, const AnsiString& DbName, Variant Values,
+                                   Integer Mode, const AnsiString& JobName) {
+  return RunServerModuleFor(JobId, ProgramId, ExtName, CompanyId, UserId, ReportKind, DbName, Values, Mode, JobName,
+                            this);
 }
 bool TfrmBaseGene::SaveScheme(const AnsiString&, const AnsiString&, bool) { return false; }
 bool TfrmBaseGene::LoadScheme(const AnsiString&, const AnsiString&) { return false; }

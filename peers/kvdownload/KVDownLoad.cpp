@@ -1,0 +1,193 @@
+// KVDownLoad.dll, the suite's download library: tells whether the file server holds a newer
+// copy of a program file, downloads a file from the server, unpacks an archive into a folder.
+//
+// Settings: HKEY_LOCAL_MACHINE "Software\HNOV\KVDownLoad"
+//   FileServer   the file server's folder (a Windows path, or a native one starting with "/").
+//                A remote name is a path on the server, "\\SERVER\Share\S_PKG\x.dll.zip" or
+//                "C:\Pkg\x.dll.zip": its steps are looked up below this folder, ignoring case
+//                ("<FileServer>\server\share\s_pkg\x.dll.zip"); a ".." step is refused.
+//   CallRecord   a file to which every call is appended as one line of tab-separated fields
+//                (the entry's name, its texts, and "ok" or the error text); none when empty.
+//
+// Newer: the stamp is a date and time written with its digits first to last (year, month,
+// day, hour, minute, second: "20261201120000"; other characters are skipped, missing digits
+// count as 0). The server's copy is newer when the local file does not exist, or when the
+// stamp comes after the local file's modification time. Unpacked files take the time their
+// archive gives them, so a file unpacked from an archive made at the stamp is current.
+//
+// A download is written beside its target and put in its place only when complete, so a
+// link or an old file of that name is replaced, never written through.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "peers/kvdownload/KvArchive.h"
+#include "peers/callrecord/KvPeerSettings.h"
+#include "platform/os/paths.h"
+
+namespace {
+
+constexpr const char* kSettingsKey = "Software\\HNOV\\KVDownLoad";
+constexpr std::size_t kErrorBufferSize = 256;
+
+std::string Setting(const char* name) { return kvpeer::Setting(kSettingsKey, name); }
+std::string Native(const std::string& path) { return kvpeer::NativePath(path); }
+void Record(const std::vector<std::string>& fields) { kvpeer::RecordCall(kSettingsKey, fields); }
+
+const char* Text(const char* s) { return s ? s : ""; }
+
+bool Fail(char* buffer, const std::string& text) {
+  if (buffer) {
+    const std::size_t n = std::min(text.size(), kErrorBufferSize - 1);
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+  }
+  return false;
+}
+
+std::string StampDigits(const std::string& stamp) {
+  std::string digits;
+  for (const char c : stamp)
+    if (c >= '0' && c <= '9') digits += c;
+  if (digits.empty()) return {};
+  digits.resize(14, '0');
+  return digits;
+}
+
+// The file server's native file for a remote name; empty with Why when there is none.
+std::string ServerFile(const std::string& remote, std::string& why) {
+  const std::string server = Setting("FileServer");
+  if (server.empty()) {
+    why = "no file server is configured";
+    return {};
+  }
+  AnsiString windows = kvpeer::WindowsFolder(server);
+  std::string step;
+  std::vector<std::string> steps;
+  for (const char c : remote + "\\") {
+    if (c != '\\' && c != '/') {
+      step += c;
+      continue;
+    }
+    if (!step.empty()) steps.push_back(step);
+    step.clear();
+  }
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    std::string s = steps[i];
+    if (i == 0 && s.size() == 2 && s[1] == ':') s.resize(1);  // a drive letter
+    if (s == "." || s == ".." || s.find(':') != std::string::npos) {
+      why = "the remote name " + remote + " is not a path on the server";
+      return {};
+    }
+    windows = IncludeTrailingBackslash(windows) + s;
+  }
+  const std::string file = steps.empty() ? std::string() : ResolveNativePath(windows);
+  struct stat st{};
+  if (file.empty() || ::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = "the file server has no " + remote;
+    return {};
+  }
+  return file;
+}
+
+// Copies source to target through a new file beside it; the number of bytes, or -1 with Why.
+long long CopyInto(const std::string& source, const std::string& target, std::string& why) {
+  std::ifstream in(source, std::ios::binary);
+  if (!in) {
+    why = "cannot read " + source;
+    return -1;
+  }
+  std::string temp = target + ".kvdl-XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) {
+    why = "cannot write " + target + ": " + std::strerror(errno);
+    return -1;
+  }
+  long long total = 0;
+  char buffer[64 * 1024];
+  bool ok = true;
+  while (ok && in) {
+    in.read(buffer, sizeof buffer);
+    const std::streamsize n = in.gcount();
+    if (n > 0 && ::write(fd, buffer, static_cast<std::size_t>(n)) != n) ok = false;
+    total += n;
+  }
+  ok = ok && ::close(fd) == 0;
+  if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+    why = "cannot write " + target + ": " + std::strerror(errno);
+    ::unlink(temp.c_str());
+    return -1;
+  }
+  return total;
+}
+
+}  // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) std::uint8_t CompareFileToDown(const char* Modify, const char* LocalFile) {
+  const std::string local = Native(Text(LocalFile));
+  struct stat st{};
+  bool newer = true;
+  if (!local.empty() && ::stat(local.c_str(), &st) == 0) {
+    const std::string stamp = StampDigits(Text(Modify));
+    std::tm tm{};
+    localtime_r(&st.st_mtime, &tm);
+    char own[32];
+    std::strftime(own, sizeof own, "%Y%m%d%H%M%S", &tm);
+    newer = !stamp.empty() && stamp > own;
+  }
+  Record({"CompareFileToDown", Text(Modify), Text(LocalFile), newer ? "yes" : "no"});
+  return newer ? 1 : 0;
+}
+
+__attribute__((visibility("default"))) std::uint8_t KVDownLoadFileEx(
+    std::int32_t Mode, const char* Server, const char* Product, const char* Timeout, const char* RemoteFile,
+    const char* LocalFile, std::int32_t* Size, char* ErrorText, std::int32_t* Status, std::uint8_t Quiet) {
+  (void)Mode;
+  (void)Server;
+  (void)Quiet;
+  std::string why;
+  long long bytes = -1;
+  const std::string source = ServerFile(Text(RemoteFile), why);
+  if (!source.empty()) {
+    const std::string target = Native(Text(LocalFile));
+    if (target.empty()) why = std::string("cannot write ") + Text(LocalFile);
+    else bytes = CopyInto(source, target, why);
+  }
+  if (Size) *Size = bytes < 0 ? 0 : static_cast<std::int32_t>(std::min<long long>(bytes, INT32_MAX));
+  if (Status) *Status = bytes < 0 ? 1 : 0;
+  Record({"KVDownLoadFileEx", Text(Product), Text(Timeout), Text(RemoteFile), Text(LocalFile), bytes < 0 ? why : "ok"});
+  return bytes < 0 ? Fail(ErrorText, why) : 1;
+}
+
+__attribute__((visibility("default"))) std::uint8_t UnZipFilesOrDir(const char* ZipFile, const char* Folder,
+                                                                    char* ErrorText, std::int32_t* Count) {
+  std::string why;
+  int count = 0;
+  const std::string zip = Native(Text(ZipFile));
+  const std::string folder = Native(ExcludeTrailingBackslash(Text(Folder)));
+  const bool ok = !zip.empty() && !folder.empty() && kvdl::UnpackArchive(zip, folder, why, count);
+  if (!ok && why.empty()) why = std::string("cannot unpack ") + Text(ZipFile);
+  if (Count) *Count = count;
+  Record({"UnZipFilesOrDir", Text(ZipFile), Text(Folder), ok ? "ok" : why});
+  return ok ? 1 : Fail(ErrorText, why);
+}
+
+// Entries of the suite's library that this one does not offer: they answer no.
+__attribute__((visibility("default"))) std::uint8_t CompareFileToDownEx() { return 0; }
+__attribute__((visibility("default"))) std::uint8_t NeedDownLoad() { return 0; }
+__attribute__((visibility("default"))) std::uint8_t UnZipFilesList() { return 0; }
+__attribute__((visibility("default"))) std::uint8_t UnZipFilesXML() { return 0; }
+__attribute__((visibility("default"))) std::uint8_t GetFileList() { return 0; }
+
+}  // extern "C"

@@ -1,0 +1,283 @@
+// The module upgrader against the real KVDownLoad.dll and a file server folder: the switch,
+// the descriptor, fetching and unpacking a newer file, the Abort/Retry loop, and archives
+// that try to write outside the folder.
+#include "support/KVDownLoadNewFileU.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "os/TempInstall.h"
+#include "platform/os/paths.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/dialogs.h"
+#include "support/LibStrsFields.h"
+#include "support/ZipWriter.h"
+
+namespace {
+
+const char* const kModule = "C:\\Server\\S_PKG\\GLDP41S.DLL";
+const char* const kRemoteDir = "\\\\DEMOSRV\\Trevalo\\S_PKG\\";
+const char* const kStamp = "20261201120000";
+// Where the server keeps the module's archive: the remote name in lower case, below the
+// file server's folder.
+const char* const kServerArchive = "c/FileServer/demosrv/trevalo/s_pkg/gldp41s.dll.zip";
+
+class Upgrader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Desktop().Reset();
+    Inst.Config.LibraryFolders = {std::string(KV_TEST_BINARY_DIR) + "/out/bin"};
+    Inst.Apply();
+    Switch("1");
+    Inst.SetMachineString("Software\\HNOV\\KVDownLoad", "FileServer", "C:\\FileServer");
+    Inst.SetMachineString("Software\\HNOV\\KVDownLoad", "CallRecord", "C:\\calls.txt");
+    Inst.Write("c/Server/S_PKG/other.txt", "kept");
+  }
+  void TearDown() override { Desktop().Reset(); }
+
+  void Switch(const std::string& value) const { Inst.SetMachineString("Software\\HNOV\\Tolvenor", "GoAhead", value); }
+  void Publish(const ZipWriter& zip) const { Inst.Write(kServerArchive, zip.Bytes()); }
+  void PublishModule(const std::string& content) const { Publish(ZipWriter().Add("GLDP41S.DLL", content)); }
+
+  // The calls the library recorded, one line each.
+  std::vector<std::string> Calls(const std::string& entry = "") const {
+    std::istringstream in(Inst.Read("c/calls.txt"));
+    std::vector<std::string> calls;
+    for (std::string line; std::getline(in, line);)
+      if (entry.empty() || line.rfind(entry + "\t", 0) == 0) calls.push_back(line);
+    return calls;
+  }
+  bool Download(const std::string& modify, bool showDialogs, AnsiString& error) const {
+    return DownloadNewFile(modify, kRemoteDir, kModule, showDialogs, error);
+  }
+  static std::string UpgraderLog() {
+    std::ifstream in(ResolveNativePath(UpgraderLogFileName()), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  TempInstall Inst;
+};
+
+TEST_F(Upgrader, TheSwitchIsOnOnlyForOneWithBlanksAround) {
+  const struct {
+    const char* Value;
+    bool On;
+  } cases[] = {{"1", true}, {" 1 ", true}, {"\t1", true}, {"01", false}, {"yes", false}, {"", false}, {"11", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Value);
+    Switch(c.Value);
+    EXPECT_EQ(IsUpgradeEnabled(), c.On);
+  }
+}
+
+TEST_F(Upgrader, AMissingSwitchKeyIsOffAndLogged) {
+  RegistryStore store = RegistryStore::Load(Inst.Registry);
+  store.DeleteKey(HKEY_LOCAL_MACHINE, "Software\\HNOV\\Tolvenor");
+  store.Save(Inst.Registry);
+  const std::size_t before = UpgraderLog().size();
+  EXPECT_FALSE(IsUpgradeEnabled());
+  const std::string added = UpgraderLog().substr(before);
+  EXPECT_NE(added.find("] Read Upgrader Registry Error: No UPGRADER_REGISTRY_PATH\r\n"), std::string::npos) << added;
+  // Switched off, a file is used as it is and the library is never asked.
+  AnsiString error = "untouched";
+  EXPECT_TRUE(Download(kStamp, true, error));
+  EXPECT_EQ(error, "untouched");
+  EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(Upgrader, DescriptorsInBothForms) {
+  const struct {
+    const char* Descriptor;
+    const char* Modify;
+    const char* Path;
+    const char* RemoteDir;
+  } cases[] = {
+      {"<Modify>20261201120000</Modify><Path>\\\\SRV\\Pkg\\S_PKG\\gldp41s.dll</Path>", "20261201120000",
+       "\\\\SRV\\Pkg\\S_PKG\\gldp41s.dll", "\\\\SRV\\Pkg\\S_PKG\\"},
+      {"Modify = '2026' Path = 'C:\\Pkg\\a.dll'", "2026", "C:\\Pkg\\a.dll", "C:\\Pkg\\"},
+      // The tagged form wins, for each item on its own.
+      {"Modify = 'old' <Modify>new</Modify> Path = 'C:\\P\\x.dll'", "new", "C:\\P\\x.dll", "C:\\P\\"},
+      // An opening tag without its closing tag gives an empty item, whatever else is there.
+      {"<Modify>2026 Modify = '2025'", "", "", ""},
+      {"Modify = '2026", "", "", ""},
+      {"nothing here", "", "", ""},
+      {"<Path>a.dll</Path>", "", "a.dll", ""},
+      {"", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Descriptor);
+    const KvUpdateDescriptor d = ParseUpdateDescriptor(c.Descriptor);
+    EXPECT_EQ(d.Modify, c.Modify);
+    EXPECT_EQ(d.Path, c.Path);
+    EXPECT_EQ(d.RemoteDir, c.RemoteDir);
+  }
+  EXPECT_EQ(NormalizeFolder("  C:\\Pkg "), "C:\\Pkg\\");
+  EXPECT_EQ(NormalizeFolder("C:\\Pkg\\"), "C:\\Pkg\\");
+  EXPECT_EQ(NormalizeFolder("   "), "");
+}
+
+TEST_F(Upgrader, ANewerFileIsFetchedInLowerCaseAndUnpackedOverTheLocalFolder) {
+  PublishModule("new module");
+  AnsiString error;
+  ASSERT_TRUE(UpdateFromDescriptor("<Modify>20261201120000</Modify><Path>\\\\DEMOSRV\\Trevalo\\S_PKG\\gldp41s.dll</Path>",
+                                   kModule, error, true))
+      << error;
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(Inst.Read("c/Server/S_PKG/GLDP41S.DLL"), "new module");
+  EXPECT_EQ(Inst.Read("c/Server/S_PKG/other.txt"), "kept");
+  // The archive is left in the temporary folder under the local name, case kept.
+  EXPECT_EQ(Inst.Read("temp/GLDP41S.DLL.zip"), Inst.Read(kServerArchive));
+  const std::vector<std::string> downloads = Calls("KVDownLoadFileEx");
+  ASSERT_EQ(downloads.size(), 1u);
+  EXPECT_EQ(downloads[0], "KVDownLoadFileEx\tHNOV\t60\t\\\\demosrv\\trevalo\\s_pkg\\gldp41s.dll.zip\t" +
+                              GetLongTempPath() + "GLDP41S.DLL.zip\tok");
+  EXPECT_EQ(Calls("UnZipFilesOrDir").at(0),
+            "UnZipFilesOrDir\t" + GetLongTempPath() + "GLDP41S.DLL.zip\tC:\\Server\\S_PKG\\\tok");
+  EXPECT_TRUE(Desktop().Records().empty());
+
+  // The unpacked file carries the archive's time, so the same stamp finds it current.
+  EXPECT_TRUE(Download(kStamp, true, error));
+  EXPECT_EQ(Calls("KVDownLoadFileEx").size(), 1u);
+  EXPECT_EQ(Calls("CompareFileToDown").back(), std::string("CompareFileToDown\t") + kStamp + "\t" + kModule + "\tno");
+  // A later stamp fetches it again.
+  PublishModule("newer module");
+  EXPECT_TRUE(Download("2026-12-02 08:00:00", false, error));
+  EXPECT_EQ(Inst.Read("c/Server/S_PKG/GLDP41S.DLL"), "newer module");
+}
+
+TEST_F(Upgrader, WhatFailsBeforeAnyDownloadIsReturnedAndLoggedWithoutADialog) {
+  const struct {
+    const char* Name;
+    std::string LibraryFolder;
+    const char* LocalFile;
+    const char* Expected;
+  } cases[] = {
+      {"library missing", "/nonexistent-folder", kModule, "function KvDownLoad.CompareFileToDown not found!"},
+      {"network path", std::string(KV_TEST_BINARY_DIR) + "/out/bin", "\\\\SRV\\Pkg\\ABCS.DLL",
+       "Net File can't update![\\\\SRV\\Pkg\\ABCS.DLL]"},
+      // A doubled separator anywhere reads as a network path: such a file is never written over.
+      {"doubled separator", std::string(KV_TEST_BINARY_DIR) + "/out/bin", "C:\\Server\\\\S_PKG\\GLDP41S.DLL",
+       "Net File can't update![C:\\Server\\\\S_PKG\\GLDP41S.DLL]"},
+  };
+  PublishModule("new module");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Inst.Config.LibraryFolders = {c.LibraryFolder};
+    Inst.Apply();
+    const std::size_t before = UpgraderLog().size();
+    AnsiString error;
+    EXPECT_FALSE(DownloadNewFile(kStamp, kRemoteDir, c.LocalFile, true, error));
+    EXPECT_EQ(error, c.Expected);
+    EXPECT_NE(UpgraderLog().substr(before).find(std::string("] ") + c.Expected + "\r\n"), std::string::npos);
+    EXPECT_TRUE(Desktop().Records().empty());
+    EXPECT_TRUE(Calls("KVDownLoadFileEx").empty());
+  }
+  EXPECT_FALSE(Inst.Exists("c/Server/S_PKG/GLDP41S.DLL"));
+}
+
+TEST_F(Upgrader, RetryRepeatsTheDownloadUntilTheUserAborts) {
+  int shown = 0;
+  Desktop().AddResponder(KvResponderMatch{"MessageDlg", "", "", ""}, [&](TCustomForm& form, KvDesktopRecord&) {
+    PressButton(form, ++shown < 3 ? "Retry" : "Abort");
+  }, -1);
+  AnsiString error;
+  EXPECT_FALSE(Download(kStamp, true, error));
+  const std::string expected = std::string("DownLoad new file[") + kModule +
+                               "] failed. the file server has no \\\\demosrv\\trevalo\\s_pkg\\gldp41s.dll.zip";
+  EXPECT_EQ(error, expected);
+  EXPECT_EQ(Calls("KVDownLoadFileEx").size(), 3u);
+  ASSERT_EQ(Desktop().Records().size(), 3u);
+  const KvDesktopRecord& box = Desktop().Records()[0];
+  EXPECT_EQ(box.Text, expected);
+  EXPECT_EQ(box.Buttons, (std::vector<AnsiString>{"Abort", "Retry"}));
+  EXPECT_NE(UpgraderLog().find(expected), std::string::npos);
+
+  // Without dialogs the first failure ends it.
+  Desktop().Reset();
+  EXPECT_FALSE(Download(kStamp, false, error));
+  EXPECT_EQ(error, expected);
+  EXPECT_EQ(Calls("KVDownLoadFileEx").size(), 4u);
+  EXPECT_TRUE(Desktop().Records().empty());
+
+  // A retry after the server has the file succeeds.
+  Desktop().AddResponder(KvResponderMatch{"MessageDlg", "", "", ""}, [&](TCustomForm& form, KvDesktopRecord&) {
+    PublishModule("late module");
+    PressButton(form, "Retry");
+  });
+  error.clear();
+  EXPECT_TRUE(Download(kStamp, true, error)) << error;
+  EXPECT_EQ(Inst.Read("c/Server/S_PKG/GLDP41S.DLL"), "late module");
+  EXPECT_EQ(Calls("KVDownLoadFileEx").size(), 6u);
+}
+
+TEST_F(Upgrader, AnArchiveThatWouldWriteOutsideTheFolderOrIsDamagedChangesNothing) {
+  Inst.Write("c/Server/S_PKG/GLDP41S.DLL", "old module");
+  struct Case {
+    const char* Name;
+    ZipWriter::Entry Bad;
+    const char* Reason;
+  };
+  ZipWriter::Entry link{"GLDP41S.LNK", "/etc/passwd"};
+  link.ExternalAttributes = 0120777u << 16;
+  ZipWriter::Entry encrypted{"GLDP41S.DAT", "x"};
+  encrypted.Flags = 1;
+  ZipWriter::Entry damaged{"GLDP41S.DAT", "payload"};
+  damaged.WrongChecksum = true;
+  const Case cases[] = {
+      {"parent step", {"../evil.dll", "x"}, "the entry [../evil.dll] steps out of the folder"},
+      {"parent step, Windows separators", {"sub\\..\\..\\evil.dll", "x"},
+       "the entry [sub\\..\\..\\evil.dll] steps out of the folder"},
+      {"absolute", {"/tmp/evil.dll", "x"}, "the entry [/tmp/evil.dll] names an absolute path"},
+      {"absolute, Windows", {"\\evil.dll", "x"}, "the entry [\\evil.dll] names an absolute path"},
+      {"drive letter", {"C:evil.dll", "x"}, "the entry [C:evil.dll] names a drive"},
+      {"drive path", {"D:\\evil.dll", "x"}, "the entry [D:\\evil.dll] names a drive"},
+      {"link", link, "the entry [GLDP41S.LNK] is a link"},
+      {"encrypted", encrypted, "the entry [GLDP41S.DAT] is encrypted"},
+      {"checksum", damaged, "the entry [GLDP41S.DAT]: the entry is damaged (checksum)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    // The good entry comes first: it must not replace the local file either.
+    Publish(ZipWriter().Add("GLDP41S.DLL", "new module").Add(c.Bad));
+    AnsiString error;
+    EXPECT_FALSE(Download("29991231000000", false, error));
+    EXPECT_EQ(error, std::string("Unzip new file[") + kModule + "] failed. " + c.Reason);
+    EXPECT_EQ(Inst.Read("c/Server/S_PKG/GLDP41S.DLL"), "old module");
+    EXPECT_FALSE(Inst.Exists("c/Server/evil.dll"));
+    EXPECT_FALSE(Inst.Exists("c/evil.dll"));
+    // No staging file is left behind.
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(Inst.Root + "/c/Server/S_PKG")) files += e.is_regular_file();
+    EXPECT_EQ(files, 2);
+  }
+  // What is not an archive at all.
+  Inst.Write(kServerArchive, "not a zip archive");
+  AnsiString error;
+  EXPECT_FALSE(Download("29991231000000", false, error));
+  EXPECT_EQ(error.rfind(std::string("Unzip new file[") + kModule + "] failed. cannot open the archive ", 0), 0u) << error;
+  EXPECT_EQ(Inst.Read("c/Server/S_PKG/GLDP41S.DLL"), "old module");
+}
+
+TEST_F(Upgrader, TheBindingFindsEveryEntryOfTheRealLibrary) {
+  TKVDownLoad loader;
+  ASSERT_NE(loader.LibraryHandle(), nullptr);
+  EXPECT_TRUE(loader.HasUnusedEntries());
+  EXPECT_EQ(loader.ServerText(), "");
+  Inst.Config.LibraryFolders = {"/nonexistent-folder"};
+  Inst.Apply();
+  TKVDownLoad missing;
+  EXPECT_EQ(missing.LibraryHandle(), nullptr);
+  AnsiString error;
+  EXPECT_FALSE(missing.KVDownLoadFile("", "a", "b", error));
+  EXPECT_EQ(error, "function KvDownLoad.KVDownLoadFile not found!");
+  EXPECT_FALSE(missing.UnZipFilesOrDir("a", "b", error));
+  EXPECT_EQ(error, "function KvDownLoad.UnZipFilesOrDir not found!");
+  EXPECT_THROW(missing.CompareFileToDown("", "a"), Exception);
+}
+
+}  // namespace
