@@ -1282,7 +1282,9 @@ void TStringAlignGrid::WMGridEndEditOnMove(TMessage& m) {
     return;
   }
   if (OnAfterEdit) OnAfterEdit(this, c, r);
-  if (TNewInplaceEdit* e = Editor()) e->Started = true;
+  // The edit goes on only where the editor still is: an edit begun on another cell
+  // meanwhile keeps its own start (its OnBeforeEdit and the text Esc restores).
+  if (TNewInplaceEdit* e = Editor(); e && e->EditCol == c && e->EditRow == r) e->Started = true;
 }
 
 void TStringAlignGrid::WMGridCancelEdit(TMessage& m) {
@@ -1911,7 +1913,7 @@ void TStringAlignGrid::Dispatch(TMessage& m) {
     case WM_COMMAND:
       if (InplaceEditor() && InplaceEditor()->HandleAllocated() &&
           static_cast<HWND>(m.LParam) == InplaceEditor()->HandleOrZero()) {
-        if (HIWORD(m.WParam) == EN_CHANGE) RefreshEditorSavedText();
+        if (HIWORD(m.WParam) == EN_CHANGE && !InplaceEditor()->SettingContents()) RefreshEditorSavedText();
         return;
       }
       TStringGrid::Dispatch(m);
@@ -2068,9 +2070,11 @@ void TNewInplaceEdit::UpdateContents() {
   if (info->Kind() == ckEditButton) style = 1;
   else if (info->Kind() == ckPickList && info->Items() && g->IsCellEditable(c, r)) style = 2;
   SetEditStyle(style);
-  TInplaceEdit::UpdateContents();
-  EditCol = c;
-  EditRow = r;
+  SetContents([&] {
+    TInplaceEdit::UpdateContents();
+    EditCol = c;
+    EditRow = r;
+  });
   Font()->Assign(g->GetEffectiveFont(c, r));
   SetColor(g->GetEffectiveColor(c, r));
   FMultiLine = g->EditMultiline();

@@ -69,10 +69,12 @@ void TInplaceEdit::Deselect() { SetSelStart(static_cast<Integer>(WindowText().si
 
 void TInplaceEdit::UpdateContents() {
   if (!FGrid) return;
-  EditBuffer().Text.clear();
-  SetEditMask(FGrid->GetEditMask(FGrid->Col(), FGrid->Row()));
-  SetText(FGrid->GetEditText(FGrid->Col(), FGrid->Row()));
-  SetMaxLength(FGrid->GetEditLimit());
+  SetContents([this] {
+    EditBuffer().Text.clear();
+    SetEditMask(FGrid->GetEditMask(FGrid->Col(), FGrid->Row()));
+    SetText(FGrid->GetEditText(FGrid->Col(), FGrid->Row()));
+    SetMaxLength(FGrid->GetEditLimit());
+  });
 }
 
 void TInplaceEdit::SendToGrid(Word& key, TShiftState shift) {
@@ -797,7 +799,7 @@ void TCustomGrid::MouseUp(TMouseButton button, TShiftState shift, Integer x, Int
 
 void TCustomGrid::WMCommand(TMessage& m) {
   if (FInplaceEdit && FInplaceEdit->HandleAllocated() && static_cast<HWND>(m.LParam) == FInplaceEdit->HandleOrZero()) {
-    if (HIWORD(m.WParam) == EN_CHANGE && !EditUpdateDisabled()) UpdateText();
+    if (HIWORD(m.WParam) == EN_CHANGE && !EditUpdateDisabled() && !FInplaceEdit->SettingContents()) UpdateText();
     return;
   }
   TCustomControl::Dispatch(m);

@@ -96,8 +96,11 @@ class KV_API TInplaceEdit : public TCustomMaskEdit {
   // Hides the editor; the focus goes back to the grid when the editor had it.
   void Hide();
   void Deselect();
-  // Takes the current cell's text, mask and limit.
+  // Takes the current cell's text, mask and limit. The text set here is no change of the
+  // user's: the grid ignores the editor's change notifications meanwhile, as a multi-line
+  // edit reports none for text set by code.
   virtual void UpdateContents();
+  bool SettingContents() const { return FSettingContents > 0; }
   void Dispatch(TMessage& m) override;
   void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
 
@@ -111,8 +114,23 @@ class KV_API TInplaceEdit : public TCustomMaskEdit {
   // Hands a key to the grid's KeyDown (the key is then used up).
   void SendToGrid(Word& key, TShiftState shift);
 
+ protected:
+  // Runs f as part of placing the editor's contents.
+  template <class F>
+  void SetContents(F&& f) {
+    ++FSettingContents;
+    try {
+      f();
+    } catch (...) {
+      --FSettingContents;
+      throw;
+    }
+    --FSettingContents;
+  }
+
  private:
   TCustomGrid* FGrid = nullptr;
+  Integer FSettingContents = 0;
 };
 
 // ---- the grid engine --------------------------------------------------------------------
