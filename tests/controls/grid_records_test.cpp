@@ -2,10 +2,14 @@
 // grid's form-file properties (current and older layouts).
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "controls/Aligrid.h"
 #include "platform/classes/filer.h"
 #include "platform/classes/formtext.h"
 #include "platform/classes/streams.h"
+#include "platform/ui/forms.h"
 
 namespace {
 
@@ -295,6 +299,25 @@ TEST(GridFormFile, OlderLayoutsAreReadIntoTheRecords) {
   const std::string text = ComponentToText(&grid);
   EXPECT_EQ(text.find("AlignCell"), std::string::npos);
   EXPECT_NE(text.find("PropCell"), std::string::npos);
+}
+
+// The form readers' fuzzing seed with a grid reads to a whole grid, so that the fuzzer starts
+// from an input that reaches every current property and one older layout.
+TEST(GridFormFile, TheFuzzingSeedReadsToAWholeGrid) {
+  std::ifstream f(std::string(KV_TEST_SOURCE_DIR) + "/fuzz/seeds/formreaders/grid.txt", std::ios::binary);
+  std::string input((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  ASSERT_GT(input.size(), 1u);
+  input.erase(0, 1);
+  std::unique_ptr<TComponent> root(ReadComponentFromText(input, nullptr));
+  auto* g = dynamic_cast<TStringAlignGrid*>(root->FindComponent("grReceive"));
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->Cells(0, 0), "No.");
+  EXPECT_EQ(g->Cells(5, 1), "Y");
+  EXPECT_TRUE(g->IsCheckCell(5, 2));
+  EXPECT_EQ(g->GetHintCell(1, 1), "tip");
+  EXPECT_EQ(g->GetEffectiveAlignment(2, 0), TMyAlign::alCenter);
+  EXPECT_EQ(g->ColWidths(0), 30);
+  EXPECT_EQ(g->NextCellEdit(), nc_downright);
 }
 
 }  // namespace
