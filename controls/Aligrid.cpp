@@ -434,21 +434,15 @@ void TStringAlignGrid::Bind(TControlInfo* o) {
 
 // ---- grid-wide settings -----------------------------------------------------------------------------
 void TStringAlignGrid::SetEditMask(const AnsiString& value) {
-  if (value == FEditMask) return;
-  FEditMask = value;
-  Invalidate();
+  if (value != FEditMask) RepaintWith(FEditMask, value);
 }
 
 void TStringAlignGrid::SetAlignment(TMyAlign value) {
-  if (value == FAlignment) return;
-  FAlignment = value;
-  Invalidate();
+  if (value != FAlignment) RepaintWith(FAlignment, value);
 }
 
 void TStringAlignGrid::SetWordwrap(T_Wordwrap value) {
-  if (value == FWordwrap) return;
-  FWordwrap = value;
-  Invalidate();
+  if (value != FWordwrap) RepaintWith(FWordwrap, value);
 }
 
 void TStringAlignGrid::SetFixedColor(TColor value) {
@@ -457,25 +451,13 @@ void TStringAlignGrid::SetFixedColor(TColor value) {
   Invalidate();
 }
 
-void TStringAlignGrid::SetSelectedCellColor(TColor value) {
-  FSelectedCellColor = value;
-  Invalidate();
-}
+void TStringAlignGrid::SetSelectedCellColor(TColor value) { RepaintWith(FSelectedCellColor, value); }
 
-void TStringAlignGrid::SetSelectedFontColor(TColor value) {
-  FSelectedFontColor = value;
-  Invalidate();
-}
+void TStringAlignGrid::SetSelectedFontColor(TColor value) { RepaintWith(FSelectedFontColor, value); }
 
-void TStringAlignGrid::SetDrawSelection(bool value) {
-  FDrawSelection = value;
-  Invalidate();
-}
+void TStringAlignGrid::SetDrawSelection(bool value) { RepaintWith(FDrawSelection, value); }
 
-void TStringAlignGrid::SetGridLineColor(TColor value) {
-  FGridLineColor = value;
-  Invalidate();
-}
+void TStringAlignGrid::SetGridLineColor(TColor value) { RepaintWith(FGridLineColor, value); }
 
 void TStringAlignGrid::SetAutoAdjustLastCol(bool value) {
   FAutoAdjustLastCol = value;
@@ -927,7 +909,7 @@ void TStringAlignGrid::WritePropStore(TWriter* w, const Store& s, Integer count)
 }
 
 void TStringAlignGrid::ReadPropStore(TReader* r, Store& s) {
-  const Integer limit = (&s == &FColProps || &s == &FFixedColProps) ? ColCount() : RowCount();
+  const Integer limit = StoreLimit(&s);
   r->ReadListBegin();
   while (!r->EndOfList()) {
     const Integer i = ReadIndex16(r);
@@ -1008,68 +990,51 @@ Integer Le16(const Byte* p) { return p[0] | (p[1] << 8); }
 
 }  // namespace
 
-void TStringAlignGrid::ReadBinaryAlign(TStream* s, bool cell, Store* store) {
+// Each record names a cell (column, row) or an index of the store, then one value byte.
+void TStringAlignGrid::ReadBinaryRecords(TStream* s, bool cell, Store* store,
+                                         const std::function<void(TCellProperties&, Byte)>& apply) {
   ForEachRecord(s, cell ? 5 : 3, [&](const Byte* rec) {
-    const auto value = static_cast<TMyAlign>(rec[cell ? 4 : 2]);
     if (cell) {
       const Integer c = Le16(rec), r = Le16(rec + 2);
-      if (c < ColCount() && r < RowCount()) Need(FCellProps, c, r).Alignment = value;
+      if (c < ColCount() && r < RowCount()) apply(Need(FCellProps, c, r), rec[4]);
     } else {
       const Integer i = Le16(rec);
-      const bool isCol = store == &FColProps || store == &FFixedColProps;
-      if (i < (isCol ? ColCount() : RowCount())) Need(*store, i).Alignment = value;
+      if (i < StoreLimit(store)) apply(Need(*store, i), rec[2]);
     }
   });
+}
+
+void TStringAlignGrid::ReadBinaryAlign(TStream* s, bool cell, Store* store) {
+  ReadBinaryRecords(s, cell, store, [](TCellProperties& p, Byte v) { p.Alignment = static_cast<TMyAlign>(v); });
 }
 
 void TStringAlignGrid::ReadBinaryEdit(TStream* s, bool cell, Store* store) {
-  ForEachRecord(s, cell ? 5 : 3, [&](const Byte* rec) {
-    const auto value = static_cast<Byte>(rec[cell ? 4 : 2] + 1);
-    if (cell) {
-      const Integer c = Le16(rec), r = Le16(rec + 2);
-      if (c < ColCount() && r < RowCount()) Need(FCellProps, c, r).Editable = value;
-    } else {
-      const Integer i = Le16(rec);
-      if (i < (store == &FColProps ? ColCount() : RowCount())) Need(*store, i).Editable = value;
-    }
-  });
+  ReadBinaryRecords(s, cell, store, [](TCellProperties& p, Byte v) { p.Editable = static_cast<Byte>(v + 1); });
 }
 
-namespace {
+Integer TStringAlignGrid::StoreLimit(const Store* store) const {
+  return (store == &FColProps || store == &FFixedColProps) ? ColCount() : RowCount();
+}
 
-bool IsColumnStore(const void* store, const void* a, const void* b) { return store == a || store == b; }
-
-}  // namespace
-
-void TStringAlignGrid::ReadFontList(TReader* r, bool cell, Store* store) {
+// A list of a cell (column, row) or an index, each followed by a group that the own font
+// or brush of that record takes.
+void TStringAlignGrid::ReadGroupList(TReader* r, bool cell, Store* store, bool fonts) {
   r->ReadListBegin();
   while (!r->EndOfList()) {
     const Integer c = ReadIndex16(r);
     const Integer row = cell ? ReadIndex16(r) : 0;
-    std::unique_ptr<TMyFont> font(ReadCellFont(r));
-    if (cell) {
-      if (c < ColCount() && row < RowCount()) CellFont(c, row)->Assign(font.get());
-    } else if (c < (IsColumnStore(store, &FColProps, &FFixedColProps) ? ColCount() : RowCount())) {
-      OwnFont(Need(*store, c))->Assign(font.get());
-    }
+    std::unique_ptr<TGraphicsObject> group(fonts ? static_cast<TGraphicsObject*>(ReadCellFont(r))
+                                                 : static_cast<TGraphicsObject*>(ReadCellBrush(r)));
+    if (cell ? (c >= ColCount() || row >= RowCount()) : c >= StoreLimit(store)) continue;
+    TCellProperties& p = cell ? Need(FCellProps, c, row) : Need(*store, c);
+    if (fonts) OwnFont(p)->Assign(group.get());
+    else OwnBrush(p)->Assign(group.get());
   }
   r->ReadListEnd();
 }
 
-void TStringAlignGrid::ReadBrushList(TReader* r, bool cell, Store* store) {
-  r->ReadListBegin();
-  while (!r->EndOfList()) {
-    const Integer c = ReadIndex16(r);
-    const Integer row = cell ? ReadIndex16(r) : 0;
-    std::unique_ptr<TMyBrush> brush(ReadCellBrush(r));
-    if (cell) {
-      if (c < ColCount() && row < RowCount()) CellBrush(c, row)->Assign(brush.get());
-    } else if (c < (IsColumnStore(store, &FColProps, &FFixedColProps) ? ColCount() : RowCount())) {
-      OwnBrush(Need(*store, c))->Assign(brush.get());
-    }
-  }
-  r->ReadListEnd();
-}
+void TStringAlignGrid::ReadFontList(TReader* r, bool cell, Store* store) { ReadGroupList(r, cell, store, true); }
+void TStringAlignGrid::ReadBrushList(TReader* r, bool cell, Store* store) { ReadGroupList(r, cell, store, false); }
 
 void TStringAlignGrid::ReadColorList(TReader* r, bool cell, Store* store, bool selected) {
   r->ReadListBegin();
@@ -1077,9 +1042,8 @@ void TStringAlignGrid::ReadColorList(TReader* r, bool cell, Store* store, bool s
     const Integer c = r->ReadInteger();
     const Integer row = cell ? r->ReadInteger() : 0;
     const auto color = static_cast<TColor>(r->ReadInteger());
-    const bool isCol = IsColumnStore(store, &FColProps, &FFixedColProps);
     if (c < 0 || row < 0) continue;
-    if (cell ? (c >= ColCount() || row >= RowCount()) : (c >= (isCol ? ColCount() : RowCount()))) continue;
+    if (cell ? (c >= ColCount() || row >= RowCount()) : c >= StoreLimit(store)) continue;
     TCellProperties& p = cell ? Need(FCellProps, c, row) : Need(*store, c);
     if (selected) SetSelectedColorOf(p, color);
     else OwnBrush(p)->SetColor(color);
@@ -1859,21 +1823,27 @@ Integer TStringAlignGrid::SortPartition(Integer Lo, Integer Hi) {
   }
 }
 
+namespace {
+
+// Exchanges the entries at a and b of a list that grows on demand.
+template <class V>
+void SwapEntries(V& list, Integer a, Integer b) {
+  const std::size_t need = static_cast<std::size_t>(std::max(a, b)) + 1;
+  if (list.size() < need) list.resize(need);
+  std::swap(list[static_cast<std::size_t>(a)], list[static_cast<std::size_t>(b)]);
+}
+
+}  // namespace
+
 void TStringAlignGrid::SwapRows(Integer A, Integer B) {
   if (A == B) return;
   const bool hide = InplaceEditor() && InplaceEditor()->Visible() && (Row() == A || Row() == B);
   if (hide) HideEditor();
-  const auto swapIn = [A, B](auto& list) {
-    const std::size_t need = static_cast<std::size_t>(std::max(A, B)) + 1;
-    if (list.size() < need) list.resize(need);
-    std::swap(list[static_cast<std::size_t>(A)], list[static_cast<std::size_t>(B)]);
-  };
-  swapIn(FRowProps);
-  for (auto& col : FCellProps) swapIn(col);
-  for (auto& col : FHints) swapIn(col);
+  SwapEntries(FRowProps, A, B);
+  for (auto& col : FCellProps) SwapEntries(col, A, B);
+  for (auto& col : FHints) SwapEntries(col, A, B);
   ExchangeRowData(A, B);
-  if (Row() == A) MoveColRow(Col(), B, true, false);
-  else if (Row() == B) MoveColRow(Col(), A, true, false);
+  if (Row() == A || Row() == B) MoveColRow(Col(), Row() == A ? B : A, true, false);
   if (hide) ShowEditor();
 }
 
@@ -1881,17 +1851,11 @@ void TStringAlignGrid::SwapCols(Integer A, Integer B) {
   if (A == B) return;
   const bool hide = InplaceEditor() && InplaceEditor()->Visible() && (Col() == A || Col() == B);
   if (hide) HideEditor();
-  const auto swapIn = [A, B](auto& list) {
-    const std::size_t need = static_cast<std::size_t>(std::max(A, B)) + 1;
-    if (list.size() < need) list.resize(need);
-    std::swap(list[static_cast<std::size_t>(A)], list[static_cast<std::size_t>(B)]);
-  };
-  swapIn(FColProps);
-  swapIn(FCellProps);
-  swapIn(FHints);
+  SwapEntries(FColProps, A, B);
+  SwapEntries(FCellProps, A, B);
+  SwapEntries(FHints, A, B);
   ExchangeColData(A, B);
-  if (Col() == A) MoveColRow(B, Row(), true, false);
-  else if (Col() == B) MoveColRow(A, Row(), true, false);
+  if (Col() == A || Col() == B) MoveColRow(Col() == A ? B : A, Row(), true, false);
   if (hide) ShowEditor();
 }
 

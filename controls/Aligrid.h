@@ -515,6 +515,12 @@ class KV_API TStringAlignGrid : public TStringGrid {
   using Table = std::vector<Store>;
   using TextTable = std::vector<std::vector<std::unique_ptr<AnsiString>>>;
 
+  // Stores a setting and repaints the grid.
+  template <class T, class V>
+  void RepaintWith(T& field, const V& value) {
+    field = value;
+    Invalidate();
+  }
   TCellProperties* NewProps();
   TCellProperties* Get(const Store& s, Integer i) const;
   TCellProperties* Get(const Table& t, Integer c, Integer r) const;
@@ -548,6 +554,9 @@ class KV_API TStringAlignGrid : public TStringGrid {
   void ReadHints(TReader* r);
   void WriteCellsProp(TWriter* w) const;
   void ReadCellsProp(TReader* r);
+  Integer StoreLimit(const Store* store) const;
+  void ReadBinaryRecords(TStream* s, bool cell, Store* store, const std::function<void(TCellProperties&, Byte)>& apply);
+  void ReadGroupList(TReader* r, bool cell, Store* store, bool fonts);
   void ReadBinaryAlign(TStream* s, bool cell, Store* store);
   void ReadBinaryEdit(TStream* s, bool cell, Store* store);
   void ReadFontList(TReader* r, bool cell, Store* store);
