@@ -1962,11 +1962,11 @@ void TPopupListbox::CreateParams(TCreateParams& params) {
   params.WindowClassStyle = CS_SAVEBITS;
 }
 
+// A top-level window of its own: the editor keeps the focus while the list is down, and the
+// list draws its selection as the focused one (DrawItem).
 void TPopupListbox::CreateWnd() {
   TCustomListBox::CreateWnd();
-  // A top-level window of its own that draws its selection as focused.
   SetParentWindow(0);
-  Perform(WM_SETFOCUS, 0, 0);
 }
 
 void TPopupListbox::SetItems(TStrings* AItems) {
@@ -1989,6 +1989,10 @@ bool TPopupListbox::SearchChar(char Key) {
 
 void TPopupListbox::DrawItem(Integer index, const TRect& rect, TOwnerDrawState state) {
   TCanvas* c = Canvas();
+  if (state.Contains(odSelected)) {
+    c->Brush()->SetColor(clHighlight);
+    c->Font()->SetColor(clHighlightText);
+  }
   c->FillRect(rect);
   TRect r = rect;
   r.Left += 2;

@@ -108,6 +108,7 @@ TEST_F(GridEditor, TheDropDownShowsAtMostItsRowsAndASecondPressClosesItUnchanged
   EXPECT_TRUE(e->Visible());
   PressKey(VK_DOWN, {ssAlt});
   ASSERT_TRUE(e->ListVisible());
+  EXPECT_EQ(form->ActiveControl(), e);  // the editor keeps the focus while the list is down
   EXPECT_EQ(e->PickList()->ItemIndex(), 1);  // the item equal to the text
   PressKey(VK_DOWN);
   PressKey(VK_RETURN);
