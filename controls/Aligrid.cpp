@@ -422,7 +422,11 @@ void TStringAlignGrid::Initialize() {
   FUncheckBitmap->LoadFromResourceName(module, "UNCHECK");
 }
 
-TStringAlignGrid::~TStringAlignGrid() = default;
+// The editor and its list go first, while the grid they call is still whole.
+TStringAlignGrid::~TStringAlignGrid() {
+  Destroying();
+  DestroyComponents();
+}
 
 void TStringAlignGrid::Bind(TGraphicsObject* o) {
   if (o) o->OnChange = TNotifyEvent(this, &TStringAlignGrid::InvalidateNotify);

@@ -179,7 +179,12 @@ TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner) {
   ChangeSize(5, 5);
 }
 
-TCustomGrid::~TCustomGrid() = default;
+// The editor goes while the grid is whole: its last messages may still reach the grid.
+TCustomGrid::~TCustomGrid() {
+  Destroying();
+  DestroyComponents();
+  FInplaceEdit = nullptr;
+}
 
 void TCustomGrid::CreateParams(TCreateParams& params) {
   TCustomControl::CreateParams(params);
@@ -599,7 +604,7 @@ void TCustomGrid::UpdateEdit() {
     FInplaceEdit->UpdateContents();
     FInplaceEdit->SelectAll();
   };
-  if (!CanEditShow()) return;
+  if (ComponentState().Contains(csDestroying) || !CanEditShow()) return;
   if (!FInplaceEdit) {
     FInplaceEdit = CreateEditor();
     FInplaceEdit->SetGrid(this);

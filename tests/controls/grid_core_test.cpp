@@ -73,6 +73,38 @@ TEST_F(GridCore, InsertColMovesTheColumnRecordsAndTheCurrentColumn) {
   EXPECT_EQ(grid->Col(), 4);
 }
 
+TEST_F(GridCore, SetCellControlChoosesCellColumnOrRowByTheNegativeIndexes) {
+  struct Case {
+    int Col, Row;
+    TCellControlKind Kind;
+    const char* Text;
+    int ProbeCol, ProbeRow;
+    const char* Checked;
+    const char* Unchecked;
+  } cases[] = {
+      {0, -1, ckEditButton, "dropped", 0, 3, "", ""},
+      {4, -1, ckPickList, "a\nb", 4, 2, "", ""},
+      {-1, 2, ckCheckBox, "Y;N", 3, 2, "Y", "N"},
+      {2, 3, ckCheckBox, "no separator", 2, 3, "", ""},
+      {1, 1, ckText, "shown", 1, 1, "", ""},
+  };
+  for (const Case& c : cases) {
+    grid->SetCellControl(c.Col, c.Row, c.Kind, c.Text, true);
+    const TControlInfo* info = grid->GetEffectiveControl(c.ProbeCol, c.ProbeRow);
+    EXPECT_EQ(info->Kind(), c.Kind) << c.Text;
+    EXPECT_EQ(info->CheckedValue(), c.Checked) << c.Text;
+    EXPECT_EQ(info->UncheckedValue(), c.Unchecked) << c.Text;
+  }
+  EXPECT_EQ(grid->GetEffectiveControl(0, 3)->Text(), "");
+  EXPECT_EQ(grid->GetEffectiveControl(1, 1)->Text(), "shown");
+  EXPECT_EQ(grid->GetEffectivePickList(4, 2)->Text(), "a\r\nb\r\n");
+  EXPECT_TRUE(grid->GetEffectivePickList(4, 2)->ListOnly);
+  // Both indexes negative: nothing at all.
+  grid->SetCellControl(-1, -1, ckCheckBox, "Y;N", false);
+  EXPECT_EQ(grid->CellProps(0, 0), nullptr);
+  EXPECT_EQ(grid->GetEffectiveControl(3, 1)->Kind(), ckNone);
+}
+
 TEST_F(GridCore, CellHintsFollowTheMouseAndTheEventMaySuppressThem) {
   ShowAndFocus();
   grid->SetHint("grid");
@@ -93,6 +125,19 @@ TEST_F(GridCore, CellHintsFollowTheMouseAndTheEventMaySuppressThem) {
   MouseMoveOn(grid, cell.Left + 2, cell.Top + 2);
   EXPECT_EQ(Application->CancelHintCount(), cancels + 1);
   EXPECT_EQ(grid->HintCell().X, -1);
+  // The event may change the text and suppress the hint.
+  class THintVeto : public TObject {
+   public:
+    void Show(TObject*, int c, int r, AnsiString& text, bool& canShow, THintInfo&) {
+      text = "changed";
+      canShow = c != 1;
+    }
+  } veto;
+  grid->OnShowHintCell = TShowHintCellProc(&veto, &THintVeto::Show);
+  EXPECT_EQ(grid->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)), 1);  // suppressed
+  info.CursorPos = {cell.Left + 3, cell.Top + 3};
+  EXPECT_EQ(grid->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)), 0);
+  EXPECT_EQ(info.HintStr, "changed");
 }
 
 TEST_F(GridCore, BeforeEditFiresOnceAndEscRestoresTheTextAndCancels) {

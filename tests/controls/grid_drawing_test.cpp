@@ -160,7 +160,8 @@ TEST_F(GridDrawing, WithoutVerticalLinesACellTakesTheLinesRoomToTheRight) {
   ShowAndFocus();
   const TRect cell = grid->CellRect(1, 2);
   grid->SetCells(1, 2, "u");
-  const KvCanvasOp* op = TextIn(Paint(), cell);
+  const auto ops = Paint();
+  const KvCanvasOp* op = TextIn(ops, cell);
   ASSERT_NE(op, nullptr);
   TRect grown = cell;
   grown.Right += grid->GridLineWidth();

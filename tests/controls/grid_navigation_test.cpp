@@ -117,6 +117,11 @@ class GridClipboard : public GridFixture {
     grid->SetOptions(grid->Options() + TGridOptions{goEditing, goRangeSelect});
     Clipboard().Clear();
   }
+  // The clipboard outlives the test: it is left empty.
+  void TearDown() override {
+    Clipboard().Clear();
+    GridFixture::TearDown();
+  }
   std::string ClipboardBytes() const {
     HGLOBAL h = Clipboard().GetAsHandle(CF_TEXT);
     if (!h) return {};
