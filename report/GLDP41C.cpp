@@ -7,6 +7,7 @@
 // reach any caller (the loader runs this code), so a failed start-up leaves the class
 // references unset, and GetController and Initialize then report it.
 #include "KvBuild.h"
+#include "controls/GridUtils.h"
 #include "framework/DLLRPCtrller.h"
 #include "framework/LibStartup.h"
 #include "report/Gldp41.h"
@@ -17,13 +18,15 @@
 namespace {
 // The units with start-up work, in dependency order: the controller unit registers the
 // class GetController creates, then the field classes are registered for streaming (a unit
-// the 7.0 build does not have). A constant table: it must outlive the finalisations, which
-// run after the library's other static objects are gone.
+// the 7.0 build does not have), then the grid utilities' object lists are made. A constant
+// table: it must outlive the finalisations, which run after the library's other static
+// objects are gone.
 constexpr KvUnitInit kUnits[] = {
     {"DLLRPCtrller", &DLLRPCtrllerInitialization, &DLLRPCtrllerFinalization},
 #if KV_BUILD == 90
     {"DBFieldClasses", &DBFieldClassesInitialization, &DBFieldClassesFinalization},
 #endif
+    {"GridUtils", &GridUtilsInitialization, &GridUtilsFinalization},
 };
 
 bool gStarted = false;

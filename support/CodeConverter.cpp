@@ -7,6 +7,7 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/grids.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/stdctrls.h"
 #include "platform/ui/tabs.h"
@@ -251,6 +252,12 @@ std::vector<KvCodeConverterRule> MakeStandardRules() {
                        TTreeNode* node = nodes->Item(i);
                        node->SetText(c.ConvertText(K, node->Text()));
                      }
+                   }});
+  rules.push_back({TStringGrid::StaticClass(), true, [](const TCodeConverter& c, TComponent* comp, Byte K) {
+                     auto* grid = static_cast<TStringGrid*>(comp);
+                     for (Integer col = 0; col < grid->ColCount(); ++col)
+                       for (Integer row = 0; row < grid->RowCount(); ++row)
+                         grid->SetCells(col, row, c.ConvertText(K, grid->Cells(col, row)));
                    }});
   return rules;
 }

@@ -69,12 +69,12 @@ TEST_F(Library, EachUnitStartsOnceAtLoadAndStopsOnceAtUnloadInOrder) {
   const Registries before = Now();
   EXPECT_EQ(before, Registries{});
   const std::string started = ModuleBuild() == "70"
-                                  ? "initialization DLLRPCtrller\nmain GLDP41C\n"
+                                  ? "initialization DLLRPCtrller\ninitialization GridUtils\nmain GLDP41C\n"
                                   : "initialization DLLRPCtrller\ninitialization DBFieldClasses\n"
-                                    "main GLDP41C\n";
+                                    "initialization GridUtils\nmain GLDP41C\n";
   const std::string stopped = ModuleBuild() == "70"
-                                  ? "finalization DLLRPCtrller\n"
-                                  : "finalization DBFieldClasses\nfinalization DLLRPCtrller\n";
+                                  ? "finalization GridUtils\nfinalization DLLRPCtrller\n"
+                                  : "finalization GridUtils\nfinalization DBFieldClasses\nfinalization DLLRPCtrller\n";
   const Registries loaded{ModuleBuild() != "70", true};
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
