@@ -26,6 +26,7 @@ TKvLangController* TKVForm::LangController() const {
   return dynamic_cast<TKvLangController*>(FindComponent("LangController"));
 }
 
+#if KV_BUILD == 90
 // ---------------------------------------------------------------------------------------
 // Disabled glyphs.
 
@@ -122,6 +123,7 @@ void AddDisabledGlyph(TBitmap* Bitmap) {
   canvas->CopyRect(TRect{0, 0, w, h}, original.Canvas(), TRect{0, 0, w, h});
   canvas->CopyRect(TRect{w, 0, w * 2, h}, disabled->Canvas(), TRect{0, 0, w, h});
 }
+#endif
 
 // ---------------------------------------------------------------------------------------
 // Creation and showing.
@@ -139,6 +141,7 @@ void TKVForm::FormCreate(TObject* /*Sender*/) {
       TrySetPropByPath(c, "Font.Charset", 134);
       TrySetPropByPath(c, "Font.Name", AnsiString("Tahoma"));
     }
+#if KV_BUILD == 90
     for (const KvGlyphButtonsEntry& entry : GlyphTable()) {
       if (!c->InheritsFrom(entry.Class)) continue;
       for (TObject* button : entry.Buttons(c)) {
@@ -148,6 +151,7 @@ void TKVForm::FormCreate(TObject* /*Sender*/) {
       }
       break;
     }
+#endif
   }
 }
 

@@ -3,8 +3,8 @@
 // Every window descends from TKVForm and inherits its stored form description (resource
 // TKVFORM) with two components: KvConverter, the window's code converter, and
 // LangController, its language controller. When it is created it prepares its components
-// (no input-method name; Tahoma for an English interface; a disabled glyph for one-glyph
-// buttons); each time it is shown it loads the language files of its class chain, the most
+// (no input-method name; Tahoma for an English interface; in the 9.0 build, a disabled glyph
+// for one-glyph buttons); each time it is shown it loads the language files of its class chain, the most
 // basic class first; and it converts its texts between code pages once in its life
 // (ConvertFormOnce).
 #pragma once
@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "KvBuild.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
 
@@ -68,6 +69,10 @@ class KV_API TKVForm : public TForm {
   void LoadClassChain(TObject* Target, bool WithAncestors, TClass Stop);
 };
 
+#if KV_BUILD == 90
+// The 7.0 build prepares no disabled glyphs: its buttons keep the glyphs their form
+// descriptions give them.
+
 // A second, embossed image beside the glyph: the bitmap becomes twice as wide, the picture
 // at the left, its disabled image at the right, the rest in its transparent colour.
 void AddDisabledGlyph(TBitmap* Bitmap);
@@ -88,3 +93,4 @@ struct KvGlyphButtonsEntry {
 const std::vector<KvGlyphButtonsEntry>& KvGlyphButtonsTable();
 void RegisterGlyphButtons(KvGlyphButtonsEntry Entry, TClass Before = nullptr);
 void UnregisterGlyphButtons(TClass Class);
+#endif

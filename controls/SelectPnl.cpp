@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "KvBuild.h"
 #include "controls/KVForm.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/dateutils.h"
@@ -909,17 +910,22 @@ void ConvertSelectPanel(const TCodeConverter& c, TComponent* component, Byte K) 
 }
 
 // The panel's rules live as long as the unit: the code converter's class rule (after the
-// tab set's, before the combo box's) and its three list buttons for the disabled-glyph pass.
+// tab set's, before the combo box's) and, in the 9.0 build, its three list buttons for the
+// disabled-glyph pass.
 struct KvSelectPanelRules {
   KvSelectPanelRules() {
     RegisterCodeConverterRule({TSelectPanel::StaticClass(), true, ConvertSelectPanel}, TComboBox::StaticClass());
+#if KV_BUILD == 90
     RegisterGlyphButtons({TSelectPanel::StaticClass(), [](TComponent* c) {
                             auto* panel = static_cast<TSelectPanel*>(c);
                             return std::vector<TObject*>{panel->ListF2Button, panel->DeleteButton, panel->ClearButton};
                           }});
+#endif
   }
   ~KvSelectPanelRules() {
+#if KV_BUILD == 90
     UnregisterGlyphButtons(TSelectPanel::StaticClass());
+#endif
     UnregisterCodeConverterRule(TSelectPanel::StaticClass());
   }
 };

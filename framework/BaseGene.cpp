@@ -127,7 +127,9 @@ void TfrmBaseGene::FormCreate(TObject* Sender) {
   LastFocused = this;
   SuppressMessages = false;
   ShowSubmitMessage = true;
+#if KV_BUILD == 90
   ConvertDataSets();
+#endif
   DateVariables = std::make_unique<TStringList>();
   // The input-method names are cleared by TKVForm's creation step.
 }
@@ -681,6 +683,9 @@ void TfrmBaseGene::ReadSysInfo(const AnsiString& Name, AnsiString& Value) {
       }
     }
   }
+#if KV_BUILD == 90
+  // The four goods-classification captions have built-in names; the 7.0 build leaves an
+  // empty value empty.
   if (Value.empty()) {
     const AnsiString upper = UpperCase(Name);
     if (upper == "SYS007" || upper == "SYS008" || upper == "SYS009" || upper == "SYS010") {
@@ -694,6 +699,7 @@ void TfrmBaseGene::ReadSysInfo(const AnsiString& Name, AnsiString& Value) {
       return;
     }
   }
+#endif
   if (Converted && !Value.empty()) Value = VarToStr(ConvertFromDB(Value));
 }
 
@@ -801,6 +807,7 @@ void TfrmBaseGene::ApplyRights(const Variant& Rights) {
   AfterApplyRights();
 }
 
+#if KV_BUILD == 90
 void TfrmBaseGene::ConvertDataSets() {
   for (int i = 0; i < ComponentCount(); ++i) {
     auto* ds = dynamic_cast<TClientDataSet*>(Components(i));
@@ -827,6 +834,7 @@ void TfrmBaseGene::FieldSetText(TField* Sender, const AnsiString& Text) {
   if (auto* ds = dynamic_cast<TClientDataSet*>(Sender->Owner()))
     ds->SetFieldAsString(Sender, VarToStr(ConvertFromUI(Text)));
 }
+#endif
 
 namespace {
 // The form's code converter converts; a conversion installed in its place (tests observe the

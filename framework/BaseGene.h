@@ -12,7 +12,7 @@
 //
 // Virtual operations introduced here, in slot order (they follow TKVForm's two slots):
 //   LayoutSystemOptions, BuildRequest, InitProgramSettings, PickPhrase, SetRequiredFields,
-//   RunServerModule, ConvertDataSets, LoadSystemInfo, Initialize, ReservedHook,
+//   RunServerModule, ConvertDataSets (9.0 build only), LoadSystemInfo, Initialize, ReservedHook,
 //   GetOptionValues, ApplyHostValues, ToggleDirectPrint, GetEnvironment, GetOptionCaptions,
 //   AfterApplyRights, OpenLookup, ConfigureConnection, SaveScheme, LoadScheme,
 //   RefreshSchemeList, AfterLoadScheme, RunHostAction, BeforeLoadSchemeValue,
@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "KvBuild.h"
 #include "controls/KVForm.h"
 #include "platform/classes/stringlist.h"
 #include "platform/rtl/variant.h"
@@ -216,8 +217,12 @@ class KV_API TfrmBaseGene : public TKVForm {
                                const AnsiString& CompanyId, const AnsiString& UserId,
                                const AnsiString& ReportKind, const AnsiString& DbName, Variant Values,
                                Integer Mode, const AnsiString& JobName);
-  // 7. Attaches the code-page handlers to the fields of the form's client datasets.
+#if KV_BUILD == 90
+  // 7. Attaches the code-page handlers to the fields of the form's client datasets. The 7.0
+  // build has neither this operation nor the handlers: its virtual operations after
+  // RunServerModule each sit one place earlier.
   virtual void ConvertDataSets();
+#endif
   // 8. Helper objects, edition and the program settings of the chain.
   virtual void LoadSystemInfo();
   // 9. The start; True when the form started. A second call is refused (False).
@@ -322,8 +327,10 @@ class KV_API TfrmBaseGene : public TKVForm {
   void LoadProgramTitle();
   // Applies the rights record the application server's GetPower answers.
   void ApplyRights(const Variant& Rights);
+#if KV_BUILD == 90
   void FieldGetText(TField* Sender, AnsiString& Text, bool DisplayText);
   void FieldSetText(TField* Sender, const AnsiString& Text);
+#endif
   // Value conversion between the display and the database code pages, through the form's
   // KvConverter; a process-wide KvValueConversion, when installed, is used in its place
   // (tests observe the conversions through it).

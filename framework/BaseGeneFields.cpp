@@ -432,8 +432,10 @@ void TfrmBaseGene::DateFieldEnter(TObject* Sender) {
 }
 
 void TfrmBaseGene::DateFieldExit(TObject* Sender) {
+#if KV_BUILD == 90
   // Leaving towards Cancel checks nothing and runs nothing of the field.
   if (btnCancel && ActiveControl() == btnCancel) return;
+#endif
   CheckFailed = false;
   if (dynamic_cast<TWinControl*>(Sender)) DateFieldEvent(Sender, "OnExit");
 }

@@ -48,10 +48,16 @@ Variant TfrmBaseGene::OpenLookup(const AnsiString& Table, const AnsiString& Quer
   if (IsBlankValue(F2Window)) return Unassigned;
   const Variant keys = ConvertToDB(Keys);
   const Variant text = ConvertToDB(Text);
-  const Variant request = VarArrayOf({
+  std::vector<Variant> elements = {
       Table, QueryId, keys, Flag, text, CompanyId, DbName,
       static_cast<Integer>(reinterpret_cast<std::intptr_t>(Handle())), 1, false, ProductID,
-      AnsiString(), AnsiString(), AnsiString(), BaseLimited, RightsFlag8, RightsFlag7, SystemObject, UserId});
+      AnsiString(), AnsiString(), AnsiString(), BaseLimited, RightsFlag8, RightsFlag7};
+#if KV_BUILD == 90
+  // The 9.0 lookup window also takes the system object and the user.
+  elements.push_back(SystemObject);
+  elements.push_back(UserId);
+#endif
+  const Variant request = VarArrayOf(elements);
   Variant result = OleFunction(F2Window, "F2GetData", {request});
   if (Converted) result = ConvertFromDB(result);
   return result;
@@ -106,8 +112,10 @@ AnsiString TfrmBaseGene::ListRowText(TSelectPanel* Panel, const Variant& Row, bo
 
 bool TfrmBaseGene::ValidateCode(const Variant& Table, const Variant& QueryId, Variant Keys, Variant& Result,
                                 Integer Mode, const AnsiString& Kind) {
+#if KV_BUILD == 90
   // A check triggered by leaving a control towards Cancel is skipped.
   if (btnCancel && ActiveControl() == btnCancel) return true;
+#endif
   if (IsBlankValue(Keys)) {
     Result = Unassigned;
     return true;

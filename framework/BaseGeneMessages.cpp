@@ -71,8 +71,10 @@ void TfrmBaseGene::GetMessageText(const AnsiString& MsgType, const AnsiString& M
 }
 
 void TfrmBaseGene::AddErrorText(const AnsiString& Text) {
+#if KV_BUILD == 90
   // A check that runs while the user leaves through Cancel records nothing.
   if (btnCancel && ActiveControl() == btnCancel) return;
+#endif
   const AnsiString t = Trim(Text);
   if (t.empty()) {
     MessageTexts.clear();
@@ -110,8 +112,10 @@ void TfrmBaseGene::ReportMessage(const AnsiString& MessageRef, const AnsiString&
 }
 
 void TfrmBaseGene::ReportParsedMessage(const AnsiString& Type, AnsiString Id, const std::vector<AnsiString>& Params) {
+#if KV_BUILD == 90
   // A check that runs while the user leaves through Cancel reports nothing.
   if (btnCancel && ActiveControl() == btnCancel) return;
+#endif
   const bool shown = StrToIntDef(Id, 0) > 0;
   if (!shown && !Id.empty()) Id.erase(0, 1);
   std::array<AnsiString, kMessageParams> slots;
@@ -133,10 +137,18 @@ Integer TfrmBaseGene::ShowMessageBox(const AnsiString& Text, TMsgDlgType DlgType
   const Integer result = box->ShowModal();
   box.reset();
   if (TWinControl* active = ActiveControl()) PostMessage(active->Handle(), WM_LBUTTONUP, 0, 0);
+#if KV_BUILD == 90
   // After an error box the control that had the focus has it again (a form not shown yet
   // has nothing to refocus).
   if (DlgType == mtError && LastFocused && LastFocused != this && LastFocused->CanFocus() && IsShowing())
     LastFocused->SetFocus();
+#else
+  // After an error box the control that had the focus is given it again, whatever its
+  // state: one that cannot take the focus (a disabled or hidden control, or the form itself
+  // while it is still starting) raises, and the error leaves the operation that reported the
+  // message. That is how an error of the start ends the start.
+  if (DlgType == mtError && LastFocused) LastFocused->SetFocus();
+#endif
   return result;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/rtl/dateutils.h"
 #include "platform/rtl/sysutils.h"
+#include "KvBuild.h"
 #include "platform/rtl/variant.h"
 #include "support/LibStrsFields.h"
 
@@ -111,7 +112,13 @@ bool IsValidCompactDate(const AnsiString& Text) {
   if (Text.empty()) return true;
   TDateTime date = 0;
   if (!CompactParts(Text, date)) return false;
+#if KV_BUILD == 90
+  // The database's date range, compared as text.
   return CompareStr(Text, "17530101") >= 0 && CompareStr(Text, "99991231") <= 0;
+#else
+  // The 7.0 build accepts every real date, whatever its year.
+  return true;
+#endif
 }
 
 AnsiString AddToCompactDate(TDateTime V, const AnsiString& Unit, int N) {

@@ -1,6 +1,8 @@
 // TrevaloINI: the client and server profiles.
 #include "support/TrevaloINI.h"
 
+#include "KvBuild.h"
+
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
 #include "platform/os/inifiles.h"
@@ -141,16 +143,20 @@ bool TTrevaloIniC::LoadProfile() {
   const TIniFile ini(IniFileName);
   LangType = ini.ReadString("Client Components", "LangType", "ENG");
   Version = ini.ReadString("ProductVersion", "Version", "");
+#if KV_BUILD == 90
   CreateGifBeforeSendEF = ini.ReadString("UserDefine", "CreateGifBeforeSendEF", "Y");
+#endif
   common.ReadCodePages(ini);
   SupportCallBack = IsTrueText(ini.ReadString("Server Information", "SupportCallBack", "0"));
   AnsiString computerName = Trim(ini.ReadString("Server Information", "ComputerName", "127.0.0.1"));
   const Integer port = ini.ReadInteger("Server Information", "ServerPort", 211);
   ReadWorkLines(ini, *WorkDLLPaths);
+#if KV_BUILD == 90
   AutoCheckNewMsg = ini.ReadString("TaskMessageCenter Setting", "AutoCheckNewMsg", "1");
   CheckInterval = ini.ReadString("TaskMessageCenter Setting", "CheckInterval", "1");
   PopupMsg = ini.ReadString("TaskMessageCenter Setting", "PopupMsg", "1");
   LoginCheck = ini.ReadString("TaskMessageCenter Setting", "LoginCheck", "0");
+#endif
   common.ComputeModes();
 
   if (!computerName.empty() && computerName.back() == ';') computerName.pop_back();
@@ -237,11 +243,13 @@ bool TTrevaloIniS::LoadProfile() {
 
   Version = ini.ReadString("ProductVersion", "Version", "");
   common.ReadCodePages(ini);
+#if KV_BUILD == 90
   const AnsiString mainServer = DBSettings.GetElement({0, 5}).AsString();
   SystemControlAddress = ini.ReadString(dbe, "SystemControlAddress", "");
   if (Trim(SystemControlAddress).empty()) SystemControlAddress = mainServer;
   OtherSystemControlAddress = ini.ReadString(dbe, "OtherSystemControlAddress", "");
   if (Trim(OtherSystemControlAddress).empty()) OtherSystemControlAddress = mainServer;
+#endif
   SupportCallBack = IsTrueText(ini.ReadString("DBPasswordCtrl", "SupportCallBack", "0"));
   ReadWorkLines(ini, *WorkDLLPaths);
 

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "KvBuild.h"
 #include "platform/classes/stringlist.h"
 #include "platform/rtl/types.h"
 #include "platform/rtl/variant.h"
@@ -41,11 +42,14 @@ class TTrevaloIniC {
   AnsiString LangType;
   std::unique_ptr<TStringList> WorkDLLPaths;
   AnsiString Version;
+#if KV_BUILD == 90
+  // The user-defined and task-message-centre settings, which the 7.0 build does not have.
   AnsiString CreateGifBeforeSendEF;
   AnsiString AutoCheckNewMsg;
   AnsiString CheckInterval;
   AnsiString PopupMsg;
   AnsiString LoginCheck;
+#endif
 
   // The loading run by the constructor. Its result is kept in Loaded, so that a caller can
   // tell an empty installation root (False with an empty ErrorCode) from a loaded profile.
@@ -77,8 +81,12 @@ class TTrevaloIniS {
   std::unique_ptr<TStringList> WorkDLLPaths;
   AnsiString Version;
   Byte DBKind = 0;            // 1 ORACLE, 2 DB2, else 0
+#if KV_BUILD == 90
+  // The two system-control addresses, the main server's name when not set; not in the 7.0
+  // build.
   AnsiString SystemControlAddress;
   AnsiString OtherSystemControlAddress;
+#endif
   // The keys of the stored passwords that could not be decoded ("XXXXXX", "TempPassword",
   // separated by ";"); empty when every password was read. Such a password's element of
   // DBSettings stays empty.

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "KvBuild.h"
 #include "platform/classes/formtext.h"
 #include "platform/graphics/graphics.h"
 #include "platform/ui/buttons.h"
@@ -219,6 +220,7 @@ TEST(KVForm, TheWindowIsConvertedOnceInItsLife) {
   EXPECT_EQ(Desktop().LastRecord().Text, "x      ");
 }
 
+#if KV_BUILD == 90
 namespace {
 
 // A 7 x 5 glyph: a light block on the transparent colour (the bottom-left pixel), with a
@@ -297,4 +299,53 @@ TEST(KVForm, OneGlyphButtonsGetTheirDisabledGlyphWhenTheWindowIsCreated) {
   EXPECT_EQ(speed->Glyph()->Width(), 32);
   EXPECT_EQ(two->NumGlyphs(), 2);
   EXPECT_EQ(two->Glyph()->Width(), 16);
+}
+#endif
+
+// A disabled speed button with a single glyph, as the window shows it: in the 9.0 build the
+// window's creation gave it an embossed second image, which it shows; in the 7.0 build it
+// keeps its one image and shows that unchanged.
+TEST(KVForm, ADisabledOneGlyphSpeedButtonShowsTheGlyphOfItsBuild) {
+  LangInstall install(936, "936");
+  auto f = NewDemo();
+  auto* speed = new TSpeedButton(f.get());
+  speed->SetName("sbFind");
+  speed->SetParent(f.get());
+  speed->SetBounds(0, 0, 25, 25);
+  // A 16 x 16 glyph: a dark square on the transparent colour (the bottom-left pixel).
+  TBitmap glyph(16, 16);
+  glyph.Canvas()->Brush()->SetColor(clFuchsia);
+  glyph.Canvas()->FillRect(TRect{0, 0, 16, 16});
+  glyph.Canvas()->Brush()->SetColor(RGB(0, 0, 128));
+  glyph.Canvas()->FillRect(TRect{3, 3, 13, 13});
+  speed->Glyph()->Assign(&glyph);
+  f->FormCreate(f.get());
+  speed->SetEnabled(false);
+
+  TBitmap shown(25, 25);
+  speed->PaintTo(shown.Canvas(), 0, 0);
+  TBitmap expectedGlyph(16, 16);
+#if KV_BUILD == 90
+  EXPECT_EQ(speed->NumGlyphs(), 2);
+  expectedGlyph.Canvas()->CopyRect(TRect{0, 0, 16, 16}, speed->Glyph()->Canvas(), TRect{16, 0, 32, 16});
+#else
+  EXPECT_EQ(speed->NumGlyphs(), 1);
+  EXPECT_EQ(speed->Glyph()->Width(), 16);
+  expectedGlyph.Assign(&glyph);
+#endif
+  const TColor transparent = ColorToRGB(glyph.TransparentColor());
+  // Where the glyph sits: centred in the face inside the raised one-pixel frame.
+  const int frame = 1;
+  const int gx = frame + (25 - 2 * frame - 16) / 2, gy = frame + (25 - 2 * frame - 16) / 2;
+  int shownDark = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const TColor want = ColorToRGB(expectedGlyph.Pixel(x, y));
+      if (want == transparent) continue;  // the button's face shows through
+      EXPECT_EQ(ColorToRGB(shown.Pixel(gx + x, gy + y)), want) << x << "," << y;
+      shownDark += want == ColorToRGB(RGB(0, 0, 128));
+    }
+  // The 7.0 build shows the picture itself, the 9.0 build its embossed image, which has none
+  // of the picture's colour.
+  EXPECT_EQ(shownDark, KV_BUILD == 70 ? 100 : 0);
 }

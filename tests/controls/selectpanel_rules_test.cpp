@@ -169,7 +169,6 @@ TEST(SelectPanelRules, OneImageButtonsOfThePanelAndTheSuiteGetTheirDisabledGlyph
   std::vector<TSpeedButton*> doubled = {speed, lookup, p->ListF2Button, p->DeleteButton};
 #if KV_BUILD == 90
   doubled.push_back(edit->Button());
-#endif
   for (TSpeedButton* b : doubled) {
     EXPECT_EQ(b->NumGlyphs(), 2) << b->Name();
     EXPECT_EQ(b->Glyph()->Width(), 32) << b->Name();
@@ -181,6 +180,15 @@ TEST(SelectPanelRules, OneImageButtonsOfThePanelAndTheSuiteGetTheirDisabledGlyph
       ASSERT_EQ(p->DeleteButton->Glyph()->Pixel(x, y), before.Pixel(x, y)) << x << "," << y;
       ASSERT_EQ(p->DeleteButton->Glyph()->Pixel(x + 16, y), disabled->Pixel(x, y)) << x << "," << y;
     }
+#else
+  // The 7.0 build prepares no disabled glyphs: every button keeps its one image.
+  for (TSpeedButton* b : doubled) {
+    EXPECT_EQ(b->NumGlyphs(), 1) << b->Name();
+    EXPECT_EQ(b->Glyph()->Width(), 16) << b->Name();
+  }
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) ASSERT_EQ(p->DeleteButton->Glyph()->Pixel(x, y), before.Pixel(x, y)) << x << "," << y;
+#endif
   // Two images already: left alone; the range's lookup buttons are not among the panel's.
   EXPECT_EQ(p->ClearButton->NumGlyphs(), 2);
   EXPECT_EQ(p->ClearButton->Glyph()->Width(), 32);

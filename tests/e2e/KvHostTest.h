@@ -31,6 +31,9 @@ std::string ModuleLibrary() {
   return std::string(dir) + "/GLDP41C.Dll";
 }
 
+// The build of the library under test, by the name of its folder (out/90, out/70).
+std::string HostModuleBuild() { return fs::path(ModuleLibrary()).parent_path().filename().string(); }
+
 struct HostRun {
   int exitCode = -1;
   std::string transcript;

@@ -7,7 +7,7 @@ class BaseGeneHostTest : public HostTest {};
 }  // namespace
 
 TEST_F(BaseGeneHostTest, AWrongDateIsRefusedOnLeavingAndNothingIsCheckedTowardsCancel) {
-  const HostRun r = Run(
+  const std::string start =
       "controller\n"
       "init\n"
       "show\n"
@@ -17,12 +17,18 @@ TEST_F(BaseGeneHostTest, AWrongDateIsRefusedOnLeavingAndNothingIsCheckedTowardsC
       "key Tab\n"
       "expect box 000005\n"
       "expect open\n"
-      "focus btnCancel\n"
-      "expect no-box\n"
-      "click btnCancel\n"
-      "wait-closed\n"
-      "expect event-result 0x130 2 empty\n"
-      "destroy\n");
+      "focus btnCancel\n";
+  // The 7.0 form checks the date towards Cancel too: the same message, and the form stays
+  // open until the date is mended.
+  const std::string towardsCancel = HostModuleBuild() == "70" ? "expect box 000005\n"
+                                                                "expect open\n"
+                                                                "type edPrintDate \"20240229\"\n"
+                                                              : "expect no-box\n";
+  const HostRun r = Run(start + towardsCancel +
+                        "click btnCancel\n"
+                        "wait-closed\n"
+                        "expect event-result 0x130 2 empty\n"
+                        "destroy\n");
   EXPECT_PASSES(r);
 }
 

@@ -79,7 +79,11 @@ TEST_F(HostTest, TwoControllersAreIndependent) {
 }
 
 TEST_F(HostTest, FourElementStartParametersFailTheStartAndTheFormClosesItself) {
-  const HostRun r = Run(
+  // The 9.0 form asks to be closed and goes when the host's loop delivers that; the 7.0
+  // form's start ends at the error box and nothing closes it: it stays until the host
+  // destroys the controller.
+  const bool closesItself = HostModuleBuild() != "70";
+  const HostRun r = Run(std::string(
       "controller\n"
       "answer 000038 OK\n"
       "init [\"U01\", \"C01\", \"DB01\", 0]\n"
@@ -87,10 +91,16 @@ TEST_F(HostTest, FourElementStartParametersFailTheStartAndTheFormClosesItself) {
       "expect last-events 0x100\n"
       "expect box 000038\n"
       "expect open\n"
-      "pump\n"
-      "expect closed\n"
-      "expect event 0x130 1\n"
-      "destroy\n");
+      "pump\n") +
+      (closesItself ? "expect closed\n"
+                      "expect event 0x130 1\n"
+                      "destroy\n"
+                    : "expect open\n"
+                      "expect event 0x130 0\n"
+                      "info\n"
+                      "expect value [\"\", \"\", \"\", \"\"]\n"  // the start ended before the identity
+                      "destroy\n"
+                      "expect event 0x130 1\n"));
   EXPECT_PASSES(r);
   // The scenario's answer took the box, not its default.
   EXPECT_TRUE(r.Has("buttons=OK answer=OK\n")) << r.transcript;
@@ -126,8 +136,8 @@ TEST_F(HostTest, AFormNameThatDoesNotMatchTheProgramFailsTheStart) {
       "expect box 000036\n"
       "info\n"
       "expect value [\"U01\", \"C01\", \"ABCDEF\", \"\"]\n"
-      "pump\n"
-      "expect closed\n",
+      "pump\n" +
+          std::string(HostModuleBuild() == "70" ? "expect open\ndestroy\n" : "expect closed\n"),
       renamed.string());
   EXPECT_PASSES(r);
 }

@@ -2,6 +2,8 @@
 // objects, through the real server object (in process and through the daemon).
 #include <gtest/gtest.h>
 
+#include "KvBuild.h"
+
 #include "data/KvAppTestbed.h"
 #include "framework/BaseGene.h"
 #include "platform/com/comobj.h"
@@ -116,10 +118,20 @@ TEST(AppServerConnection, SystemInformationTitleAndRights) {
   f->GetDateSeparator(sep);
   EXPECT_EQ(sep, "/");
   EXPECT_EQ(f->CompanyName, "Demo Co");
+#if KV_BUILD == 90
   // The item classifications have defaults in the display code page's language.
   EXPECT_EQ(f->ReadSysInfo("sys007"), DesignText("商品分类方式一"));
   f->UICodePage = "437";
   EXPECT_EQ(f->ReadSysInfo("SYS009"), "Inv.Cate.3");
+#else
+  // The 7.0 build has no built-in item classifications: a value not stored stays empty.
+  for (const char* name : {"sys007", "SYS008", "SYS009", "Sys010"}) EXPECT_EQ(f->ReadSysInfo(name), "") << name;
+  f->UICodePage = "437";
+  EXPECT_EQ(f->ReadSysInfo("SYS009"), "");
+#endif
+  // A stored classification is read as it is in either build.
+  f->SysInfoCache->Add("SYS008=Colour");
+  EXPECT_EQ(f->ReadSysInfo("sys008"), "Colour");
   EXPECT_EQ(f->ReadSysInfo("SYS026"), "");
   EXPECT_EQ(f->ProgramTitle, "Ledger");
   EXPECT_TRUE(f->WantLog);
@@ -166,6 +178,7 @@ TEST(AppServerConnection, DataSetFieldsShowAndTakeTextsThroughTheConversion) {
     if (k == TfrmBaseGene::KvConversion::FromUI) return Variant("db:" + VarToStr(v));
     return v;
   };
+#if KV_BUILD == 90
   f->ConvertDataSets();
   TField* name = ds->FieldByName("NCONDITION");
   EXPECT_EQ(name->FDisplayLabel, "ui:NCONDITION");
@@ -179,5 +192,15 @@ TEST(AppServerConnection, DataSetFieldsShowAndTakeTextsThroughTheConversion) {
   // Handlers already there are kept.
   f->ConvertDataSets();
   EXPECT_EQ(ds->FieldText(name), "ui:db:New");
+#else
+  // The 7.0 form attaches no conversions: the fields show and take their texts as stored.
+  TField* name = ds->FieldByName("NCONDITION");
+  EXPECT_EQ(name->FDisplayLabel, "NCONDITION");
+  EXPECT_EQ(ds->FieldText(name), "Plan");
+  ds->Edit();
+  ds->SetFieldText(name, "New");
+  ds->Post();
+  EXPECT_EQ(ds->FieldAsString(name), "New");
+#endif
   TfrmBaseGene::KvValueConversion = nullptr;
 }

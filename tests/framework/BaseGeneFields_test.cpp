@@ -2,6 +2,7 @@
 // page and the focus, date masks, blank texts and normalisation in the five date styles,
 // the exit check and its silence towards Cancel.
 #include "BaseGeneFixture.h"
+#include "KvBuild.h"
 
 TEST_F(BaseGeneFixture, DateMasksAndBlankTextsByStyle) {
   struct Case {
@@ -87,14 +88,22 @@ TEST_F(BaseGeneFixture, DateFieldsAreCheckedOnLeavingInEachStyleAndSilentTowards
     EXPECT_TRUE(BoxTexts().empty()) << c.style;
     EXPECT_EQ(form->ActiveControl(), form->ed01);
   }
-  // Towards Cancel: no check, no message.
   SetDateStyle(1);
   form->meDay->SetFocus();
   form->meDay->SetText("2024/02/30");
   Desktop().ClearRecords();
   form->btnCancel->SetFocus();
+#if KV_BUILD == 90
+  // Towards Cancel: no check, no message.
   EXPECT_TRUE(BoxTexts().empty());
   EXPECT_EQ(form->ActiveControl(), form->btnCancel);
+#else
+  // The 7.0 form checks the field towards Cancel too: the wrong date is reported and the
+  // focus goes back to it.
+  EXPECT_EQ(BoxTexts(), std::vector<AnsiString>{"E000005:"});
+  EXPECT_TRUE(form->CheckFailed);
+  EXPECT_EQ(form->ActiveControl(), form->meDay);
+#endif
 }
 
 TEST_F(BaseGeneFixture, RequiredFieldsArePaintedAndCheckedBeforeTheButtonsOwnHandler) {

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "KvBuild.h"
+
 #include "common/SystemObject.h"
 #include "data/KvAppTestbed.h"
 #include "framework/BaseGene.h"
@@ -72,6 +74,11 @@ class BaseGeneFixture : public ::testing::Test {
     Desktop().Reset();
     sys = kvsys::KvSysObject::FromSeed(KvBaseGeneSeed());
     form.reset(Start<TfrmGldFixture>());
+#if KV_BUILD == 70
+    // The 7.0 form gives the focus back after an error box without asking whether it can
+    // take it: a form still hidden raises there, so its checks are tested on a shown form.
+    Show();
+#endif
     Desktop().ClearRecords();
     form->MessageTexts.clear();
   }

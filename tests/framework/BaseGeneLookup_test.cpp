@@ -1,6 +1,7 @@
 // Lookups and code validation: the request sent to the lookup window, a cancelled lookup,
 // the date picker in the user's date style, and a found and a missing code.
 #include "BaseGeneFixture.h"
+#include "KvBuild.h"
 
 TEST_F(BaseGeneFixture, TheLookupRequestCarriesTheFormsIdentity) {
   form->ProductID = 7;
@@ -12,7 +13,9 @@ TEST_F(BaseGeneFixture, TheLookupRequestCarriesTheFormsIdentity) {
   ASSERT_EQ(LookupRequests().size(), 1u);
   const Variant r = LookupRequests()[0];
   ASSERT_EQ(VarArrayLowBound(r, 1), 0);
-  ASSERT_EQ(VarArrayHighBound(r, 1), 18);
+  // 19 elements; the 7.0 build sends the first 17 only, without the system object and the
+  // user.
+  ASSERT_EQ(VarArrayHighBound(r, 1), KV_BUILD == 90 ? 18 : 16);
   EXPECT_EQ(VarToStr(r.GetElement({0})), "ACTTE");
   EXPECT_EQ(VarToStr(r.GetElement({1})), "01");
   EXPECT_EQ(VarToStr(r.GetElement({2}).GetElement({0})), "2");
@@ -25,8 +28,10 @@ TEST_F(BaseGeneFixture, TheLookupRequestCarriesTheFormsIdentity) {
   EXPECT_EQ(r.GetElement({10}).AsInteger(), 7);
   EXPECT_TRUE(r.GetElement({15}).AsBoolean());
   EXPECT_FALSE(r.GetElement({16}).AsBoolean());
+#if KV_BUILD == 90
   EXPECT_EQ(VarToStr(r.GetElement({17})), "(object)");  // the system object
   EXPECT_EQ(VarToStr(r.GetElement({18})), "U01");
+#endif
   // Without a lookup window nothing is asked.
   form->F2Window = Unassigned;
   EXPECT_TRUE(VarIsEmpty(form->OpenLookup("ACTTE", "01", Unassigned, "", false)));

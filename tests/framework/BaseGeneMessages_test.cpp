@@ -1,6 +1,7 @@
 // Coded messages: the box of each message type, recording, the suppression rules, the
 // refocus after an error box and free texts that hold semicolons.
 #include "BaseGeneFixture.h"
+#include "KvBuild.h"
 
 TEST_F(BaseGeneFixture, EveryMessageTypeIsShownAsItsBoxWithTheTextFromTheSystemObject) {
   struct Case {
@@ -59,14 +60,22 @@ TEST_F(BaseGeneFixture, SuppressedMessagesAndTheCancelRule) {
   form->ReportMessage("E;000037");
   EXPECT_EQ(Desktop().Records().size(), 1u);
   form->SuppressMessages = false;
-  // While the active control is Cancel nothing is reported or recorded.
   Show();
   form->btnCancel->SetFocus();
   Desktop().ClearRecords();
   form->ReportMessage("E;000005");
   form->AddErrorText("boom");
+#if KV_BUILD == 90
+  // While the active control is Cancel nothing is reported or recorded.
   EXPECT_TRUE(Desktop().Records().empty());
   EXPECT_EQ(form->MessageTexts.find("boom"), AnsiString::npos);
+#else
+  // The 7.0 form reports and records while the active control is Cancel too.
+  EXPECT_EQ(BoxTexts(), std::vector<AnsiString>{"E000005:"});
+  EXPECT_NE(form->MessageTexts.find("E000005:"), AnsiString::npos);
+  EXPECT_NE(form->MessageTexts.find("boom"), AnsiString::npos);
+  EXPECT_EQ(form->ActiveControl(), form->btnCancel);  // the focus given back to Cancel
+#endif
 }
 
 TEST_F(BaseGeneFixture, AnErrorBoxGivesTheFocusBackToTheControlThatHadIt) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "KvBuild.h"
 #include "data/KvAppTestbed.h"
 #include "framework/BaseGene.h"
 #include "framework/LibStartup.h"
@@ -108,12 +109,21 @@ TEST(BaseGene, TheStartSetsTheIdentityAndRunsOnce) {
 
 TEST(BaseGene, FailedStartsReturnFalse) {
   {
-    // No fifth element: reported, a close request is posted, the start goes on.
     FormPtr f = NewStartedForm();
     EXPECT_FALSE(f->Initialize(VarArrayOf({"U01", "C01", "DB01", 7})));
     EXPECT_EQ(f->HostWindow, 7);
-    EXPECT_EQ(f->ProgramId, "GLDP41");
     EXPECT_NE(f->MessageTexts.find("E000038:"), std::string::npos) << f->MessageTexts;
+#if KV_BUILD == 90
+    // No fifth element: reported, a close request is posted, the start goes on.
+    EXPECT_EQ(f->ProgramId, "GLDP41");
+#else
+    // The 7.0 form gives the focus back to itself after the error box while still hidden;
+    // that raises, the error is recorded and the start ends there.
+    EXPECT_EQ(f->ProgramId, "");
+    EXPECT_EQ(f->UserId, "");
+    EXPECT_NE(f->MessageTexts.find("Cannot focus a disabled or invisible window"), std::string::npos)
+        << f->MessageTexts;
+#endif
   }
   {
     // The module file names another program than the form.

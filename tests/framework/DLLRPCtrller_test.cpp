@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "KvBuild.h"
 #include "common/SystemObject.h"
 #include "framework/DLLRPCtrller.h"
 #include "platform/com/comobj.h"
@@ -103,8 +104,9 @@ TEST_F(ControllerTest, HooksChainTheFormsOwnHandlersAndTheSenderIsTheController)
   EXPECT_EQ(c->Initialize(VarArrayOf({"U01", "C01", "DB01", 0, ""})), -1);
   Variant info;
   EXPECT_EQ(c->GetFormInfo(info), 0);
-  EXPECT_EQ(VarToStr(info[0]), "796");
-  EXPECT_EQ(VarToStr(info[1]), "QaTest60");
+  // The 7.0 start ends at the missing fifth element, before the identity is read.
+  EXPECT_EQ(VarToStr(info[0]), KV_BUILD == 90 ? "796" : "");
+  EXPECT_EQ(VarToStr(info[1]), KV_BUILD == 90 ? "QaTest60" : "");
   c->SetFormVisible(true);
   EXPECT_TRUE(c->GetFormVisible());
   auto* ctrl = static_cast<TDLLRPCtrller*>(c.get());

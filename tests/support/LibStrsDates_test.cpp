@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "KvBuild.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/dateutils.h"
 #include "platform/rtl/variant.h"
@@ -101,7 +102,12 @@ TEST(LibStrsDates, CompactDates) {
     const char* text;
     bool valid;
   };
-  for (const Case& c : {Case{"", true}, Case{"17530101", true}, Case{"17521231", false}, Case{"99991231", true},
+  // The 9.0 build holds compact dates to the database's range from 17530101; the 7.0 build
+  // takes any real date.
+  constexpr bool anyYear = KV_BUILD == 70;
+  for (const Case& c : {Case{"", true}, Case{"17530101", true}, Case{"17521231", anyYear}, Case{"99991231", true},
+                        Case{"17000101", anyYear}, Case{"00010101", anyYear}, Case{"1700023", anyYear},
+                        Case{"17000229", false}, Case{"00000101", false},
                         Case{"20240229", true}, Case{"20230229", false}, Case{"20240230", false},
                         Case{"abcdefgh", false}, Case{"2024031", true},  // length plays no part
                         Case{"2024030", false}, Case{"2024", false}}) {

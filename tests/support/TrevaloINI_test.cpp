@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "KvBuild.h"
+
 #include "common/ScopedCodePage.h"
 #include "os/TempInstall.h"
 #include "platform/os/environment.h"
@@ -24,6 +26,14 @@ class Profiles : public ::testing::Test {
   KvScopedCodePage Cp{936};
 };
 
+// The 7.0 build's profiles end at Version (client) and DBKind (server).
+template <class T>
+concept KvHasTaskCenter = requires(T t) { t.CreateGifBeforeSendEF; t.AutoCheckNewMsg; t.LoginCheck; };
+template <class T>
+concept KvHasControlAddresses = requires(T t) { t.SystemControlAddress; t.OtherSystemControlAddress; };
+static_assert(KvHasTaskCenter<TTrevaloIniC> == (KV_BUILD == 90));
+static_assert(KvHasControlAddresses<TTrevaloIniS> == (KV_BUILD == 90));
+
 std::vector<AnsiString> Lines(const TStrings& s) {
   std::vector<AnsiString> out;
   for (int i = 0; i < s.Count(); ++i) out.push_back(s[i]);
@@ -41,17 +51,21 @@ TEST_F(Profiles, ClientDefaultsWhenTheFileIsMissing) {
   EXPECT_EQ(ini.UserName, "Default");
   EXPECT_EQ(ini.LangType, "ENG");
   EXPECT_EQ(ini.Version, "");
+#if KV_BUILD == 90
   EXPECT_EQ(ini.CreateGifBeforeSendEF, "Y");
+#endif
   EXPECT_EQ(ini.UICodePage, "936");
   EXPECT_EQ(ini.DBCodePage, "936");
   EXPECT_EQ(ini.SystemCodePage, "936");
   EXPECT_EQ(ini.UIConvertMode, 0);
   EXPECT_EQ(ini.DBConvertMode, 0);
   EXPECT_FALSE(ini.SupportCallBack);
+#if KV_BUILD == 90
   EXPECT_EQ(ini.AutoCheckNewMsg, "1");
   EXPECT_EQ(ini.CheckInterval, "1");
   EXPECT_EQ(ini.PopupMsg, "1");
   EXPECT_EQ(ini.LoginCheck, "0");
+#endif
   ASSERT_EQ(ini.Servers.DimCount(), 2);
   EXPECT_EQ(ini.Servers.HighBound(1), 1);
   EXPECT_EQ(ini.Servers.HighBound(2), 0);
@@ -73,12 +87,16 @@ TEST_F(Profiles, ClientKeysServerListAndWorkFolders) {
   EXPECT_TRUE(ini.Loaded);
   EXPECT_EQ(ini.LangType, "BIG5");
   EXPECT_EQ(ini.Version, "9.0");
+#if KV_BUILD == 90
   EXPECT_EQ(ini.CreateGifBeforeSendEF, "N");
+#endif
   EXPECT_TRUE(ini.SupportCallBack);
   EXPECT_EQ(ini.UIConvertMode, 2);
   EXPECT_EQ(ini.DBConvertMode, 2);
+#if KV_BUILD == 90
   EXPECT_EQ(ini.CheckInterval, "5");
   EXPECT_EQ(ini.LoginCheck, "1");
+#endif
   // One trailing ";" dropped; entries neither trimmed nor skipped; one port for all.
   ASSERT_EQ(ini.Servers.HighBound(2), 2);
   EXPECT_EQ(ini.Servers.GetElement({0, 0}).AsString(), "10.0.0.1");
@@ -100,6 +118,41 @@ TEST_F(Profiles, TwoHostsWithATrailingSeparator) {
   EXPECT_EQ(ini.Servers.HighBound(2), 1);
   EXPECT_EQ(ini.Servers.GetElement({0, 1}).AsString(), "h2");
   EXPECT_EQ(ini.Servers.GetElement({1, 1}).AsInteger(), 2000);
+}
+
+// The user-defined and task-message-centre sections change nothing else of the loading: the
+// same file with and without them gives the same profile, in either build (the 7.0 build does
+// not read them at all).
+TEST_F(Profiles, TaskMessageCenterSectionsLoadAlike) {
+  const std::string base =
+      "[Client Components]\nLangType=BIG5\n[ProductVersion]\nVersion=7.0\n"
+      "[Server Information]\nComputerName=h1;h2\nServerPort=2100\nSupportCallBack=1\n";
+  const std::string extra =
+      "[UserDefine]\nCreateGifBeforeSendEF=N\n"
+      "[TaskMessageCenter Setting]\nAutoCheckNewMsg=0\nCheckInterval=9\nPopupMsg=0\nLoginCheck=1\n";
+  struct Seen {
+    bool Loaded;
+    AnsiString ErrorCode, LangType, Version, UICodePage;
+    bool SupportCallBack;
+    std::vector<AnsiString> Servers, Work;
+    bool operator==(const Seen&) const = default;
+  };
+  auto load = [&](const std::string& text) {
+    Inst.Write("c/Suite/TrevaloC.ini", text);
+    TTrevaloIniC ini;
+    Seen seen{ini.Loaded, ini.ErrorCode, ini.LangType, ini.Version, ini.UICodePage, ini.SupportCallBack, {},
+              Lines(*ini.WorkDLLPaths)};
+    for (int i = 0; i <= ini.Servers.HighBound(2); ++i)
+      seen.Servers.push_back(ini.Servers.GetElement({0, i}).AsString() + ":" +
+                             ini.Servers.GetElement({1, i}).AsString());
+    return seen;
+  };
+  const Seen without = load(base);
+  EXPECT_TRUE(without.Loaded);
+  EXPECT_EQ(without.Servers, (std::vector<AnsiString>{"h1:2100", "h2:2100"}));
+  // The sections between the others and after them.
+  EXPECT_EQ(load(extra + base), without);
+  EXPECT_EQ(load(base + extra), without);
 }
 
 TEST_F(Profiles, AnEmptyServerAddressIsE000016) {
@@ -245,8 +298,10 @@ TEST_F(Profiles, ServerKeysPasswordsAndAddresses) {
   EXPECT_EQ(s.GetElement({2, 1}).AsInteger(), 99);
   EXPECT_EQ(ini.DBKind, 1);
   EXPECT_TRUE(ini.SupportCallBack);
+#if KV_BUILD == 90
   EXPECT_EQ(ini.SystemControlAddress, "dbhost");
   EXPECT_EQ(ini.OtherSystemControlAddress, " a b ");
+#endif
   EXPECT_EQ(ini.PasswordError, "");
   EXPECT_EQ(Lines(*ini.WorkDLLPaths), std::vector<AnsiString>{"C:\\Server\\S\\"});
 
