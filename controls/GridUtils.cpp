@@ -62,44 +62,6 @@ void ClipboardToStream(TStream* Stream, Word Format) {
   GlobalUnlock(block);
 }
 
-// ---- TObjectList ---------------------------------------------------------------------------
-TObjectList::~TObjectList() = default;
-
-TObject* TObjectList::Items(Integer Index) const {
-  if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
-  return FItems[static_cast<std::size_t>(Index)].get();
-}
-
-Integer TObjectList::Add(TObject* Item) {
-  FItems.emplace_back(Item);
-  return Count() - 1;
-}
-
-void TObjectList::Insert(Integer Index, TObject* Item) {
-  if (Index < 0 || Index > Count()) throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
-  FItems.emplace(FItems.begin() + Index, Item);
-}
-
-void TObjectList::Delete(Integer Index) {
-  if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
-  FItems.erase(FItems.begin() + Index);
-}
-
-Integer TObjectList::IndexOf(const TObject* Item) const {
-  for (Integer i = 0; i < Count(); ++i)
-    if (FItems[static_cast<std::size_t>(i)].get() == Item) return i;
-  return -1;
-}
-
-Integer TObjectList::Remove(TObject* Item) {
-  const Integer i = IndexOf(Item);
-  if (i >= 0) Delete(i);
-  return i;
-}
-
-void TObjectList::Clear() { FItems.clear(); }
-
-// ---- the unit's state ------------------------------------------------------------------------
 TObjectList* GridUtilsObjectList(Integer Index) {
   if (Index < 0 || Index >= GridUtilsObjectListCount) return nullptr;
   return gLists[static_cast<std::size_t>(Index)].get();
