@@ -190,6 +190,7 @@ class KV_API TReader : public TFiler {
 
   TComponent* FOwner = nullptr;
   TComponent* FParent = nullptr;
+  TMemoryStream* FMemory = nullptr;  // the stream, when it is a plain memory stream
   Int64 FPosition = 0;
   Int64 FStart = 0;
   AnsiString FPropName;  // set while DefineProperties is asked for one property

@@ -5,6 +5,9 @@
 #include <dlfcn.h>
 
 #include <mutex>
+#include <shared_mutex>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/classes/typinfo.h"
 #include "platform/rtl/exceptions.h"
@@ -14,8 +17,10 @@ namespace {
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 struct ClassRegistry {
-  std::mutex Lock;
+  std::shared_mutex Lock;
   std::vector<TClass> Classes;
+  // The registered classes by name.
+  std::unordered_map<std::string_view, TClass, KvIdentHash, KvIdentEqual> Index;
   // Other libraries' copies of registered names, in load order.
   std::vector<TClass> Copies;
 };
@@ -47,7 +52,11 @@ TMetaClass::TMetaClass(const char* name, TClass parent, Factory factory,
                        const std::type_info& type)
     : FName(name), FParent(parent), FFactory(factory), FType(&type) {}
 
-TMetaClass::~TMetaClass() = default;
+struct KvPropIndex {
+  std::unordered_map<std::string_view, const TPropInfo*, KvIdentHash, KvIdentEqual> Props;
+};
+
+TMetaClass::~TMetaClass() { delete FPropIndex.load(); }
 
 bool TMetaClass::ClassNameIs(const AnsiString& name) const { return KvSameIdent(FName, name); }
 
@@ -63,10 +72,18 @@ TObject* TMetaClass::Create(TComponent* owner, TCollection* collection) const {
 }
 
 const TPropInfo* TMetaClass::FindProp(const AnsiString& name) const {
-  for (TClass c = this; c; c = c->FParent)
-    for (const auto& p : c->FProps)
-      if (KvSameIdent(p->Name, name)) return p.get();
-  return nullptr;
+  KvPropIndex* index = FPropIndex.load(std::memory_order_acquire);
+  if (!index) {
+    // The nearest class's property of a name wins, the first it declares of that name.
+    auto made = std::make_unique<KvPropIndex>();
+    for (TClass c = this; c; c = c->FParent)
+      for (const auto& p : c->FProps) made->Props.try_emplace(p->Name, p.get());
+    // Two threads may both make one; the first kept serves both.
+    if (FPropIndex.compare_exchange_strong(index, made.get(), std::memory_order_acq_rel))
+      index = made.release();
+  }
+  const auto it = index->Props.find(std::string_view(name));
+  return it == index->Props.end() ? nullptr : it->second;
 }
 
 const KvMethodRecord* TMetaClass::MethodAddress(const AnsiString& name) const {
@@ -84,7 +101,10 @@ AnsiString TMetaClass::MethodName(const KvMethodRecord* code) const {
   return {};
 }
 
-void TMetaClass::AddProp(std::unique_ptr<TPropInfo> prop) { FProps.push_back(std::move(prop)); }
+void TMetaClass::AddProp(std::unique_ptr<TPropInfo> prop) {
+  FProps.push_back(std::move(prop));
+  delete FPropIndex.exchange(nullptr);  // made again with the new property
+}
 
 const TDispMemberInfo* TMetaClass::FindDispMember(const AnsiString& name) const {
   for (TClass c = this; c; c = c->FParent)
@@ -131,13 +151,14 @@ TClass TObject::StaticClass() {
 void RegisterClass(TClass cls) {
   if (!cls) return;
   auto& r = Registry();
-  std::lock_guard<std::mutex> guard(r.Lock);
-  for (TClass c : r.Classes) {
-    if (c == cls) return;
-    if (KvSameIdent(c->ClassName(), cls->ClassName()))
-      throw EFilerError("A class named " + cls->ClassName() + " already exists");
+  std::unique_lock guard(r.Lock);
+  const auto it = r.Index.find(std::string_view(cls->ClassName()));
+  if (it != r.Index.end()) {
+    if (it->second == cls) return;
+    throw EFilerError("A class named " + cls->ClassName() + " already exists");
   }
   r.Classes.push_back(cls);
+  r.Index.emplace(cls->ClassName(), cls);
 }
 
 void RegisterClasses(const std::vector<TClass>& classes) {
@@ -146,10 +167,11 @@ void RegisterClasses(const std::vector<TClass>& classes) {
 
 void UnRegisterClass(TClass cls) {
   auto& r = Registry();
-  std::lock_guard<std::mutex> guard(r.Lock);
+  std::unique_lock guard(r.Lock);
   std::erase(r.Copies, cls);
   const auto it = std::find(r.Classes.begin(), r.Classes.end(), cls);
   if (it == r.Classes.end()) return;
+  r.Index.erase(std::string_view(cls->ClassName()));
   // Another library's copy of the name, if one is loaded, takes the freed place.
   const auto copy = std::find_if(r.Copies.begin(), r.Copies.end(),
                                  [&](TClass c) { return KvSameIdent(c->ClassName(), cls->ClassName()); });
@@ -158,6 +180,7 @@ void UnRegisterClass(TClass cls) {
     return;
   }
   *it = *copy;
+  r.Index.emplace((*copy)->ClassName(), *copy);
   r.Copies.erase(copy);
 }
 
@@ -165,23 +188,23 @@ void UnRegisterClasses(const std::vector<TClass>& classes) {
   for (TClass c : classes) UnRegisterClass(c);
 }
 
+namespace {
+TClass RegisteredClass(ClassRegistry& r, const AnsiString& name) {
+  const auto it = r.Index.find(std::string_view(name));
+  return it == r.Index.end() ? nullptr : it->second;
+}
+}  // namespace
+
 TClass GetClass(const AnsiString& name) {
   auto& r = Registry();
-  std::lock_guard<std::mutex> guard(r.Lock);
-  for (TClass c : r.Classes)
-    if (c->ClassNameIs(name)) return c;
-  return nullptr;
+  std::shared_lock guard(r.Lock);
+  return RegisteredClass(r, name);
 }
 
 TClass KvGetClassNear(const AnsiString& name, TClass context) {
   auto& r = Registry();
-  std::lock_guard<std::mutex> guard(r.Lock);
-  TClass first = nullptr;
-  for (TClass c : r.Classes)
-    if (c->ClassNameIs(name)) {
-      first = c;
-      break;
-    }
+  std::shared_lock guard(r.Lock);
+  TClass first = RegisteredClass(r, name);
   if (!first || !context || r.Copies.empty()) return first;
   const void* module = ModuleOf(context);
   if (ModuleOf(first) == module) return first;
@@ -201,13 +224,13 @@ KvClassRegistration::KvClassRegistration(TClass cls, bool registerClass)
   if (!Registered) return;
   {
     auto& r = Registry();
-    std::lock_guard<std::mutex> guard(r.Lock);
-    for (TClass c : r.Classes)
-      if (c != cls && KvSameIdent(c->ClassName(), cls->ClassName()) && ModuleOf(c) != ModuleOf(cls)) {
-        // Another library's class of that name: this library's copy.
-        r.Copies.push_back(cls);
-        return;
-      }
+    std::unique_lock guard(r.Lock);
+    const TClass c = RegisteredClass(r, cls->ClassName());
+    if (c && c != cls && ModuleOf(c) != ModuleOf(cls)) {
+      // Another library's class of that name: this library's copy.
+      r.Copies.push_back(cls);
+      return;
+    }
   }
   RegisterClass(cls);
 }

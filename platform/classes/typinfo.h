@@ -480,10 +480,31 @@ class KvPropBuilder {
   TPropInfo* P;
 };
 
+// The class a member function pointer belongs to.
+template <class M>
+struct KvMemberOwner;
+template <class C, class R, class... A>
+struct KvMemberOwner<R (C::*)(A...)> {
+  using type = C;
+};
+
 template <class T>
 class KvClassBuilder {
  public:
   explicit KvClassBuilder(TMetaClass* meta) : FMeta(meta) {}
+
+  // True when T (a friend, so its own members are in reach) declares Notification itself
+  // or inherits one that is not TComponent's. A component class whose Notification cannot
+  // be named here has redeclared it out of reach: it counts as overriding.
+  static constexpr bool OverridesNotification() {
+    if constexpr (!std::is_base_of_v<TComponent, T>) {
+      return false;
+    } else if constexpr (requires { &T::Notification; }) {
+      return !std::is_same_v<typename KvMemberOwner<decltype(&T::Notification)>::type, TComponent>;
+    } else {
+      return true;
+    }
+  }
 
   // A data member alone is read and written; a getter function alone is read-only.
   template <class G>
@@ -616,6 +637,8 @@ class KvClassBuilder {
 template <class T>
 const TMetaClass* KvBuildMetaClass(const char* name) {
   auto* meta = new TMetaClass(name, T::inherited::StaticClass(), KvFactoryFor<T>(), typeid(T));
+  meta->SetOverridesNotification(KvClassBuilder<T>::OverridesNotification() ||
+                                 T::inherited::StaticClass()->OverridesNotification());
   KvClassBuilder<T> builder(meta);
   T::KvRegisterMembers(builder);
   return meta;
