@@ -1279,7 +1279,7 @@ TComponent* ReadComponentFromStream(TStream* stream, TComponent* instance) {
   return reader.ReadRootComponent(instance);
 }
 
-TComponent* ReadComponentData(const std::string& data, TComponent* instance) {
+TComponent* ReadComponentData(std::string_view data, TComponent* instance) {
   TMemoryStream binary;
   if (data.size() >= 4 && std::memcmp(data.data(), FilerSignature, 4) == 0) {
     binary.Write(data.data(), static_cast<Longint>(data.size()));

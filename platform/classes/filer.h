@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/classes/classes.h"
@@ -274,4 +275,4 @@ KV_API void KvEndGlobalLoading();
 KV_API std::vector<TComponent*>* KvGlobalLoading();
 // Reads a binary component stream (with signature) or a text form description (detected
 // by its content) into instance.
-KV_API TComponent* ReadComponentData(const std::string& data, TComponent* instance);
+KV_API TComponent* ReadComponentData(std::string_view data, TComponent* instance);
