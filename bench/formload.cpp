@@ -2,9 +2,9 @@
 // platform controls and setting the same properties by code, interleaved in one run, at 200,
 // 800 and 1,600 components. The controls are the platform's real ones (panels holding labels,
 // edits, check boxes and buttons) with Chinese captions, as a report window has. Each
-// iteration times the load and the construction by code one after the other; the counters
-// are their ratio (goal: at most 3 from the binary stream, flat as the size grows) and the
-// cost per component relative to construction by code.
+// iteration times the load, the construction by code and a load of 200 one after the other;
+// the counters are the ratio of load to construction (goal: at most 3 from the binary stream)
+// and the cost per component against that at 200 (goal: flat as the size grows).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -104,44 +104,54 @@ void BuildByCode(int components) {
   benchmark::DoNotOptimize(root.ComponentCount());
 }
 
-template <class Load>
-void Compare(benchmark::State& state, Load load) {
+// Loads a description of n components (the load of the stream or text made for n).
+using KvLoad = void (*)(const std::string& description);
+
+void LoadBinary(const std::string& binary) {
+  TMemoryStream s;
+  s.Write(binary.data(), static_cast<Longint>(binary.size()));
+  s.SetPosition(0);
+  TPanel root(nullptr);
+  ReadComponentFromStream(&s, &root);
+  benchmark::DoNotOptimize(root.ComponentCount());
+}
+
+void LoadText(const std::string& text) {
+  TPanel root(nullptr);
+  ReadComponentFromText(text, &root);
+  benchmark::DoNotOptimize(root.ComponentCount());
+}
+
+// Each iteration loads n components, builds n by code and loads 200: "load/code" is the
+// ratio to direct construction, "per_component/200" the cost of loading one component at
+// this size against one at 200 (1 when the cost per component stays flat).
+void Compare(benchmark::State& state, std::string (*describe)(int), KvLoad load) {
   using Clock = std::chrono::steady_clock;
   const int components = static_cast<int>(state.range(0));
-  double loadSeconds = 0, codeSeconds = 0;
+  const std::string description = describe(components);
+  const std::string small = describe(200);
+  double loadSeconds = 0, codeSeconds = 0, smallSeconds = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    load();
+    load(description);
     const auto t1 = Clock::now();
     BuildByCode(components);
     const auto t2 = Clock::now();
+    load(small);
+    const auto t3 = Clock::now();
     loadSeconds += std::chrono::duration<double>(t1 - t0).count();
     codeSeconds += std::chrono::duration<double>(t2 - t1).count();
+    smallSeconds += std::chrono::duration<double>(t3 - t2).count();
   }
   state.counters["components"] = components;
-  state.counters["ratio"] = codeSeconds > 0 ? loadSeconds / codeSeconds : 0;
+  state.counters["load/code"] = codeSeconds > 0 ? loadSeconds / codeSeconds : 0;
+  state.counters["per_component/200"] =
+      smallSeconds > 0 ? (loadSeconds / components) / (smallSeconds / 200) : 0;
 }
 
-void BM_LoadFromBinary(benchmark::State& state) {
-  const std::string binary = DescriptionBinary(static_cast<int>(state.range(0)));
-  Compare(state, [&] {
-    TMemoryStream s;
-    s.Write(binary.data(), static_cast<Longint>(binary.size()));
-    s.SetPosition(0);
-    TPanel root(nullptr);
-    ReadComponentFromStream(&s, &root);
-    benchmark::DoNotOptimize(root.ComponentCount());
-  });
-}
+void BM_LoadFromBinary(benchmark::State& state) { Compare(state, DescriptionBinary, LoadBinary); }
 
-void BM_LoadFromText(benchmark::State& state) {
-  const std::string text = DescriptionText(static_cast<int>(state.range(0)));
-  Compare(state, [&] {
-    TPanel root(nullptr);
-    ReadComponentFromText(text, &root);
-    benchmark::DoNotOptimize(root.ComponentCount());
-  });
-}
+void BM_LoadFromText(benchmark::State& state) { Compare(state, DescriptionText, LoadText); }
 
 }  // namespace
 

@@ -1,9 +1,14 @@
-// The report window's language and code-page work against loading the window itself, in the
-// same run: applying the language files of its class chain (one file per class, the demo
-// installation's CHS files), and converting the whole window from GB2312 to BIG5 (mode 2,
-// through the real Kvlanguage.dll). Each iteration times both: creating the window from its
-// stored descriptions, then the step measured; the counters give both times and the ratio
-// (step / load).
+// The report window against loading its stored descriptions, in the same run:
+// - the host's road, from GetController to the window shown (the controller's Initialize
+//   creating the window, showing it and processing the messages that showing posts),
+//   against creating the window from the stored descriptions of its class chain (goal: at
+//   most 3 times). This program has no host and no application server: the window's start
+//   reports that and asks to be closed, after the window has been shown; the request is
+//   delivered with the messages processed;
+// - applying the language files of its class chain (one file per class, the demo
+//   installation's CHS files), and converting the whole window from GB2312 to BIG5 (mode 2,
+//   through the real Kvlanguage.dll), each against creating the window.
+// Each iteration times both sides one after the other; the counters are their ratios.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -15,6 +20,8 @@
 #include <string>
 
 #include "controls/KVForm.h"
+#include "framework/DLLRPCtrller.h"
+#include "peers/sysobj/SysObject.h"
 #include "platform/os/config.h"
 #include "platform/os/registry.h"
 #include "platform/rtl/codepage.h"
@@ -70,9 +77,6 @@ void Compare(benchmark::State& state, Step step) {
     loadSeconds += std::chrono::duration<double>(t1 - t0).count();
     stepSeconds += std::chrono::duration<double>(t2 - t1).count();
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["load_us"] = loadSeconds / n * 1e6;
-  state.counters["step_us"] = stepSeconds / n * 1e6;
   state.counters["step/load"] = loadSeconds > 0 ? stepSeconds / loadSeconds : 0;
 }
 
@@ -92,8 +96,36 @@ void BM_ConvertFormMode2(benchmark::State& state) {
   });
 }
 
+void BM_GetControllerToShown(benchmark::State& state) {
+  BenchInstall install(936, "936");
+  DLLRPCtrllerInitialization();
+  frmBaseGeneClass = TfrmGldp41::StaticClass();
+  const Variant system = kvsys::KvSysObject::Create();
+  double shownSeconds = 0, loadSeconds = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    std::unique_ptr<TDLLBaseController> c(GetController());
+    c->SystemObject = system;
+    c->Initialize(VarArrayOf({"U01", "C01", "DB01", 0, ""}));
+    c->SetFormVisible(true);
+    const bool shown = c->GetFormVisible();
+    Application->ProcessMessages();
+    const auto t1 = Clock::now();
+    if (!shown) state.SkipWithError("the window was not shown");
+    c.reset();
+    Application->ProcessMessages();
+    const auto t2 = Clock::now();
+    std::unique_ptr<TfrmGldp41> f(NewForm<TfrmGldp41>(nullptr));
+    const auto t3 = Clock::now();
+    shownSeconds += std::chrono::duration<double>(t1 - t0).count();
+    loadSeconds += std::chrono::duration<double>(t3 - t2).count();
+  }
+  state.counters["shown/load"] = loadSeconds > 0 ? shownSeconds / loadSeconds : 0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_GetControllerToShown)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ApplyLanguageFiles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ConvertFormMode2)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -31,9 +31,6 @@ void BM_StartupPlatformVsEmpty(benchmark::State& state) {
     empty += RunSeconds(KV_BENCH_EMPTY_PROGRAM);
     platform += RunSeconds(KV_BENCH_PLATFORM_PROGRAM);
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["platform_ms"] = 1e3 * platform / n;
-  state.counters["empty_ms"] = 1e3 * empty / n;
   state.counters["ratio"] = empty > 0 ? platform / empty : 0;
 }
 BENCHMARK(BM_StartupPlatformVsEmpty)->Unit(benchmark::kMillisecond)->MinTime(2.0);

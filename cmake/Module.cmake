@@ -75,6 +75,25 @@ function(kv_build_sources out build folder pattern)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# kv_form_binary(<out-var> <build> <class>): the binary component stream of a form
+# description of a build (forms/<class>.dfm, or its 7.0 variant), converted from the text by
+# the platform's own converter (kvformbin) whenever the text changes. The text stays the
+# source in forms/; the libraries embed the binary stream.
+function(kv_form_binary out build cls)
+  kv_build_file(text ${build} forms/${cls}.dfm)
+  if(NOT EXISTS ${text})
+    message(FATAL_ERROR "the form description ${text} does not exist")
+  endif()
+  set(binary ${PROJECT_BINARY_DIR}/kvforms/${build}/${cls}.bin)
+  add_custom_command(OUTPUT ${binary}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/kvforms/${build}
+    COMMAND kvformbin ${text} ${binary}
+    DEPENDS kvformbin ${text}
+    COMMENT "Converting the ${build} form description ${cls} to its binary stream"
+    VERBATIM)
+  set(${out} ${binary} PARENT_SCOPE)
+endfunction()
+
 # kv_build_includes(<target> <build>): the include folders of a build's objects and tests,
 # the variants first, then the tree, then the build's generated configuration header.
 function(kv_build_includes target build scope)

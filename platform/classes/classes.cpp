@@ -2,6 +2,7 @@
 #include "platform/classes/classes.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/classes/compref.h"
 #include "platform/classes/filer.h"
@@ -91,6 +92,7 @@ void TComponent::SetComponentIndex(int value) {
   if (value == cur) return;
   list.erase(list.begin() + cur);
   list.insert(list.begin() + value, this);
+  FOwner->ResortListeners();
 }
 
 TComponent* TComponent::FindComponent(const AnsiString& name) const {
@@ -127,14 +129,70 @@ void TComponent::UnindexName(TComponent* component) {
 void TComponent::Insert(TComponent* component) {
   FComponents.push_back(component);
   component->FOwner = this;
+  component->FNotifyState = KvNotifyState::Unsorted;
   IndexName(component);
+  // An owner hears notifications for its own components.
+  if (FOwner) FOwner->Listen(this);
 }
 
 void TComponent::Remove(TComponent* component) {
   UnindexName(component);
   component->FOwner = nullptr;
-  if (!FComponents.empty() && FComponents.back() == component) FComponents.pop_back();
-  else std::erase(FComponents, component);
+  std::size_t index = FComponents.size() - 1;
+  if (FComponents.empty() || FComponents.back() != component)
+    index = static_cast<std::size_t>(std::find(FComponents.begin(), FComponents.end(), component) -
+                                     FComponents.begin());
+  if (index >= FComponents.size()) return;
+  FComponents.erase(FComponents.begin() + static_cast<std::ptrdiff_t>(index));
+  if (index < FSorted) --FSorted;
+  if (component->FNotifyState == KvNotifyState::Listening) {
+    const auto it = std::find(FListeners.rbegin(), FListeners.rend(), component);
+    if (it != FListeners.rend()) FListeners.erase(std::next(it).base());
+  }
+  component->FNotifyState = KvNotifyState::Unsorted;
+}
+
+bool TComponent::NeedsNotification(TComponent* component) {
+  if (!component->FComponents.empty() || !component->FFreeNotifies.empty()) return true;
+  const TClass cls = component->ClassType();
+  // A class without a metaclass of its own answers its ancestor's: it may override.
+  return cls->OverridesNotification() || typeid(*component) != cls->TypeId();
+}
+
+void TComponent::SortListeners(TComponent* stopAt) {
+  // The one inserted last and the one before it are left unsorted: a component whose
+  // constructor creates another component of the same owner is not whole yet.
+  std::size_t end = FComponents.size();
+  if (stopAt && end > 0 && FComponents[end - 1] == stopAt) end = end >= 2 ? end - 2 : 0;
+  while (FSorted < end) {
+    TComponent* c = FComponents[FSorted];
+    if (c == stopAt) return;
+    if (NeedsNotification(c)) {
+      c->FNotifyState = KvNotifyState::Listening;
+      FListeners.push_back(c);
+    } else {
+      c->FNotifyState = KvNotifyState::Quiet;
+    }
+    ++FSorted;
+  }
+}
+
+void TComponent::Listen(TComponent* component) {
+  if (component->FNotifyState != KvNotifyState::Quiet) return;
+  // Its place among the listeners follows its place among the components.
+  std::size_t place = 0;
+  for (TComponent* c : FComponents) {
+    if (c == component) break;
+    if (c->FNotifyState == KvNotifyState::Listening) ++place;
+  }
+  component->FNotifyState = KvNotifyState::Listening;
+  FListeners.insert(FListeners.begin() + static_cast<std::ptrdiff_t>(place), component);
+}
+
+void TComponent::ResortListeners() {
+  for (TComponent* c : FComponents) c->FNotifyState = KvNotifyState::Unsorted;
+  FListeners.clear();
+  FSorted = 0;
 }
 
 void TComponent::InsertComponent(TComponent* component) {
@@ -226,6 +284,9 @@ void TComponent::FreeNotification(TComponent* component) {
       FFreeNotifies.push_back(component);
     auto& theirs = component->FFreeNotifies;
     if (std::find(theirs.begin(), theirs.end(), this) == theirs.end()) theirs.push_back(this);
+    // Both now hear of each other's removal through their owners' broadcasts as well.
+    if (FOwner) FOwner->Listen(this);
+    if (component->FOwner) component->FOwner->Listen(component);
   }
   FComponentState.Include(csFreeNotification);
 }
@@ -238,10 +299,19 @@ void TComponent::RemoveFreeNotification(TComponent* component) {
 
 void TComponent::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component) RemoveFreeNotification(component);
-  // The owned components hear of each other; the list may change while they do.
-  for (std::size_t i = FComponents.size(); i-- > 0;) {
+  // The owned components hear of each other, the last first; the lists may change while
+  // they do. Those not sorted yet (the component being inserted may still be under
+  // construction) are told without asking; of the sorted ones only the listeners.
+  SortListeners(operation == opInsert ? component : nullptr);
+  const std::size_t sorted = FSorted;
+  for (std::size_t i = FComponents.size(); i-- > sorted;) {
     if (i >= FComponents.size()) continue;
     TComponent* c = FComponents[i];
+    if (c != component) c->Notification(component, operation);
+  }
+  for (std::size_t i = FListeners.size(); i-- > 0;) {
+    if (i >= FListeners.size()) continue;
+    TComponent* c = FListeners[i];
     if (c != component) c->Notification(component, operation);
   }
 }

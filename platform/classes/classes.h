@@ -148,6 +148,16 @@ class KV_API TComponent : public TPersistent {
   // a name costs the same however many components the owner has.
   void IndexName(TComponent* component);
   void UnindexName(TComponent* component);
+  // The owned components a notification must reach. A component whose class keeps the
+  // default Notification and that owns nothing and holds no free notification would do
+  // nothing with one, so the broadcast skips it: inserting into an owner of n components
+  // costs the same whatever n is. Components are sorted lazily, when a broadcast runs,
+  // because one being constructed does not know its class yet.
+  enum class KvNotifyState : Byte { Unsorted, Quiet, Listening };
+  static bool NeedsNotification(TComponent* component);
+  void SortListeners(TComponent* stopAt);
+  void Listen(TComponent* component);
+  void ResortListeners();
 
   TComponent* FOwner = nullptr;
   AnsiString FName;
@@ -157,6 +167,9 @@ class KV_API TComponent : public TPersistent {
   AnsiString FIndexKey;          // the key under which the owner indexed this component
   bool FNameClashes = false;     // two owned components were ever given one name
   std::vector<TComponent*> FFreeNotifies;
+  std::vector<TComponent*> FListeners;  // the owned components that hear notifications, in order
+  std::size_t FSorted = 0;              // FComponents[0, FSorted) are sorted
+  KvNotifyState FNotifyState = KvNotifyState::Unsorted;  // in the owner's sorting
   // The guarded references pointing at this component (compref.h).
   std::vector<KvComponentRefBase*> FGuards;
   TComponentState FComponentState;

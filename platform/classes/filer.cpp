@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 #include "platform/classes/formtext.h"
 #include "platform/classes/identmaps.h"
@@ -88,6 +89,9 @@ TFiler::~TFiler() = default;
 
 TReader::TReader(TStream* stream) : TFiler(stream) {
   FStart = stream ? stream->Position() : 0;
+  // A memory stream whose reading is its own is read directly.
+  if (stream && (typeid(*stream) == typeid(TMemoryStream) || typeid(*stream) == typeid(TStringStream)))
+    FMemory = static_cast<TMemoryStream*>(stream);
 }
 
 TReader::~TReader() = default;
@@ -111,7 +115,7 @@ void TReader::Read(void* buffer, Longint count) {
     --count;
     if (count == 0) return;
   }
-  Longint n = FStream->Read(out, count);
+  Longint n = FMemory ? FMemory->ReadMemory(out, count) : FStream->Read(out, count);
   if (n > 0) FPosition += n;
   if (n != count) Error("Stream read error");
 }
@@ -618,8 +622,8 @@ void TReader::ReadPropValue(TPersistent* instance, PPropInfo prop) {
       if (NextValue() == vaIdent) {
         AnsiString ident = ReadIdent();
         Integer value = 0;
-        TIdentToInt toInt = FindIdentToInt(prop->PropType);
-        if (!toInt || !toInt(ident, value)) PropValueError();
+        const KvIdentMap* map = KvFindIdentMap(prop->PropType);
+        if (!map || !map->ToInt(ident, value)) PropValueError();
         SetOrdProp(instance, prop, value);
       } else {
         SetOrdProp(instance, prop, ReadInteger());
@@ -1074,8 +1078,8 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p) {
       switch (p->Kind()) {
         case tkInteger: {
           AnsiString ident;
-          TIntToIdent toIdent = FindIntToIdent(p->PropType);
-          if (toIdent && toIdent(static_cast<Integer>(v), ident)) return WriteIdent(ident);
+          const KvIdentMap* map = KvFindIdentMap(p->PropType);
+          if (map && map->ToIdent(static_cast<Integer>(v), ident)) return WriteIdent(ident);
           return WriteInteger(static_cast<Integer>(v));
         }
         case tkInt64:
@@ -1275,7 +1279,7 @@ TComponent* ReadComponentFromStream(TStream* stream, TComponent* instance) {
   return reader.ReadRootComponent(instance);
 }
 
-TComponent* ReadComponentData(const std::string& data, TComponent* instance) {
+TComponent* ReadComponentData(std::string_view data, TComponent* instance) {
   TMemoryStream binary;
   if (data.size() >= 4 && std::memcmp(data.data(), FilerSignature, 4) == 0) {
     binary.Write(data.data(), static_cast<Longint>(data.size()));

@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/classes/classes.h"
@@ -190,6 +191,7 @@ class KV_API TReader : public TFiler {
 
   TComponent* FOwner = nullptr;
   TComponent* FParent = nullptr;
+  TMemoryStream* FMemory = nullptr;  // the stream, when it is a plain memory stream
   Int64 FPosition = 0;
   Int64 FStart = 0;
   AnsiString FPropName;  // set while DefineProperties is asked for one property
@@ -273,4 +275,4 @@ KV_API void KvEndGlobalLoading();
 KV_API std::vector<TComponent*>* KvGlobalLoading();
 // Reads a binary component stream (with signature) or a text form description (detected
 // by its content) into instance.
-KV_API TComponent* ReadComponentData(const std::string& data, TComponent* instance);
+KV_API TComponent* ReadComponentData(std::string_view data, TComponent* instance);

@@ -1,7 +1,8 @@
 // The identifier maps of colours, cursors and character sets, and the registry of maps.
 #include "platform/classes/identmaps.h"
 
-#include <map>
+#include <atomic>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -10,38 +11,85 @@ constexpr Integer SysColor(Integer index) {
   return static_cast<Integer>(0x80000000u | static_cast<std::uint32_t>(index));
 }
 
-struct Converters {
-  TIdentToInt ToInt;
-  TIntToIdent ToIdent;
-};
+}  // namespace
 
-struct MapRegistry {
-  std::mutex Lock;
-  std::vector<std::pair<AnsiString, Converters>> Maps;
-  MapRegistry() {
-    auto add = [this](const char* name, const std::vector<TIdentMapEntry>& map) {
-      Maps.push_back({name,
-                      {[&map](const AnsiString& i, Integer& v) { return IdentToInt(i, v, map); },
-                       [&map](Integer v, AnsiString& i) { return IntToIdent(v, i, map); }}});
-    };
-    add("TColor", ColorIdents());
-    add("TCursor", CursorIdents());
-    add("TFontCharset", CharsetIdents());
+// The registrations, the latest first. Readers walk the chain without a lock: a map is
+// published whole by one atomic store and is never changed or freed while the program
+// runs.
+struct KvIdentMapRegistry {
+  std::mutex Lock;  // between registrations
+  std::atomic<const KvIdentMap*> Latest{nullptr};
+
+  KvIdentMapRegistry() {
+    AddEntries("TColor", ColorIdents());
+    AddEntries("TCursor", CursorIdents());
+    AddEntries("TFontCharset", CharsetIdents());
+  }
+  ~KvIdentMapRegistry() {
+    for (const KvIdentMap* m = Latest.load(); m;) {
+      const KvIdentMap* next = m->FNext;
+      delete m;
+      m = next;
+    }
+  }
+
+  void AddEntries(std::string_view typeName, std::vector<TIdentMapEntry> entries) {
+    auto map = std::make_unique<KvIdentMap>();
+    map->FTypeName = AnsiString(typeName);
+    map->FIndexed = true;
+    map->FEntries = std::move(entries);
+    for (const auto& e : map->FEntries) map->FByName.try_emplace(e.Name, e.Value);
+    Publish(std::move(map));
+  }
+
+  void AddFunctions(std::string_view typeName, TIdentToInt toInt, TIntToIdent toIdent) {
+    auto map = std::make_unique<KvIdentMap>();
+    map->FTypeName = AnsiString(typeName);
+    map->FToInt = std::move(toInt);
+    map->FToIdent = std::move(toIdent);
+    Publish(std::move(map));
+  }
+
+  void Publish(std::unique_ptr<KvIdentMap> map) {
+    std::lock_guard<std::mutex> guard(Lock);
+    map->FNext = Latest.load(std::memory_order_relaxed);
+    Latest.store(map.release(), std::memory_order_release);
+  }
+
+  const KvIdentMap* Find(std::string_view typeName) const {
+    for (const KvIdentMap* m = Latest.load(std::memory_order_acquire); m; m = m->FNext)
+      if (KvSameIdent(m->FTypeName, typeName)) return m;
+    return nullptr;
   }
 };
 
-MapRegistry& Registry() {
-  static MapRegistry registry;
+namespace {
+
+KvIdentMapRegistry& Registry() {
+  static KvIdentMapRegistry registry;
   return registry;
 }
 
-const Converters* Find(MapRegistry& r, const AnsiString& typeName) {
-  for (auto it = r.Maps.rbegin(); it != r.Maps.rend(); ++it)
-    if (KvSameIdent(it->first, typeName)) return &it->second;
-  return nullptr;
+}  // namespace
+
+bool KvIdentMap::ToInt(const AnsiString& ident, Integer& value) const {
+  if (!FIndexed) return FToInt && FToInt(ident, value);
+  const auto it = FByName.find(std::string_view(ident));
+  if (it == FByName.end()) return false;
+  value = it->second;
+  return true;
 }
 
-}  // namespace
+bool KvIdentMap::ToIdent(Integer value, AnsiString& ident) const {
+  if (!FIndexed) return FToIdent && FToIdent(value, ident);
+  return IntToIdent(value, ident, FEntries);
+}
+
+const KvIdentMap* KvFindIdentMap(std::string_view typeName) { return Registry().Find(typeName); }
+
+const KvIdentMap* KvFindIdentMap(PTypeInfo type) {
+  return type ? KvFindIdentMap(std::string_view(type->Name)) : nullptr;
+}
 
 bool IdentToInt(const AnsiString& ident, Integer& value, const std::vector<TIdentMapEntry>& map) {
   for (const auto& e : map) {
@@ -65,30 +113,23 @@ bool IntToIdent(Integer value, AnsiString& ident, const std::vector<TIdentMapEnt
 
 void RegisterIntegerConsts(const AnsiString& typeName, TIdentToInt identToInt,
                            TIntToIdent intToIdent) {
-  auto& r = Registry();
-  std::lock_guard<std::mutex> guard(r.Lock);
-  r.Maps.push_back({typeName, {std::move(identToInt), std::move(intToIdent)}});
+  Registry().AddFunctions(typeName, std::move(identToInt), std::move(intToIdent));
 }
 
 void RegisterIntegerConsts(const AnsiString& typeName, std::vector<TIdentMapEntry> map) {
-  auto shared = std::make_shared<const std::vector<TIdentMapEntry>>(std::move(map));
-  RegisterIntegerConsts(
-      typeName, [shared](const AnsiString& i, Integer& v) { return IdentToInt(i, v, *shared); },
-      [shared](Integer v, AnsiString& i) { return IntToIdent(v, i, *shared); });
+  Registry().AddEntries(typeName, std::move(map));
 }
 
 TIdentToInt FindIdentToInt(const AnsiString& typeName) {
-  auto& r = Registry();
-  std::lock_guard<std::mutex> guard(r.Lock);
-  const Converters* c = Find(r, typeName);
-  return c ? c->ToInt : TIdentToInt{};
+  const KvIdentMap* m = KvFindIdentMap(std::string_view(typeName));
+  if (!m || !m->CanConvertToInt()) return {};
+  return [m](const AnsiString& i, Integer& v) { return m->ToInt(i, v); };
 }
 
 TIntToIdent FindIntToIdent(const AnsiString& typeName) {
-  auto& r = Registry();
-  std::lock_guard<std::mutex> guard(r.Lock);
-  const Converters* c = Find(r, typeName);
-  return c ? c->ToIdent : TIntToIdent{};
+  const KvIdentMap* m = KvFindIdentMap(std::string_view(typeName));
+  if (!m || !m->CanConvertToIdent()) return {};
+  return [m](Integer v, AnsiString& i) { return m->ToIdent(v, i); };
 }
 
 TIdentToInt FindIdentToInt(PTypeInfo type) {

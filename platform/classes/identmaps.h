@@ -8,6 +8,8 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/classes/typinfo.h"
@@ -31,6 +33,31 @@ KV_API bool IntToIdent(Integer value, AnsiString& ident, const std::vector<TIden
 KV_API void RegisterIntegerConsts(const AnsiString& typeName, TIdentToInt identToInt,
                                   TIntToIdent intToIdent);
 KV_API void RegisterIntegerConsts(const AnsiString& typeName, std::vector<TIdentMapEntry> map);
+// The converters of one property type, as registered. The filer looks them up on every
+// identifier it reads: without a lock and without copying a function; a map given as
+// entries is searched through its own index.
+class KV_API KvIdentMap {
+ public:
+  bool ToInt(const AnsiString& ident, Integer& value) const;
+  bool ToIdent(Integer value, AnsiString& ident) const;
+  bool CanConvertToInt() const noexcept { return FIndexed || static_cast<bool>(FToInt); }
+  bool CanConvertToIdent() const noexcept { return FIndexed || static_cast<bool>(FToIdent); }
+
+ private:
+  friend struct KvIdentMapRegistry;
+  AnsiString FTypeName;
+  TIdentToInt FToInt;
+  TIntToIdent FToIdent;
+  bool FIndexed = false;
+  std::vector<TIdentMapEntry> FEntries;
+  std::unordered_map<std::string_view, Integer, KvIdentHash, KvIdentEqual> FByName;
+  const KvIdentMap* FNext = nullptr;  // the registration before this one
+};
+// The converters registered last for the type, nullptr when there are none. The answer
+// stays valid for the life of the program.
+KV_API const KvIdentMap* KvFindIdentMap(PTypeInfo type);
+KV_API const KvIdentMap* KvFindIdentMap(std::string_view typeName);
+
 // The converters registered for the type (empty functions when there are none).
 KV_API TIdentToInt FindIdentToInt(PTypeInfo type);
 KV_API TIntToIdent FindIntToIdent(PTypeInfo type);

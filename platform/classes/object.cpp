@@ -2,9 +2,13 @@
 #include "platform/classes/object.h"
 
 #include <algorithm>
+#include <atomic>
 #include <dlfcn.h>
 
 #include <mutex>
+#include <shared_mutex>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/classes/typinfo.h"
 #include "platform/rtl/exceptions.h"
@@ -13,18 +17,62 @@ namespace {
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
+// A registered class. A class registered at load is known by its name and the function
+// that makes its metaclass, which runs when the class is first looked up: starting a
+// library costs no metaclass that nothing asks for.
+struct ClassEntry {
+  std::string_view Name;
+  TClass (*Make)() = nullptr;            // nullptr for a class registered as a metaclass
+  mutable std::atomic<TClass> Class{nullptr};
+
+  // The library that implements the class, found when a second library registers the
+  // name (finding it costs a search of the loaded libraries' symbols).
+  const void* Module() const;
+
+  TClass Get() const {
+    TClass c = Class.load(std::memory_order_acquire);
+    if (!c) {
+      c = Make();  // the metaclass is made once (a function-local static)
+      Class.store(c, std::memory_order_release);
+    }
+    return c;
+  }
+  bool Is(TClass cls) const { return KvSameIdent(Name, cls->ClassName()) && Get() == cls; }
+};
+
 struct ClassRegistry {
-  std::mutex Lock;
-  std::vector<TClass> Classes;
+  std::shared_mutex Lock;
+  // The registered classes by name.
+  std::unordered_map<std::string_view, std::unique_ptr<ClassEntry>, KvIdentHash, KvIdentEqual> Index;
   // Other libraries' copies of registered names, in load order.
-  std::vector<TClass> Copies;
+  std::vector<std::unique_ptr<ClassEntry>> Copies;
 };
 
 // The library that implements a class (its load address), told by where the class's type
-// information lives: the metaclass itself is allocated.
-const void* ModuleOf(TClass cls) {
+// information lives (the metaclass itself is allocated), or by where the function that
+// makes its metaclass lives.
+const void* ModuleOfAddress(const void* address) {
   Dl_info info{};
-  return dladdr(&cls->TypeId(), &info) ? info.dli_fbase : nullptr;
+  return dladdr(address, &info) ? info.dli_fbase : nullptr;
+}
+const void* ModuleOf(TClass cls) { return ModuleOfAddress(&cls->TypeId()); }
+
+const void* ClassEntry::Module() const {
+  return Make ? ModuleOfAddress(reinterpret_cast<const void*>(Make)) : ModuleOf(Get());
+}
+
+// Takes a name out of the index; another library's copy of it, if one is loaded, takes
+// its place.
+void Unindex(ClassRegistry& r, std::string_view name) {
+  const auto it = r.Index.find(name);
+  if (it == r.Index.end()) return;
+  r.Index.erase(it);
+  const auto copy = std::find_if(r.Copies.begin(), r.Copies.end(),
+                                 [&](const auto& c) { return KvSameIdent(c->Name, name); });
+  if (copy == r.Copies.end()) return;
+  const std::string_view key = (*copy)->Name;
+  r.Index.emplace(key, std::move(*copy));
+  r.Copies.erase(copy);
 }
 
 ClassRegistry& Registry() {
@@ -47,7 +95,11 @@ TMetaClass::TMetaClass(const char* name, TClass parent, Factory factory,
                        const std::type_info& type)
     : FName(name), FParent(parent), FFactory(factory), FType(&type) {}
 
-TMetaClass::~TMetaClass() = default;
+struct KvPropIndex {
+  std::unordered_map<std::string_view, const TPropInfo*, KvIdentHash, KvIdentEqual> Props;
+};
+
+TMetaClass::~TMetaClass() { delete FPropIndex.load(); }
 
 bool TMetaClass::ClassNameIs(const AnsiString& name) const { return KvSameIdent(FName, name); }
 
@@ -63,10 +115,18 @@ TObject* TMetaClass::Create(TComponent* owner, TCollection* collection) const {
 }
 
 const TPropInfo* TMetaClass::FindProp(const AnsiString& name) const {
-  for (TClass c = this; c; c = c->FParent)
-    for (const auto& p : c->FProps)
-      if (KvSameIdent(p->Name, name)) return p.get();
-  return nullptr;
+  KvPropIndex* index = FPropIndex.load(std::memory_order_acquire);
+  if (!index) {
+    // The nearest class's property of a name wins, the first it declares of that name.
+    auto made = std::make_unique<KvPropIndex>();
+    for (TClass c = this; c; c = c->FParent)
+      for (const auto& p : c->FProps) made->Props.try_emplace(p->Name, p.get());
+    // Two threads may both make one; the first kept serves both.
+    if (FPropIndex.compare_exchange_strong(index, made.get(), std::memory_order_acq_rel))
+      index = made.release();
+  }
+  const auto it = index->Props.find(std::string_view(name));
+  return it == index->Props.end() ? nullptr : it->second;
 }
 
 const KvMethodRecord* TMetaClass::MethodAddress(const AnsiString& name) const {
@@ -84,7 +144,10 @@ AnsiString TMetaClass::MethodName(const KvMethodRecord* code) const {
   return {};
 }
 
-void TMetaClass::AddProp(std::unique_ptr<TPropInfo> prop) { FProps.push_back(std::move(prop)); }
+void TMetaClass::AddProp(std::unique_ptr<TPropInfo> prop) {
+  FProps.push_back(std::move(prop));
+  delete FPropIndex.exchange(nullptr);  // made again with the new property
+}
 
 const TDispMemberInfo* TMetaClass::FindDispMember(const AnsiString& name) const {
   for (TClass c = this; c; c = c->FParent)
@@ -131,13 +194,16 @@ TClass TObject::StaticClass() {
 void RegisterClass(TClass cls) {
   if (!cls) return;
   auto& r = Registry();
-  std::lock_guard<std::mutex> guard(r.Lock);
-  for (TClass c : r.Classes) {
-    if (c == cls) return;
-    if (KvSameIdent(c->ClassName(), cls->ClassName()))
-      throw EFilerError("A class named " + cls->ClassName() + " already exists");
+  std::unique_lock guard(r.Lock);
+  const auto it = r.Index.find(std::string_view(cls->ClassName()));
+  if (it != r.Index.end()) {
+    if (it->second->Get() == cls) return;
+    throw EFilerError("A class named " + cls->ClassName() + " already exists");
   }
-  r.Classes.push_back(cls);
+  auto entry = std::make_unique<ClassEntry>();
+  entry->Name = cls->ClassName();
+  entry->Class.store(cls);
+  r.Index.emplace(entry->Name, std::move(entry));
 }
 
 void RegisterClasses(const std::vector<TClass>& classes) {
@@ -145,49 +211,43 @@ void RegisterClasses(const std::vector<TClass>& classes) {
 }
 
 void UnRegisterClass(TClass cls) {
+  if (!cls) return;
   auto& r = Registry();
-  std::lock_guard<std::mutex> guard(r.Lock);
-  std::erase(r.Copies, cls);
-  const auto it = std::find(r.Classes.begin(), r.Classes.end(), cls);
-  if (it == r.Classes.end()) return;
-  // Another library's copy of the name, if one is loaded, takes the freed place.
-  const auto copy = std::find_if(r.Copies.begin(), r.Copies.end(),
-                                 [&](TClass c) { return KvSameIdent(c->ClassName(), cls->ClassName()); });
-  if (copy == r.Copies.end()) {
-    r.Classes.erase(it);
-    return;
-  }
-  *it = *copy;
-  r.Copies.erase(copy);
+  std::unique_lock guard(r.Lock);
+  std::erase_if(r.Copies, [&](const auto& c) { return c->Is(cls); });
+  const auto it = r.Index.find(std::string_view(cls->ClassName()));
+  if (it != r.Index.end() && it->second->Get() == cls) Unindex(r, cls->ClassName());
 }
 
 void UnRegisterClasses(const std::vector<TClass>& classes) {
   for (TClass c : classes) UnRegisterClass(c);
 }
 
+namespace {
+const ClassEntry* RegisteredEntry(ClassRegistry& r, const AnsiString& name) {
+  const auto it = r.Index.find(std::string_view(name));
+  return it == r.Index.end() ? nullptr : it->second.get();
+}
+}  // namespace
+
 TClass GetClass(const AnsiString& name) {
   auto& r = Registry();
-  std::lock_guard<std::mutex> guard(r.Lock);
-  for (TClass c : r.Classes)
-    if (c->ClassNameIs(name)) return c;
-  return nullptr;
+  std::shared_lock guard(r.Lock);
+  const ClassEntry* e = RegisteredEntry(r, name);
+  return e ? e->Get() : nullptr;
 }
 
 TClass KvGetClassNear(const AnsiString& name, TClass context) {
   auto& r = Registry();
-  std::lock_guard<std::mutex> guard(r.Lock);
-  TClass first = nullptr;
-  for (TClass c : r.Classes)
-    if (c->ClassNameIs(name)) {
-      first = c;
-      break;
-    }
-  if (!first || !context || r.Copies.empty()) return first;
+  std::shared_lock guard(r.Lock);
+  const ClassEntry* first = RegisteredEntry(r, name);
+  if (!first) return nullptr;
+  if (!context || r.Copies.empty()) return first->Get();
   const void* module = ModuleOf(context);
-  if (ModuleOf(first) == module) return first;
-  for (TClass c : r.Copies)
-    if (c->ClassNameIs(name) && ModuleOf(c) == module) return c;
-  return first;
+  if (first->Module() == module) return first->Get();
+  for (const auto& c : r.Copies)
+    if (KvSameIdent(c->Name, name) && c->Module() == module) return c->Get();
+  return first->Get();
 }
 
 TClass FindClass(const AnsiString& name) {
@@ -196,24 +256,34 @@ TClass FindClass(const AnsiString& name) {
   return c;
 }
 
-KvClassRegistration::KvClassRegistration(TClass cls, bool registerClass)
-    : Class(cls), Registered(registerClass) {
+KvClassRegistration::KvClassRegistration(const char* name, TClass (*make)(), bool registerClass)
+    : Name(name), Make(make), Registered(registerClass) {
   if (!Registered) return;
-  {
-    auto& r = Registry();
-    std::lock_guard<std::mutex> guard(r.Lock);
-    for (TClass c : r.Classes)
-      if (c != cls && KvSameIdent(c->ClassName(), cls->ClassName()) && ModuleOf(c) != ModuleOf(cls)) {
-        // Another library's class of that name: this library's copy.
-        r.Copies.push_back(cls);
-        return;
-      }
+  auto& r = Registry();
+  std::unique_lock guard(r.Lock);
+  auto entry = std::make_unique<ClassEntry>();
+  entry->Name = name;
+  entry->Make = make;
+  const auto it = r.Index.find(entry->Name);
+  if (it != r.Index.end()) {
+    if (it->second->Make == make) return;
+    if (it->second->Module() != entry->Module()) {
+      // Another library's class of that name: this library's copy.
+      r.Copies.push_back(std::move(entry));
+      return;
+    }
+    throw EFilerError(AnsiString("A class named ") + name + " already exists");
   }
-  RegisterClass(cls);
+  r.Index.emplace(entry->Name, std::move(entry));
 }
 
 KvClassRegistration::~KvClassRegistration() {
-  if (Registered) UnRegisterClass(Class);
+  if (!Registered) return;
+  auto& r = Registry();
+  std::unique_lock guard(r.Lock);
+  std::erase_if(r.Copies, [&](const auto& c) { return c->Make == Make; });
+  const auto it = r.Index.find(std::string_view(Name));
+  if (it != r.Index.end() && it->second->Make == Make) Unindex(r, Name);
 }
 
 // ---------------------------------------------------------------------------------------

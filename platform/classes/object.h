@@ -23,9 +23,11 @@
 // A class without a usable constructor (abstract) cannot be instantiated by name.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -41,8 +43,36 @@ class TMetaClass;
 struct TPropInfo;
 struct KvMethodRecord;
 struct TDispMemberInfo;
+struct KvPropIndex;
 template <class T>
 class KvClassBuilder;
+
+// Hashing and comparing identifiers ignoring the case of ASCII letters, for the maps keyed
+// by class, property and identifier names; transparent, so a lookup copies nothing.
+struct KvIdentHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const noexcept {
+    std::size_t h = 14695981039346656037ull;
+    for (char c : s) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+      h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    return h;
+  }
+};
+struct KvIdentEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const noexcept {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      char x = a[i], y = b[i];
+      if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+      if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+      if (x != y) return false;
+    }
+    return true;
+  }
+};
 
 // A class reference (the class library's "class of TObject").
 using TClass = const TMetaClass*;
@@ -94,7 +124,12 @@ class KV_API TMetaClass {
   }
   const TDispMemberInfo* FindDispMember(const AnsiString& name) const;
 
+  // True when the class or one of its ancestors overrides TComponent::Notification (a
+  // component that keeps the default one only passes notifications on to what it owns).
+  bool OverridesNotification() const noexcept { return FOverridesNotification; }
+
   // Used by the registration builder while the metaclass is set up.
+  void SetOverridesNotification(bool value) noexcept { FOverridesNotification = value; }
   void AddProp(std::unique_ptr<TPropInfo> prop);
   void AddMethod(AnsiString name, const KvMethodRecord* code);
   void AddDispMember(std::unique_ptr<TDispMemberInfo> member);
@@ -104,7 +139,10 @@ class KV_API TMetaClass {
   TClass FParent;
   Factory FFactory;
   const std::type_info* FType;
+  bool FOverridesNotification = false;
   std::vector<std::unique_ptr<TPropInfo>> FProps;
+  // The published properties of the class and its ancestors by name, made on first use.
+  mutable std::atomic<KvPropIndex*> FPropIndex{nullptr};
   std::vector<KvPublishedMethod> FMethods;
   std::vector<std::unique_ptr<TDispMemberInfo>> FDispMembers;
 };

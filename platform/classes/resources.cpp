@@ -115,8 +115,7 @@ TResourceStream::~TResourceStream() = default;
 bool ReadComponentRes(const AnsiString& resName, TComponent* instance, HINSTANCE module) {
   HRSRC res = FindResource(module, resName.c_str(), RT_RCDATA);
   if (!res) return false;
-  std::string data(reinterpret_cast<const char*>(res->Data), res->Size);
-  ReadComponentData(data, instance);
+  ReadComponentData(std::string_view(reinterpret_cast<const char*>(res->Data), res->Size), instance);
   return true;
 }
 

@@ -45,14 +45,6 @@ Int64 TStream::CopyFrom(TStream* source, Int64 count) {
 
 TMemoryStream::~TMemoryStream() = default;
 
-Longint TMemoryStream::Read(void* buffer, Longint count) {
-  if (count <= 0 || FPosition >= Size()) return 0;
-  const Int64 n = std::min<Int64>(count, Size() - FPosition);
-  std::memcpy(buffer, FData.data() + FPosition, static_cast<size_t>(n));
-  FPosition += n;
-  return static_cast<Longint>(n);
-}
-
 Longint TMemoryStream::Write(const void* buffer, Longint count) {
   if (count <= 0) return 0;
   const Int64 end = FPosition + count;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/classes/object.h"
@@ -51,10 +52,20 @@ class KV_API TMemoryStream : public TStream {
   TMemoryStream() = default;
   ~TMemoryStream() override;
 
-  Longint Read(void* buffer, Longint count) override;
+  Longint Read(void* buffer, Longint count) override { return ReadMemory(buffer, count); }
   Longint Write(const void* buffer, Longint count) override;
   Int64 Seek(Int64 offset, TSeekOrigin origin) override;
   Int64 Size() override { return static_cast<Int64>(FData.size()); }
+  // What Read does, without the virtual call (the filer's reader reads a memory stream
+  // through it, value by value).
+  Longint ReadMemory(void* buffer, Longint count) noexcept {
+    const Int64 size = static_cast<Int64>(FData.size());
+    if (count <= 0 || FPosition >= size) return 0;
+    const Int64 n = count < size - FPosition ? count : size - FPosition;
+    std::memcpy(buffer, FData.data() + FPosition, static_cast<std::size_t>(n));
+    FPosition += n;
+    return static_cast<Longint>(n);
+  }
   void SetSize(Int64 newSize) override;
 
   // The bytes; valid until the stream is written beyond its size or resized.

@@ -60,6 +60,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
@@ -480,10 +481,31 @@ class KvPropBuilder {
   TPropInfo* P;
 };
 
+// The class a member function pointer belongs to.
+template <class M>
+struct KvMemberOwner;
+template <class C, class R, class... A>
+struct KvMemberOwner<R (C::*)(A...)> {
+  using type = C;
+};
+
 template <class T>
 class KvClassBuilder {
  public:
   explicit KvClassBuilder(TMetaClass* meta) : FMeta(meta) {}
+
+  // True when T (a friend, so its own members are in reach) declares Notification itself
+  // or inherits one that is not TComponent's. A component class whose Notification cannot
+  // be named here has redeclared it out of reach: it counts as overriding.
+  static constexpr bool OverridesNotification() {
+    if constexpr (!std::is_base_of_v<TComponent, T>) {
+      return false;
+    } else if constexpr (requires { &T::Notification; }) {
+      return !std::is_same_v<typename KvMemberOwner<decltype(&T::Notification)>::type, TComponent>;
+    } else {
+      return true;
+    }
+  }
 
   // A data member alone is read and written; a getter function alone is read-only.
   template <class G>
@@ -616,28 +638,51 @@ class KvClassBuilder {
 template <class T>
 const TMetaClass* KvBuildMetaClass(const char* name) {
   auto* meta = new TMetaClass(name, T::inherited::StaticClass(), KvFactoryFor<T>(), typeid(T));
+  meta->SetOverridesNotification(KvClassBuilder<T>::OverridesNotification() ||
+                                 T::inherited::StaticClass()->OverridesNotification());
   KvClassBuilder<T> builder(meta);
   T::KvRegisterMembers(builder);
   return meta;
 }
 
-// Registers the class at load and removes it from the registry at unload.
+// Registers the class at load and removes it from the registry at unload. The metaclass
+// is made when first asked for (StaticClass, or a lookup by name), not at load.
 struct KV_API KvClassRegistration {
-  KvClassRegistration(TClass cls, bool registerClass);
+  KvClassRegistration(const char* name, TClass (*make)(), bool registerClass);
   ~KvClassRegistration();
-  TClass Class;
+  const char* Name;
+  TClass (*Make)();
   bool Registered;
+};
+
+// Holds a class's metaclass: made on first use, from any thread, and freed with the
+// statics of the library that implements the class. It needs no initialisation at load
+// (constant-initialised), so a metaclass asked for before its library's statics are set up
+// is made all the same.
+class KvMetaSlot {
+ public:
+  constexpr KvMetaSlot() = default;
+  ~KvMetaSlot() { delete FMeta; }
+  KvMetaSlot(const KvMetaSlot&) = delete;
+  KvMetaSlot& operator=(const KvMetaSlot&) = delete;
+  template <class T>
+  TClass Get(const char* name) {
+    std::call_once(FOnce, [&] { FMeta = KvBuildMetaClass<T>(name); });
+    return FMeta;
+  }
+
+ private:
+  std::once_flag FOnce;
+  const TMetaClass* FMeta = nullptr;
 };
 
 // The metaclass is kept by the library that implements the class and freed when that library
 // is unloaded (or the program ends), after the class has left the registry.
 #define KV_IMPLEMENT_CLASS_EX(Class, Register)                                          \
   static_assert(KvDeclaresOwnClass<Class>, "KV_IMPLEMENT_CLASS of a class without KV_CLASS"); \
-  TClass Class::StaticClass() {                                                         \
-    static const std::unique_ptr<const TMetaClass> meta(KvBuildMetaClass<Class>(#Class)); \
-    return meta.get();                                                                  \
-  }                                                                                     \
-  static const KvClassRegistration kvClassRegistration_##Class(Class::StaticClass(), \
+  static constinit KvMetaSlot kvMetaSlot_##Class;                                       \
+  TClass Class::StaticClass() { return kvMetaSlot_##Class.Get<Class>(#Class); }          \
+  static const KvClassRegistration kvClassRegistration_##Class(#Class, &Class::StaticClass, \
                                                                Register);          \
   void Class::KvRegisterMembers([[maybe_unused]] KvClassBuilder<Class>& r)
 

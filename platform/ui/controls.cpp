@@ -156,11 +156,6 @@ TControl::~TControl() {
   if (FParent) FParent->RemoveControl(this);
 }
 
-void TControl::Notification(TComponent* component, TOperation operation) {
-  // The pop-up menu and the action clear themselves when freed.
-  TComponent::Notification(component, operation);
-}
-
 TPopupMenu* TControl::PopupMenu() const { return FPopupMenu; }
 
 void TControl::SetPopupMenu(TPopupMenu* value) { FPopupMenu = value; }

@@ -390,7 +390,6 @@ class KV_API TControl : public TComponent {
   TCanResizeEvent OnCanResize;
 
   void Loaded() override;
-  void Notification(TComponent* component, TOperation operation) override;
 
  protected:
   virtual void MouseDown(TMouseButton button, TShiftState shift, Integer x, Integer y);

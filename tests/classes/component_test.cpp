@@ -29,6 +29,43 @@ class TProbe : public TComponent {
 
 KV_IMPLEMENT_CLASS_UNREGISTERED(TProbe) {}
 
+// Writes "<name>:<+ or -><component>" for every notification it hears.
+std::vector<std::string> gHeard;
+void Hear(const TComponent* ear, TComponent* c, TOperation op) {
+  gHeard.push_back(ear->Name() + ":" + (op == opInsert ? "+" : "-") + (c ? c->Name() : ""));
+}
+
+class TEar : public TComponent {
+  KV_CLASS(TEar, TComponent)
+ public:
+  using TComponent::TComponent;
+  void Notification(TComponent* c, TOperation op) override {
+    TComponent::Notification(c, op);
+    Hear(this, c, op);
+  }
+};
+
+KV_IMPLEMENT_CLASS_UNREGISTERED(TEar) {}
+
+// A descendant of a listening class that keeps its ancestor's Notification.
+class TQuietEar : public TEar {
+  KV_CLASS(TQuietEar, TEar)
+ public:
+  using TEar::TEar;
+};
+
+KV_IMPLEMENT_CLASS_UNREGISTERED(TQuietEar) {}
+
+// Overrides Notification without a metaclass of its own: its class answers TComponent's.
+class TUnlistedEar : public TComponent {
+ public:
+  using TComponent::TComponent;
+  void Notification(TComponent* c, TOperation op) override {
+    TComponent::Notification(c, op);
+    Hear(this, c, op);
+  }
+};
+
 }  // namespace
 
 TEST(Component, OwnerFreesItsComponentsLastFirstAndKeepsCreationOrder) {
@@ -139,6 +176,52 @@ TEST(Component, SiblingsHearOfEachOthersRemoval) {
   EXPECT_EQ(other.ComponentCount(), 2);
   other.DestroyComponents();
   EXPECT_EQ(other.ComponentCount(), 0);
+}
+
+// The owner tells only the components that react, but every one of them, the last first:
+// those overriding Notification (with or without a metaclass of their own, or through an
+// ancestor), and plain components that came to own components, which pass it on.
+TEST(Component, InsertAndRemovalReachEveryComponentThatReacts) {
+  TTestForm form(nullptr);
+  auto make = [&](TComponent* c, const char* name) {
+    c->SetName(name);
+    for (int i = 0; i < 20; ++i) new TComponent(&form);  // plain ones that hear nothing
+    return c;
+  };
+  make(new TEar(&form), "Ear");
+  make(new TUnlistedEar(&form), "Unlisted");
+  TComponent* box = make(new TComponent(&form), "Box");
+  make(new TQuietEar(&form), "Heir");
+  // The plain box has been passed over by now; from now on it owns a listener.
+  (new TEar(box))->SetName("Inner");
+  // A plain one that gets a free notification from another owner hears removals.
+  TComponent* linked = make(new TComponent(&form), "Linked");
+  TTestForm other(nullptr);
+  auto* remote = new TEar(&other);
+  remote->SetName("Remote");
+  remote->FreeNotification(linked);
+
+  gHeard.clear();
+  auto* added = new TComponent(&form);
+  added->SetName("Added");  // named after the insert: its insert names nobody
+  EXPECT_EQ(gHeard, (std::vector<std::string>{"Heir:+", "Inner:+", "Unlisted:+", "Ear:+"}));
+
+  // A reorder is followed: the ear now comes last, so it hears first.
+  form.FindComponent("Ear")->SetComponentIndex(form.ComponentCount() - 1);
+  gHeard.clear();
+  form.RemoveComponent(added);
+  EXPECT_EQ(gHeard, (std::vector<std::string>{"Ear:-Added", "Heir:-Added", "Inner:-Added",
+                                              "Unlisted:-Added"}));
+  delete added;
+  // Freeing the remote one clears the link of the plain one, which then goes quietly.
+  delete remote;
+  gHeard.clear();
+  delete linked;
+  EXPECT_EQ(gHeard, (std::vector<std::string>{"Ear:-Linked", "Heir:-Linked", "Inner:-Linked",
+                                              "Unlisted:-Linked"}));
+  EXPECT_TRUE(TEar::StaticClass()->OverridesNotification());
+  EXPECT_TRUE(TQuietEar::StaticClass()->OverridesNotification());
+  EXPECT_FALSE(TComponent::StaticClass()->OverridesNotification());
 }
 
 TEST(Component, SetComponentIndexReorders) {
