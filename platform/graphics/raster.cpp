@@ -103,29 +103,22 @@ void KvCanvasRaster::TextBackground(TRect r, const TRect* clip) {
 void KvCanvasRaster::Glyphs(Integer x, Integer y, std::string_view text, const TRect* clip,
                             Integer underlineIndex) {
   const TFont& font = *FCanvas.FFont;
-  const Integer h = font.PixelHeight();
   const std::uint32_t rgb = PixelOf(font.Color());
-  const TFontStyles style = font.Style();
-  auto put = [&](Integer px, Integer py) {
+  const std::uint32_t fr = rgb & 0xFF, fg = (rgb >> 8) & 0xFF, fb = (rgb >> 16) & 0xFF;
+  RenderText(font, text, x, y, underlineIndex, [&](Integer px, Integer py, int coverage) {
     if (clip && !clip->Contains({px, py})) return;
-    PutPixel(px, py, rgb);
-  };
-  Integer cx = x;
-  Integer index = 0;
-  for (const Ch& c : SplitChars(text)) {
-    std::string_view ch = text.substr(c.Pos, c.Len);
-    const Integer w = CharWidth(font, ch);
-    const bool blank = ch.size() == 1 && static_cast<Byte>(ch[0]) <= ' ';
-    if (!blank)
-      for (Integer py = y + h / 4; py < y + h - h / 8; ++py)
-        for (Integer px = cx; px < cx + w - 1; ++px) put(px, py);
-    if (style.Contains(fsUnderline) || index == underlineIndex)
-      for (Integer px = cx; px < cx + w; ++px) put(px, y + h - 1);
-    if (style.Contains(fsStrikeOut))
-      for (Integer px = cx; px < cx + w; ++px) put(px, y + h / 2);
-    cx += w;
-    ++index;
-  }
+    if (Clipped(px, py)) return;
+    std::uint32_t& d = At(px, py);
+    if (coverage >= 255) {
+      d = rgb;
+      return;
+    }
+    // Blends the font colour over the pixel by the glyph's coverage.
+    const auto mix = [coverage](std::uint32_t f, std::uint32_t b) {
+      return (f * static_cast<std::uint32_t>(coverage) + b * (255u - static_cast<std::uint32_t>(coverage)) + 127) / 255;
+    };
+    d = mix(fr, d & 0xFF) | (mix(fg, (d >> 8) & 0xFF) << 8) | (mix(fb, (d >> 16) & 0xFF) << 16);
+  });
 }
 
 void KvCanvasRaster::Polygon(const std::vector<TPoint>& points, const TRect& bounds) {
@@ -235,7 +228,7 @@ void KvCanvasRaster::Render(const KvCanvasOp& op) {
       return;
     case KvCanvasOpKind::DrawText: {
       const TRect* clip = (op.Flags & DT_NOCLIP) ? nullptr : &r;
-      const Integer h = FCanvas.FFont->PixelHeight();
+      const Integer h = GetTextMetricsOf(*FCanvas.FFont).Height;
       for (const KvTextRun& run : op.Runs) {
         TextBackground(Bounds(run.At.X, run.At.Y, TextWidthOf(*FCanvas.FFont, run.Text), h), clip);
         Glyphs(run.At.X, run.At.Y, run.Text, clip, run.Accel);
