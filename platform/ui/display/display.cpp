@@ -135,6 +135,11 @@ UINT UpMessage(KvDisplayButton b) {
 // Whether the form takes input now (a form behind a modal one is disabled).
 bool TakesInput(TCustomForm& form) { return form.Visible() && form.Enabled(); }
 
+// Each piece of input is handled before the next comes in, as the desktop's PressKey and
+// ClickControl do: a key's character is made with the keys held when it went down, and a
+// release finds the capture its press set.
+void Deliver() { Application->ProcessMessages(); }
+
 bool SystemKey() {
   const TShiftState s = KeyboardStateToShiftState();
   return s.Contains(ssAlt) && !s.Contains(ssCtrl);
@@ -171,6 +176,7 @@ void KvDisplayInput::KeyDown(Word vk, char32_t text) {
   if (!target) return;
   if (platformMakesIt) {
     if (vk) PostMessage(target, down, vk, MakeKeyData(alt, false));
+    Deliver();
     return;
   }
   if (vk) PostMessage(target, down, VK_PROCESSKEY, MakeKeyData(alt, false));
@@ -193,6 +199,7 @@ void KvDisplayInput::KeyDown(Word vk, char32_t text) {
     return;
   }
   for (char b : bytes) PostMessage(target, WM_CHAR, static_cast<unsigned char>(b), 1);
+  Deliver();
 }
 
 void KvDisplayInput::KeyUp(Word vk) {
@@ -201,6 +208,7 @@ void KvDisplayInput::KeyUp(Word vk) {
   const bool alt = KeyboardStateToShiftState().Contains(ssAlt);
   SetKeyDown(vk, false);
   if (const HWND target = KeyboardTarget()) PostMessage(target, sys ? WM_SYSKEYUP : WM_KEYUP, vk, MakeKeyData(alt, true));
+  Deliver();
 }
 
 void KvDisplayInput::ButtonDown(TCustomForm& form, TPoint client, KvDisplayButton button, DWORD time) {
@@ -216,6 +224,7 @@ void KvDisplayInput::ButtonDown(TCustomForm& form, TPoint client, KvDisplayButto
   else FLast = {target->Handle(), button, time, screen, true};
   SetKeyDown(ButtonKey(button), true);
   PostMouseTo(target, screen, DownMessage(button, twice), MouseKeys());
+  Deliver();
 }
 
 void KvDisplayInput::ButtonUp(TCustomForm& form, TPoint client, KvDisplayButton button, DWORD) {
@@ -227,6 +236,7 @@ void KvDisplayInput::ButtonUp(TCustomForm& form, TPoint client, KvDisplayButton 
   TWinControl* target = MouseTargetAt(&form, screen);
   if (!target || !target->Enabled()) return;
   PostMouseTo(target, screen, UpMessage(button), MouseKeys());
+  Deliver();
 }
 
 void KvDisplayInput::Motion(TCustomForm& form, TPoint client) {
@@ -235,6 +245,7 @@ void KvDisplayInput::Motion(TCustomForm& form, TPoint client) {
   TWinControl* target = MouseTargetAt(&form, screen);
   if (!target || !target->Enabled()) return;
   PostMouseTo(target, screen, WM_MOUSEMOVE, MouseKeys());
+  Deliver();
 }
 
 void KvDisplayInput::Wheel(TCustomForm& form, TPoint client, int notches) {
@@ -243,10 +254,12 @@ void KvDisplayInput::Wheel(TCustomForm& form, TPoint client, int notches) {
   if (const HWND target = KeyboardTarget())
     PostMessage(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(MouseKeys()), notches * 120),
                 MAKELPARAM(screen.X, screen.Y));
+  Deliver();
 }
 
 void KvDisplayInput::Close(TCustomForm& form) {
   if (form.Enabled()) PostMessage(form.Handle(), WM_CLOSE, 0, 0);
+  Deliver();
 }
 
 void KvDisplayInput::Activated(TCustomForm& form) {

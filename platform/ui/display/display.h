@@ -76,7 +76,9 @@ enum class KvDisplayButton : Byte { Left, Right, Middle };
 
 // Turns a display's input into the platform's messages. A backend calls it for each event of
 // its windows, with client coordinates of the form the window shows and the display's time
-// stamp of the event (milliseconds).
+// stamp of the event (milliseconds). Each event's messages are handled before it returns (as
+// the desktop's PressKey and ClickControl run the loop), so that a key's character is made
+// with the modifiers held at its press and a release finds the capture its press set.
 //   - keys: a key down sets the key's state and posts WM_KEYDOWN (WM_SYSKEYDOWN with Alt and
 //     without Ctrl) to the window that has the keys (KeyboardTarget); the message loop's
 //     TranslateMessage then queues its character ahead of everything else, as for the
