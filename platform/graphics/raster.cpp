@@ -81,6 +81,11 @@ void KvCanvasRaster::FillSpan(const TRect& r, TColor color) {
   const std::uint32_t rgb = PixelOf(color);
   const TBitmap* pattern = brush.Bitmap();
   const bool patterned = pattern && !pattern->Empty() && color == brush.Color();
+  if (!patterned && FCanvas.FClipIntersect.empty() && FCanvas.FClipExclude.empty()) {
+    // Nothing clipped: whole rows at once.
+    for (Integer y = c.Top; y < c.Bottom; ++y) std::fill(&At(c.Left, y), &At(c.Left, y) + c.Width(), rgb);
+    return;
+  }
   for (Integer y = c.Top; y < c.Bottom; ++y)
     for (Integer x = c.Left; x < c.Right; ++x) {
       if (patterned)
@@ -266,6 +271,22 @@ void KvCanvasRaster::Blit(const TRect& dest, const TBitmap* src, const TRect& so
   const std::uint32_t pattern = PixelOf(FCanvas.FBrush->Color());
   const Integer sw = source.Width(), sh = source.Height();
   if (src && (sw <= 0 || sh <= 0)) return;
+  // A plain copy of the same size with nothing clipped: whole rows at once.
+  if (src && src != &FTarget && rop == cmSrcCopy && !skip.Use && !replace.Use && sw == dest.Width() &&
+      sh == dest.Height() && FCanvas.FClipIntersect.empty() && FCanvas.FClipExclude.empty()) {
+    for (Integer y = clip.Top; y < clip.Bottom; ++y) {
+      const Integer sy = source.Top + (y - dest.Top);
+      if (sy < 0 || sy >= src->Height()) continue;
+      Integer x0 = clip.Left, x1 = clip.Right;
+      const Integer dx = source.Left - dest.Left;  // source column = x + dx
+      x0 = std::max(x0, -dx);
+      x1 = std::min(x1, src->Width() - dx);
+      if (x0 >= x1) continue;
+      const std::uint32_t* row = src->ScanLine(sy);
+      std::copy(row + x0 + dx, row + x1 + dx, &At(x0, y));
+    }
+    return;
+  }
   // Copying within one bitmap reads the picture as it was before the copy.
   TBitmap snapshot;
   if (src == &FTarget) {
