@@ -76,6 +76,7 @@ class Child {
   ~Child() {
     if (FPid > 0 && !FDone) {
       kill(-FPid, SIGTERM);
+      kill(FPid, SIGTERM);
       waitpid(FPid, nullptr, 0);
     }
   }
