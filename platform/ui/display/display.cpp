@@ -72,11 +72,15 @@ void KvFormClientPicture(TCustomForm& form, TBitmap& picture) {
   whole.Canvas()->SetRecording(false);
   form.PaintTo(whole.Canvas(), 0, 0);
   picture.SetSize(std::max<Integer>(client.Width(), 1), std::max<Integer>(client.Height(), 1));
+  // What lies outside the form's own picture (a form of no size) is white.
   for (Integer y = 0; y < picture.Height(); ++y) {
-    const std::uint32_t* from = whole.ScanLine(y + client.Top);
+    const Integer wy = y + client.Top;
+    const std::uint32_t* from = wy >= 0 && wy < whole.Height() ? whole.ScanLine(wy) : nullptr;
     std::uint32_t* to = picture.ScanLine(y);
-    for (Integer x = 0; x < picture.Width(); ++x)
-      to[x] = client.Left + x < whole.Width() && from ? from[client.Left + x] : 0xFFFFFFu;
+    for (Integer x = 0; x < picture.Width(); ++x) {
+      const Integer wx = client.Left + x;
+      to[x] = from && wx >= 0 && wx < whole.Width() ? from[wx] : 0xFFFFFFu;
+    }
   }
 }
 
