@@ -247,14 +247,12 @@ struct DriveStep {
   std::vector<std::string> Scenario;
 };
 
-// The report window as main shows it today: the options page control, its second page's
-// report date, and the buttons.
+// The report window: the report number typed in (leaving it looks the number up and shows
+// the report's name), and a check box clicked.
 const std::vector<DriveStep>& Drive() {
   static const std::vector<DriveStep> steps = {
-      // The second page: its tab clicked, or (the scenario cannot click a tab) Ctrl+Tab.
-      {{{XInput::Click, "tsOption2.Tab"}}, {"focus pgOption", "key Ctrl+Tab"}},
-      {{{XInput::Click, "edPrintDate"}, {XInput::Type, "20240131"}}, {"click edPrintDate", "type edPrintDate 20240131"}},
-      {{{XInput::Click, "btnOk"}}, {"click btnOk"}},
+      {{{XInput::Click, "ed01"}, {XInput::Type, "R01"}}, {"click ed01", "type ed01 R01"}},
+      {{{XInput::Click, "chk07"}}, {"click chk07"}},
   };
   return steps;
 }
