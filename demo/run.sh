@@ -9,6 +9,10 @@
 # "127.0.0.1" instead, and the server object is created inside the host's process. After
 # the scenario every job the server stored is printed element by element, and the pictures
 # the scenario took of the window (its "snapshot" lines) lie in the installation folder.
+# KV_DEMO_DISPLAY=1 shows the report window on the X display (DISPLAY) for a person, in
+# place of the scenario (kvhost --display), until it is closed; KV_DEMO_HOST_ARGS gives
+# further options of the host shell (for example --snapshot FILE); KV_DEMO_ROOT lays the
+# installation out in another folder (a test's own).
 #
 # The module folder is the build's output folder of the library, <build>/out/90 or
 # <build>/out/70; the host shell is <build>/out/bin/kvhost, and the installation is laid out
@@ -47,6 +51,7 @@ root="$build/demo/$(basename "$module")"
 if [ "$scenario_src" != "$here/scenario.txt" ]; then
   root="$root-$(basename "$scenario_src" .txt)"
 fi
+root="${KV_DEMO_ROOT:-$root}"
 c="$root/c"
 rm -rf "$root"
 mkdir -p "$c/Trevalo/Client/C_PKG" "$c/Trevalo/Server/S_PKG" "$c/Trevalo/Lang" "$c/Temp"
@@ -126,8 +131,13 @@ else
 fi
 
 # The host runs in the installation folder: the scenario's pictures are written there.
-(cd "$root" && "$kvhost" --user U01 --company C01 --db DEMO --extra "" \
-  "$module/GLDP41C.Dll" "$root/scenario.txt")
+host_args=(${KV_DEMO_HOST_ARGS:-})
+if [ "${KV_DEMO_DISPLAY:-0}" = 1 ]; then
+  host_args+=(--display "$module/GLDP41C.Dll")
+else
+  host_args+=("$module/GLDP41C.Dll" "$root/scenario.txt")
+fi
+(cd "$root" && "$kvhost" --user U01 --company C01 --db DEMO --extra "" "${host_args[@]}")
 echo "--- what the application server stored"
 "$out/bin/kvappserver" --list
 for job in $("$out/bin/kvappserver" --list | sed -n 's/^job \([^ ]*\) .*/\1/p'); do

@@ -12,6 +12,12 @@
 //   --window N                    InitParams [3], the host window handle (default 0)
 //   --extra X                     InitParams [4] (default the empty text)
 //   --params LITERAL              the whole InitParams array as a scenario literal
+//   --display                     runs on the X display named by DISPLAY: the windows are
+//                                 real and a person uses them; without a scenario the host
+//                                 starts the window, shows it and waits until it is closed
+//   --snapshot FILE               when the scenario has run, writes the module's window as
+//                                 the display shows it (its client area) as the PNG FILE, and
+//                                 FILE.controls: where each of its controls is
 //
 // Exit codes: 0 the scenario passed; 1 an expectation failed or an action raised unexpectedly;
 // 2 a usage or scenario error, or a broken platform configuration; 3 the library could not
@@ -20,8 +26,11 @@
 #include <sstream>
 
 #include "peers/host/HostShell.h"
+#include "platform/graphics/png.h"
 #include "platform/os/config.h"
 #include "platform/os/environment.h"
+#include "platform/os/files.h"
+#include "platform/ui/display/display.h"
 
 namespace {
 
@@ -33,10 +42,38 @@ const char* const kDefaultScenario =
     "closeform\n"
     "destroy\n";
 
+// On a display: the person closes the window.
+const char* const kDisplayScenario =
+    "controller\n"
+    "init\n"
+    "show\n"
+    "wait-closed\n"
+    "destroy\n";
+
+// Writes the first window the display shows (the module's) as a PNG and its control map.
+bool WriteSnapshot(const std::string& file) {
+  const std::vector<TCustomForm*> forms = KvDisplayedForms();
+  if (forms.empty()) {
+    std::cerr << "kvhost: --snapshot: no window is shown\n";
+    return false;
+  }
+  try {
+    TBitmap picture;
+    KvFormClientPicture(*forms.front(), picture);
+    SavePngToFile(picture, file);
+    if (!WriteFileBytes(file + ".controls", KvDescribeControls(*forms.front())))
+      throw EFCreateError("Cannot create file \"" + file + ".controls\"");
+  } catch (const Exception& e) {
+    std::cerr << "kvhost: --snapshot: " << e.Message() << "\n";
+    return false;
+  }
+  return true;
+}
+
 int Usage(const std::string& why) {
   std::cerr << "kvhost: " << why << "\n"
             << "usage: kvhost [--user U] [--company C] [--db D] [--window N] [--extra X]\n"
-            << "              [--params LITERAL] LIBRARY [SCENARIO|-]\n";
+            << "              [--params LITERAL] [--display] [--snapshot FILE] LIBRARY [SCENARIO|-]\n";
   return kvhost::kExitUsage;
 }
 
@@ -45,7 +82,8 @@ int Usage(const std::string& why) {
 int main(int argc, char** argv) {
   SetCommandLine(argc, argv);
   std::string user = "U01", company = "C01", db = "DB01", window = "0", extra;
-  std::string params, library, scenarioFile;
+  std::string params, library, scenarioFile, snapshot;
+  bool display = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](std::string& into) {
@@ -60,6 +98,8 @@ int main(int argc, char** argv) {
     else if (arg == "--window") ok = value(window);
     else if (arg == "--extra") ok = value(extra);
     else if (arg == "--params") ok = value(params);
+    else if (arg == "--display") display = true;
+    else if (arg == "--snapshot") ok = value(snapshot);
     else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) return Usage("unknown option " + arg);
     else if (library.empty()) library = arg;
     else if (scenarioFile.empty()) scenarioFile = arg;
@@ -79,7 +119,7 @@ int main(int argc, char** argv) {
     return kvhost::kExitUsage;
   }
 
-  std::string text = kDefaultScenario;
+  std::string text = display ? kDisplayScenario : kDefaultScenario;
   if (!scenarioFile.empty()) {
     try {
       text = kvhost::ReadScenarioFile(scenarioFile);
@@ -122,10 +162,23 @@ int main(int argc, char** argv) {
     return kvhost::kExitUsage;
   }
 
-  kvhost::KvHostShell shell(std::cout);
-  shell.SetDefaultInitParams(kvhost::ToVariant(initParams));
-  if (!shell.Load(library)) return kvhost::kExitLoad;
-  const int code = shell.Run(actions);
-  shell.Unload();
+  if (display) {
+    try {
+      SetDisplay(OpenDisplay("x11"));
+    } catch (const Exception& e) {
+      std::cerr << "kvhost: --display: " << e.Message() << "\n";
+      return kvhost::kExitUsage;
+    }
+  }
+  int code = kvhost::kExitOk;
+  {
+    kvhost::KvHostShell shell(std::cout);
+    shell.SetDefaultInitParams(kvhost::ToVariant(initParams));
+    if (!shell.Load(library)) return kvhost::kExitLoad;
+    code = shell.Run(actions);
+    if (!snapshot.empty() && !WriteSnapshot(snapshot) && code == kvhost::kExitOk) code = kvhost::kExitFailed;
+    shell.Unload();
+  }
+  SetDisplay(nullptr);
   return code;
 }

@@ -10,6 +10,7 @@
 #include "platform/os/dynlib.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/ui/display/display.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/stdctrls.h"
 
@@ -430,6 +431,8 @@ bool KvHostShell::RunAction(const std::vector<Action>& actions, std::size_t& ind
       Pump();
     } else if (a.verb == "wait-closed") {
       Pump();
+      // On a display the person closes the window: its messages run until then.
+      if (CurrentDisplay()) RunDisplayLoop([this] { return Current().Controller->IsFormClosed(); });
       if (!Current().Controller->IsFormClosed()) throw Failure("the form is still open");
     } else if (a.verb == "type") {
       auto* target = dynamic_cast<TWinControl*>(NamedControl(a.args[0]));

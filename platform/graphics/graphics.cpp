@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "platform/graphics/fonts.h"
 #include "platform/graphics/raster.h"
 #include "platform/rtl/codepage.h"
 
@@ -192,11 +193,7 @@ void TFont::SetPixelsPerInch(Integer value) {
   if (value > 0) FPixelsPerInch = value;
 }
 
-Integer TFont::PixelHeight() const {
-  if (FHeight < 0) return -FHeight;
-  if (FHeight > 0) return FHeight;
-  return 13;
-}
+Integer TFont::PixelHeight() const { return GetTextMetricsOf(*this).Height; }
 
 KV_IMPLEMENT_CLASS(TPen) {
   r.Prop("Color", &TPen::Color, &TPen::SetColor).TypeName("TColor").Default(clBlack);
@@ -315,35 +312,6 @@ std::unordered_map<HDC, TCanvas*>& HandleMap() {
 HDC gNextHandle = 0x5000;
 
 }  // namespace
-
-namespace kv_graphics {
-
-std::vector<Ch> SplitChars(std::string_view text) {
-  std::vector<Ch> out;
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t len = 1;
-    if (IsDBCSLeadByte(static_cast<Byte>(text[i])) && i + 1 < text.size()) len = 2;
-    out.push_back({i, len});
-    i += len;
-  }
-  return out;
-}
-
-Integer CharWidth(const TFont& font, std::string_view ch) {
-  if (ch.size() == 1 && (ch[0] == '\r' || ch[0] == '\n')) return 0;
-  const Integer h = font.PixelHeight();
-  Integer w = ch.size() >= 2 ? h : (h + 1) / 2;
-  if (font.Style().Contains(fsBold)) ++w;
-  return w;
-}
-
-}  // namespace kv_graphics
-
-Integer TextWidthOf(const TFont& font, std::string_view text) {
-  Integer w = 0;
-  for (const Ch& c : SplitChars(text)) w += CharWidth(font, text.substr(c.Pos, c.Len));
-  return w;
-}
 
 // ---------------------------------------------------------------------------------------
 // Canvas
@@ -563,7 +531,7 @@ void TCanvas::SetPixel(Integer x, Integer y, TColor color) {
 
 Integer TCanvas::TextWidth(std::string_view text) const { return TextWidthOf(*FFont, text); }
 
-Integer TCanvas::TextHeight(std::string_view) const { return FFont->PixelHeight(); }
+Integer TCanvas::TextHeight(std::string_view) const { return GetTextMetricsOf(*FFont).Height; }
 
 TSize TCanvas::TextExtent(std::string_view text) const { return {TextWidth(text), TextHeight(text)}; }
 
@@ -600,7 +568,7 @@ struct TextLine {
 };
 
 // Removes the "&" prefix characters: "&&" shows one "&", "&x" underlines x.
-TextLine StripPrefix(std::string_view text, bool noPrefix, bool hidePrefix) {
+TextLine StripPrefix(std::string_view text, bool noPrefix, bool hidePrefix, int codePage) {
   TextLine out;
   if (noPrefix) {
     out.Text = text;
@@ -619,7 +587,7 @@ TextLine StripPrefix(std::string_view text, bool noPrefix, bool hidePrefix) {
       ++i;
       continue;
     }
-    std::size_t len = IsDBCSLeadByte(static_cast<Byte>(text[i])) && i + 1 < text.size() ? 2 : 1;
+    std::size_t len = IsDBCSLeadByteEx(codePage, static_cast<Byte>(text[i])) && i + 1 < text.size() ? 2 : 1;
     out.Text.append(text.substr(i, len));
     i += len;
     ++chars;
@@ -632,22 +600,26 @@ TextLine StripPrefix(std::string_view text, bool noPrefix, bool hidePrefix) {
 Integer TCanvas::DrawText(std::string_view text, TRect& r, unsigned flags) {
   const bool calc = (flags & DT_CALCRECT) != 0;
   const bool single = (flags & DT_SINGLELINE) != 0;
-  const Integer h = FFont->PixelHeight();
+  const KvTextMetrics metrics = GetTextMetricsOf(*FFont);
+  const Integer h = metrics.Height;
   const Integer avail = r.Width();
+  const int cp = FontCodePage(*FFont);
+  auto SplitChars = [cp](std::string_view s) { return kv_graphics::SplitChars(s, cp); };
 
-  TextLine all = StripPrefix(text, (flags & DT_NOPREFIX) != 0, (flags & DT_HIDEPREFIX) != 0);
+  TextLine all = StripPrefix(text, (flags & DT_NOPREFIX) != 0, (flags & DT_HIDEPREFIX) != 0, cp);
   if (flags & DT_EXPANDTABS) {
-    // Tabs stop every eight average (single-byte) character widths.
-    const Integer stop = 8 * ((h + 1) / 2);
+    // Tabs stop every eight average character widths.
+    const Integer stop = 8 * metrics.AveCharWidth;
     std::string expanded;
     Integer w = 0;
     for (const Ch& c : SplitChars(all.Text)) {
       std::string_view ch = std::string_view(all.Text).substr(c.Pos, c.Len);
       if (ch == "\t") {
         Integer next = stop > 0 ? (w / stop + 1) * stop : w;
-        while (w < next) {
+        const Integer space = CharWidth(*FFont, " ");
+        while (space > 0 && w < next) {
           expanded += ' ';
-          w += CharWidth(*FFont, " ");
+          w += space;
         }
         continue;
       }
@@ -677,7 +649,7 @@ Integer TCanvas::DrawText(std::string_view text, TRect& r, unsigned flags) {
           idx += crlf ? 2 : 1;
           continue;
         }
-        std::size_t len = IsDBCSLeadByte(static_cast<Byte>(s[i])) && i + 1 < s.size() ? 2 : 1;
+        std::size_t len = IsDBCSLeadByteEx(cp, static_cast<Byte>(s[i])) && i + 1 < s.size() ? 2 : 1;
         if (idx == all.Accel) cur.Accel = static_cast<Integer>(SplitChars(cur.Text).size());
         cur.Text.append(s, i, len);
         i += len;

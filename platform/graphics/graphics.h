@@ -27,19 +27,10 @@
 //   11     clInactiveBorder      192,192,192    24     clInfoBk              255,255,225
 //   12     clAppWorkSpace        128,128,128
 //
-// Text metrics (deterministic, independent of the font's name):
-//   - the font's pixel height h is -Height when Height is negative (character height), and
-//     Height itself when it is positive (cell height); Height 0 means h = 13;
-//     Size (points) = -Height * 72 / PixelsPerInch, rounded (PixelsPerInch defaults to 96);
-//   - a single-byte character is (h + 1) / 2 pixels wide, a double-byte character (a lead
-//     byte of the system ANSI code page with its trail byte) is h pixels wide;
-//     CR and LF are 0 wide; with fsBold every character is one pixel wider;
-//   - TextHeight of any text is h; TextExtent is (TextWidth, TextHeight).
-// Text drawn on a bitmap uses block glyphs: each character that is not a space fills the
-// rectangle (x, y + h/4) .. (x + w - 1, y + h - h/8) of its cell (w wide, h high) in the font
-// colour, so a picture shows exactly where text is. fsUnderline draws the cell's bottom row,
-// fsStrikeOut the row y + h/2. The opaque background (brush not bsClear and background mode
-// OPAQUE) fills the whole text extent with the brush colour first.
+// Text is measured and drawn with real faces (platform/graphics/fonts.h): TextWidth,
+// TextHeight, TextExtent and DrawText measure with the face, size and style that TextOut,
+// TextRect and DrawText draw with. The opaque background (brush not bsClear and background
+// mode OPAQUE) fills the whole text extent with the brush colour first.
 //
 // Monochrome bitmaps (pf1bit) hold only black (0) and white; copying one onto a colour bitmap
 // takes black as all bits 0 and white as all bits 1, which is what the raster operations of
@@ -269,7 +260,7 @@ class KV_API TFont : public TGraphicsObject {
 
   const AnsiString& Name() const { return FName; }
   void SetName(const AnsiString& value);
-  // Negative: character height in pixels; positive: cell height; see the metrics model.
+  // Negative: character height in pixels; positive: cell height (see fonts.h).
   Integer Height() const { return FHeight; }
   void SetHeight(Integer value);
   // Size in points, derived from Height and PixelsPerInch.
@@ -286,7 +277,8 @@ class KV_API TFont : public TGraphicsObject {
   Integer PixelsPerInch() const { return FPixelsPerInch; }
   void SetPixelsPerInch(Integer value);
 
-  // The pixel height h of the metrics model.
+  // The height of a line of text in this font: the cell height of its face (fonts.h), what
+  // TextHeight answers.
   Integer PixelHeight() const;
   bool Equals(const TFont& other) const;
 
@@ -696,7 +688,7 @@ KV_API bool GetTextExtentPoint32(HDC dc, const char* text, Integer count, TSize*
 KV_API void Frame3D(TCanvas* canvas, TRect& r, TColor topColor, TColor bottomColor,
                     Integer width);
 
-// The width of text under the metrics model, for a font (no canvas needed).
+// The width of a text in a font (no canvas needed; see fonts.h).
 KV_API Integer TextWidthOf(const TFont& font, std::string_view text);
 
 // ---------------------------------------------------------------------------------------

@@ -81,6 +81,11 @@ void KvCanvasRaster::FillSpan(const TRect& r, TColor color) {
   const std::uint32_t rgb = PixelOf(color);
   const TBitmap* pattern = brush.Bitmap();
   const bool patterned = pattern && !pattern->Empty() && color == brush.Color();
+  if (!patterned && FCanvas.FClipIntersect.empty() && FCanvas.FClipExclude.empty()) {
+    // Nothing clipped: whole rows at once.
+    for (Integer y = c.Top; y < c.Bottom; ++y) std::fill(&At(c.Left, y), &At(c.Left, y) + c.Width(), rgb);
+    return;
+  }
   for (Integer y = c.Top; y < c.Bottom; ++y)
     for (Integer x = c.Left; x < c.Right; ++x) {
       if (patterned)
@@ -103,29 +108,22 @@ void KvCanvasRaster::TextBackground(TRect r, const TRect* clip) {
 void KvCanvasRaster::Glyphs(Integer x, Integer y, std::string_view text, const TRect* clip,
                             Integer underlineIndex) {
   const TFont& font = *FCanvas.FFont;
-  const Integer h = font.PixelHeight();
   const std::uint32_t rgb = PixelOf(font.Color());
-  const TFontStyles style = font.Style();
-  auto put = [&](Integer px, Integer py) {
+  const std::uint32_t fr = rgb & 0xFF, fg = (rgb >> 8) & 0xFF, fb = (rgb >> 16) & 0xFF;
+  RenderText(font, text, x, y, underlineIndex, [&](Integer px, Integer py, int coverage) {
     if (clip && !clip->Contains({px, py})) return;
-    PutPixel(px, py, rgb);
-  };
-  Integer cx = x;
-  Integer index = 0;
-  for (const Ch& c : SplitChars(text)) {
-    std::string_view ch = text.substr(c.Pos, c.Len);
-    const Integer w = CharWidth(font, ch);
-    const bool blank = ch.size() == 1 && static_cast<Byte>(ch[0]) <= ' ';
-    if (!blank)
-      for (Integer py = y + h / 4; py < y + h - h / 8; ++py)
-        for (Integer px = cx; px < cx + w - 1; ++px) put(px, py);
-    if (style.Contains(fsUnderline) || index == underlineIndex)
-      for (Integer px = cx; px < cx + w; ++px) put(px, y + h - 1);
-    if (style.Contains(fsStrikeOut))
-      for (Integer px = cx; px < cx + w; ++px) put(px, y + h / 2);
-    cx += w;
-    ++index;
-  }
+    if (Clipped(px, py)) return;
+    std::uint32_t& d = At(px, py);
+    if (coverage >= 255) {
+      d = rgb;
+      return;
+    }
+    // Blends the font colour over the pixel by the glyph's coverage.
+    const auto mix = [coverage](std::uint32_t f, std::uint32_t b) {
+      return (f * static_cast<std::uint32_t>(coverage) + b * (255u - static_cast<std::uint32_t>(coverage)) + 127) / 255;
+    };
+    d = mix(fr, d & 0xFF) | (mix(fg, (d >> 8) & 0xFF) << 8) | (mix(fb, (d >> 16) & 0xFF) << 16);
+  });
 }
 
 void KvCanvasRaster::Polygon(const std::vector<TPoint>& points, const TRect& bounds) {
@@ -235,7 +233,7 @@ void KvCanvasRaster::Render(const KvCanvasOp& op) {
       return;
     case KvCanvasOpKind::DrawText: {
       const TRect* clip = (op.Flags & DT_NOCLIP) ? nullptr : &r;
-      const Integer h = FCanvas.FFont->PixelHeight();
+      const Integer h = GetTextMetricsOf(*FCanvas.FFont).Height;
       for (const KvTextRun& run : op.Runs) {
         TextBackground(Bounds(run.At.X, run.At.Y, TextWidthOf(*FCanvas.FFont, run.Text), h), clip);
         Glyphs(run.At.X, run.At.Y, run.Text, clip, run.Accel);
@@ -273,6 +271,22 @@ void KvCanvasRaster::Blit(const TRect& dest, const TBitmap* src, const TRect& so
   const std::uint32_t pattern = PixelOf(FCanvas.FBrush->Color());
   const Integer sw = source.Width(), sh = source.Height();
   if (src && (sw <= 0 || sh <= 0)) return;
+  // A plain copy of the same size with nothing clipped: whole rows at once.
+  if (src && src != &FTarget && rop == cmSrcCopy && !skip.Use && !replace.Use && sw == dest.Width() &&
+      sh == dest.Height() && FCanvas.FClipIntersect.empty() && FCanvas.FClipExclude.empty()) {
+    for (Integer y = clip.Top; y < clip.Bottom; ++y) {
+      const Integer sy = source.Top + (y - dest.Top);
+      if (sy < 0 || sy >= src->Height()) continue;
+      Integer x0 = clip.Left, x1 = clip.Right;
+      const Integer dx = source.Left - dest.Left;  // source column = x + dx
+      x0 = std::max(x0, -dx);
+      x1 = std::min(x1, src->Width() - dx);
+      if (x0 >= x1) continue;
+      const std::uint32_t* row = src->ScanLine(sy);
+      std::copy(row + x0 + dx, row + x1 + dx, &At(x0, y));
+    }
+    return;
+  }
   // Copying within one bitmap reads the picture as it was before the copy.
   TBitmap snapshot;
   if (src == &FTarget) {

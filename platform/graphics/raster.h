@@ -6,18 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/graphics/fonts.h"
 #include "platform/graphics/graphics.h"
 
 namespace kv_graphics {
 
-// One character of a byte string: its bytes (a double-byte character is two).
-struct Ch {
-  std::size_t Pos;
-  std::size_t Len;
-};
-std::vector<Ch> SplitChars(std::string_view text);
-// The width of one character under the metrics model.
-Integer CharWidth(const TFont& font, std::string_view ch);
 std::uint32_t ApplyPenMode(TPenMode mode, std::uint32_t pen, std::uint32_t dest);
 inline std::uint32_t PixelOf(TColor c) { return static_cast<std::uint32_t>(ColorToRGB(c)) & 0xFFFFFFu; }
 
@@ -46,6 +39,7 @@ class KvCanvasRaster : public KvCanvasSink {
   void Fill(const TRect& r);
   // The opaque background of text, when the brush and the background mode ask for one.
   void TextBackground(TRect r, const TRect* clip);
+  // The glyphs of a text in the canvas's font, blended onto the pixels in the font colour.
   void Glyphs(Integer x, Integer y, std::string_view text, const TRect* clip, Integer underlineIndex);
   void Polygon(const std::vector<TPoint>& points, const TRect& bounds);
   void Ellipse(const TRect& r);

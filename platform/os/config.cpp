@@ -66,7 +66,8 @@ PlatformConfig ParsePlatformConfig(std::string_view text) {
     if (line.empty() || line[0] == '#' || line[0] == ';') continue;
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) continue;
-    const std::string key = kvos::UpperAnsi(kvos::TrimView(line.substr(0, eq)));
+    const std::string_view rawKey = kvos::TrimView(line.substr(0, eq));
+    const std::string key = kvos::UpperAnsi(rawKey);
     const std::string value(kvos::TrimView(line.substr(eq + 1)));
     if (key.size() == 7 && key.rfind("DRIVE.", 0) == 0) {
       const char letter = key[6];
@@ -77,6 +78,21 @@ PlatformConfig ParsePlatformConfig(std::string_view text) {
       const std::size_t dot = rest.find('.');
       if (dot != std::string::npos && dot > 0 && dot + 1 < rest.size() && !value.empty())
         c.Shares[rest.substr(0, dot) + "\\" + rest.substr(dot + 1)] = value;
+    } else if (key.rfind("FONT.", 0) == 0) {
+      // font.FACE = FAMILY [/ ASCENT DESCENT]
+      const std::string face(kvos::TrimView(rawKey.substr(5)));
+      PlatformFontSubstitute sub;
+      const std::size_t slash = value.find('/');
+      sub.Family = std::string(kvos::TrimView(std::string_view(value).substr(0, slash)));
+      bool ok = !face.empty() && !sub.Family.empty();
+      if (ok && slash != std::string::npos) {
+        std::istringstream cell(value.substr(slash + 1));
+        std::string rest;
+        ok = static_cast<bool>(cell >> sub.Ascent >> sub.Descent) && !(cell >> rest) && sub.Ascent > 0 &&
+             sub.Descent >= 0 && sub.Ascent + sub.Descent <= 4;
+      }
+      if (ok) c.FontSubstitutes[face] = sub;
+      else problem(std::string(rawKey) + " = " + value + ": not a face, or not \"family / ascent descent\"");
     } else if (key == "LIBRARY") {
       if (!value.empty()) c.LibraryFolders.push_back(value);
     } else if (key == "REGISTRY") {
@@ -145,6 +161,11 @@ std::string FormatPlatformConfig(const PlatformConfig& c) {
   out << "appserver.connect-timeout = " << c.AppServerConnectTimeoutMs << '\n';
   out << "appserver.call-timeout = " << c.AppServerCallTimeoutMs << '\n';
   out << "appserver.max-frame = " << c.AppServerMaxFrame << '\n';
+  for (const auto& [face, sub] : c.FontSubstitutes) {
+    out << "font." << face << " = " << sub.Family;
+    if (sub.Ascent > 0) out << " / " << sub.Ascent << ' ' << sub.Descent;
+    out << '\n';
+  }
   return out.str();
 }
 

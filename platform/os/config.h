@@ -34,6 +34,13 @@
 //   appserver.call-timeout = 30000     milliseconds one call may wait for its answer
 //                                 (default 30000)
 //   appserver.max-frame = 1048576  the largest frame either side accepts, in bytes
+//   font.宋体 = WenQuanYi Zen Hei Mono / 0.859 0.141
+//                                 the installed face (a fontconfig family) that draws a face
+//                                 the module names; after "/" the ascent and descent of the
+//                                 named face's cell in ems (without them: the installed
+//                                 face's own). Repeatable, one face each; the face keeps the
+//                                 case it is written in. The platform's own table
+//                                 (platform/graphics/fonts.h) serves the faces not given here
 //
 // Tests and the demo write the file with SavePlatformConfig and make it current with
 // SetPlatformConfig (or by pointing KV_PLATFORM_CONFIG at it and ReloadPlatformConfig).
@@ -45,6 +52,13 @@
 #include <vector>
 
 #include "platform/rtl/types.h"
+
+// One face of the font substitution table (see platform/graphics/fonts.h).
+struct PlatformFontSubstitute {
+  std::string Family;
+  double Ascent = 0;  // 0: the installed face's own cell
+  double Descent = 0;
+};
 
 struct PlatformConfig {
   // Drive letter (upper case, 'A'..'Y') to a native folder.
@@ -72,6 +86,9 @@ struct PlatformConfig {
   int AppServerConnectTimeoutMs = 5000;
   int AppServerCallTimeoutMs = 30000;
   int AppServerMaxFrame = 1 << 20;
+  // The font substitution table's entries: the face the module names (UTF-8) to the face
+  // that draws it.
+  std::map<std::string, PlatformFontSubstitute> FontSubstitutes;
 };
 
 // Reads a configuration text (the format above). Never fails: bad lines are skipped and

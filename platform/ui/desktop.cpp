@@ -5,6 +5,7 @@
 
 #include "platform/rtl/codepage.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/display/display.h"
 
 // ---------------------------------------------------------------------------------------
 // Records and responders
@@ -90,6 +91,8 @@ int KvDesktop::ModalStarted(TCustomForm* form) {
 }
 
 bool KvDesktop::ModalIdle(TCustomForm* form, int session) {
+  // On a display a person answers: the loop waits for the display's input.
+  if (DisplayIdle()) return true;
   if (session < 0 || session >= static_cast<int>(FSessions.size())) return false;
   Session& s = FSessions[static_cast<std::size_t>(session)];
   if (s.DefaultTried) return false;
@@ -173,13 +176,15 @@ struct KvModifiers {
   }
 };
 
-HWND KeyTarget() {
+HWND KeyTarget() { return KeyboardTarget(); }
+
+}  // namespace
+
+HWND KeyboardTarget() {
   HWND h = GetFocus();
   if (!h && Screen && Screen->ActiveForm()) h = Screen->ActiveForm()->Handle();
   return h;
 }
-
-}  // namespace
 
 void PressKey(Word key, TShiftState shift) {
   KvModifiers mods(shift);
@@ -269,12 +274,9 @@ void SendMouse(TControl* control, Integer x, Integer y, UINT msg, WPARAM keys) {
   TWinControl* top = TopOf(control);
   if (!top) return;
   TPoint screen = ScreenPoint(control, x, y);
-  TWinControl* target = FindControl(GetCapture());
-  if (!target) target = WindowAt(top, screen);
+  TWinControl* target = MouseTargetAt(top, screen);
   if (!target || !target->Enabled()) return;
-  TPoint p = target->ScreenToClient(screen);
-  TrackMouse(target, p);
-  PostMessage(target->Handle(), msg, keys, MAKELPARAM(p.X, p.Y));
+  PostMouseTo(target, screen, msg, keys);
   Application->ProcessMessages();
 }
 
@@ -283,6 +285,17 @@ UINT UpMsg(TMouseButton b) { return b == mbLeft ? WM_LBUTTONUP : b == mbRight ? 
 int ButtonKey(TMouseButton b) { return b == mbLeft ? VK_LBUTTON : b == mbRight ? VK_RBUTTON : VK_MBUTTON; }
 
 }  // namespace
+
+TWinControl* MouseTargetAt(TWinControl* top, TPoint screen) {
+  if (TWinControl* captured = FindControl(GetCapture())) return captured;
+  return top ? WindowAt(top, screen) : nullptr;
+}
+
+void PostMouseTo(TWinControl* target, TPoint screen, UINT msg, WPARAM keys) {
+  const TPoint p = target->ScreenToClient(screen);
+  TrackMouse(target, p);
+  PostMessage(target->Handle(), msg, keys, MAKELPARAM(p.X, p.Y));
+}
 
 void MouseDownOn(TControl* control, Integer x, Integer y, TMouseButton button, TShiftState shift) {
   KvModifiers mods(shift);

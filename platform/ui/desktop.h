@@ -9,9 +9,10 @@
 // (kind, form class, caption, text, button names, default button, result, the button that
 // answered, and whether the default answered it).
 //
-// When a modal loop has nothing left to do and no result: a dialog or message box takes its
-// default button; a modal form raises EModalNotAnswered ("modal form not answered:
-// <class>"), which ShowModal passes to its caller, so nothing hangs.
+// When a modal loop has nothing left to do and no result while a display is open
+// (platform/ui/display), it waits for the person at the display. Headless: a dialog or
+// message box takes its default button; a modal form raises EModalNotAnswered ("modal form
+// not answered: <class>"), which ShowModal passes to its caller, so nothing hangs.
 //
 // Input: PressKey posts the key-down to the focused window and runs the message loop (the
 // loop queues the character ahead of everything else before it dispatches the key-down),
@@ -125,6 +126,15 @@ KV_API void MouseMoveOn(TControl* control, Integer x = -1, Integer y = -1, TShif
 KV_API void ClickControl(TControl* control, Integer x = -1, Integer y = -1, TMouseButton button = mbLeft,
                          TShiftState shift = {});
 KV_API void DoubleClickControl(TControl* control, Integer x = -1, Integer y = -1);
+
+// The routing of the user's keys and mouse, shared by the entries above and a display's
+// input (platform/ui/display): the window that keys go to (the focus, else the active form);
+// the windowed control a mouse message at a screen point goes to (the capture window, else
+// the deepest visible windowed control of top under the point); and posting a mouse message
+// to it, in its client coordinates, after the leave and enter of the control under the mouse.
+KV_API HWND KeyboardTarget();
+KV_API TWinControl* MouseTargetAt(TWinControl* top, TPoint screen);
+KV_API void PostMouseTo(TWinControl* target, TPoint screen, UINT msg, WPARAM keys);
 
 // The modal loop's entries (forms.cpp).
 KV_API int DesktopModalStarted(TCustomForm* form);

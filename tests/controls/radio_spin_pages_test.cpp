@@ -42,14 +42,30 @@ TEST_F(RadioTest, CheckingOneRadioButtonUnchecksItsSiblingsOfTheSameKindOnly) {
   EXPECT_EQ(SendMessage(b->Handle(), BM_GETCHECK, 0, 0), static_cast<LRESULT>(BST_CHECKED));
 }
 
-// The first column of the picture where the caption's ink begins.
+// The first column from x0 with a pixel unlike the background.
+Integer FirstInk(const TBitmap& shot, Integer x0, TColor background) {
+  for (Integer x = x0; x < shot.Width(); ++x)
+    for (Integer y = 0; y < shot.Height(); ++y)
+      if (shot.Pixel(x, y) != background) return x;
+  return -1;
+}
+
+// The first column of the picture where the caption's ink begins (right of the circle).
 Integer CaptionInkStart(TKvRadioButton* r) {
   TBitmap shot(r->Width(), r->Height());
   r->PaintTo(shot.Canvas(), 0, 0);
-  const Integer y = r->Height() / 2;
-  for (Integer x = 14; x < r->Width(); ++x)
-    if (shot.Pixel(x, y) == ColorToRGB(r->Font()->Color())) return x;
-  return -1;
+  return FirstInk(shot, 14, ColorToRGB(clBtnFace));
+}
+
+// Where the caption's ink begins when it is drawn at x = 0 (the first glyph's bearing).
+Integer CaptionBearing(TKvRadioButton* r) {
+  TBitmap shot(200, 40);
+  shot.Canvas()->Brush()->SetColor(clBtnFace);
+  shot.Canvas()->FillRect(Rect(0, 0, 200, 40));
+  shot.Canvas()->Brush()->SetStyle(bsClear);
+  shot.Canvas()->Font()->Assign(r->Font());
+  shot.Canvas()->TextOut(0, 0, r->Caption());
+  return FirstInk(shot, 0, ColorToRGB(clBtnFace));
 }
 
 TEST_F(RadioTest, TheCaptionIsDrawnRightOfACircleThatFollowsTheFontSize) {
@@ -64,7 +80,7 @@ TEST_F(RadioTest, TheCaptionIsDrawnRightOfACircleThatFollowsTheFontSize) {
   for (const Case& c : cases) {
     r->Font()->SetSize(c.Points);
     EXPECT_EQ(TKvRadioButton::CircleWidth(c.Points), c.X);
-    EXPECT_EQ(CaptionInkStart(r), c.X) << c.Points;
+    EXPECT_EQ(CaptionInkStart(r), c.X + CaptionBearing(r)) << c.Points;
   }
   EXPECT_EQ(TKvRadioButton::CircleWidth(8), 17);
   EXPECT_EQ(TKvRadioButton::CircleWidth(70), 39);

@@ -5,6 +5,9 @@
 
 #include <functional>
 
+#include "platform/graphics/fonts.h"
+#include "platform/os/config.h"
+
 #include "platform/rtl/codepage.h"
 
 namespace {
@@ -44,6 +47,25 @@ TRect InkBounds(const TBitmap& b) {
   return r;
 }
 
+// The Chinese face the module's forms name, at a size: half-width Latin, full-width Han.
+void UseSongTi(TFont* f, Integer height) {
+  f->SetName(DesignText("宋体"));
+  f->SetHeight(height);
+}
+
+// Every pixel of a bitmap, row by row.
+std::vector<TColor> SavePixels(const TBitmap& b) {
+  std::vector<TColor> out;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) out.push_back(b.Pixel(x, y));
+  return out;
+}
+
+TRect Shifted(TRect r, Integer dx, Integer dy) {
+  OffsetRect(r, dx, dy);
+  return r;
+}
+
 }  // namespace
 
 TEST(Colours, SystemColoursResolveThroughThePaletteOthersStay) {
@@ -68,9 +90,17 @@ TEST(Font, SizeAndHeightFollowPixelsPerInch) {
   EXPECT_EQ(f.Size(), 8);
   f.SetSize(9);
   EXPECT_EQ(f.Height(), -12);
-  EXPECT_EQ(f.PixelHeight(), 12);
-  f.SetHeight(16);  // a positive height is the cell height
-  EXPECT_EQ(f.PixelHeight(), 16);
+  // A negative height is the character height: the face is set to that many pixels per em,
+  // and a line of text is as high as the face's cell.
+  EXPECT_EQ(GetTextMetricsOf(f).EmHeight, 12);
+  EXPECT_EQ(f.PixelHeight(), GetTextMetricsOf(f).Height);
+  for (const char* face : {"MS Sans Serif", "宋体"}) {
+    f.SetName(DesignText(face));
+    for (Integer cell : {13, 16, 20}) {
+      f.SetHeight(cell);  // a positive height is the cell height
+      EXPECT_EQ(f.PixelHeight(), cell) << face;
+    }
+  }
   TFont big;
   big.SetPixelsPerInch(120);
   big.SetSize(9);
@@ -111,97 +141,245 @@ TEST(Font, PublishedPropertiesAreReachableByName) {
   EXPECT_FALSE(IsStoredProp(&f, GetPropInfo(&f, "Size")));  // Height carries the size
 }
 
-TEST(TextMetrics, WidthsFollowTheDocumentedModel) {
+TEST(TextMetrics, TheChineseFaceIsHalfWidthLatinAndFullWidthHanInASimSunCell) {
+  SetSystemCodePage(936);
+  TCanvas c;
+  const AnsiString chinese = DesignText("中文");
+  for (Integer em : {11, 12, 13, 15, 16}) {
+    UseSongTi(c.Font(), -em);
+    const Integer half = (em + 1) / 2;
+    struct Case {
+      AnsiString Text;
+      bool Bold;
+      Integer Width;
+    } cases[] = {
+        {"", false, 0},
+        {"W", false, half},
+        {"abc", false, 3 * half},
+        {chinese, false, 2 * em},
+        {"a" + chinese, false, half + 2 * em},
+        // The face has no bold: its outlines are emboldened and each character is one wider.
+        {"abc", true, 3 * (half + 1)},
+        {chinese, true, 2 * (em + 1)},
+        {"a\r\nb", false, 2 * half},
+    };
+    for (const Case& k : cases) {
+      c.Font()->SetStyle(k.Bold ? TFontStyles{fsBold} : TFontStyles{});
+      EXPECT_EQ(c.TextWidth(k.Text), k.Width) << em << " " << k.Text;
+      // SimSun's cell is one em high, whatever the text.
+      EXPECT_EQ(c.TextHeight(k.Text), em) << em;
+    }
+  }
+  EXPECT_EQ(KvFontFaceOf(*c.Font()).Face, "宋体");
+  EXPECT_FALSE(KvFontFaceOf(*c.Font()).SyntheticBold);
+  c.Font()->SetStyle({fsBold});
+  EXPECT_TRUE(KvFontFaceOf(*c.Font()).SyntheticBold);
+}
+
+TEST(TextMetrics, WidthsAreTheSumOfTheAdvancesAndEveryTextIsOneCellHigh) {
   SetSystemCodePage(936);
   TBitmap b(10, 10);
   TCanvas* c = b.Canvas();
-  c->Font()->SetHeight(-12);
-  const AnsiString chinese = DesignText("中文");
-  struct Case {
-    AnsiString Text;
-    bool Bold;
-    int Width;
-  } cases[] = {
-      {"", false, 0},          {"W", false, 6},        {"abc", false, 18},
-      {chinese, false, 24},    {"a" + chinese, false, 30}, {"abc", true, 21},
-      {chinese, true, 26},     {"a\r\nb", false, 12},
-  };
-  for (const Case& k : cases) {
-    c->Font()->SetStyle(k.Bold ? TFontStyles{fsBold} : TFontStyles{});
-    EXPECT_EQ(c->TextWidth(k.Text), k.Width) << k.Text;
-    EXPECT_EQ(c->TextHeight(k.Text), 12);
+  for (const char* face : {"MS Sans Serif", "Tahoma", "宋体", "Courier New"}) {
+    c->Font()->SetName(DesignText(face));
+    c->Font()->SetHeight(-12);
+    for (bool bold : {false, true}) {
+      c->Font()->SetStyle(bold ? TFontStyles{fsBold} : TFontStyles{});
+      const KvTextMetrics m = GetTextMetricsOf(*c->Font());
+      EXPECT_EQ(m.Height, m.Ascent + m.Descent) << face;
+      EXPECT_EQ(m.EmHeight, 12) << face;
+      const AnsiString text = "Ab " + DesignText("条件");
+      Integer sum = 0;
+      for (const char* part : {"A", "b", " "}) sum += c->TextWidth(part);
+      sum += c->TextWidth(DesignText("条")) + c->TextWidth(DesignText("件"));
+      EXPECT_EQ(c->TextWidth(text), sum) << face;
+      EXPECT_EQ(c->TextExtent(text), (TSize{sum, m.Height})) << face;
+      EXPECT_EQ(c->TextHeight("x"), m.Height) << face;
+      // Line breaks take no room.
+      EXPECT_EQ(c->TextWidth("A\r\nb"), c->TextWidth("Ab")) << face;
+    }
+    // Bold is never narrower.
+    c->Font()->SetStyle({});
+    const Integer plain = c->TextWidth("Report");
+    c->Font()->SetStyle({fsBold});
+    EXPECT_GE(c->TextWidth("Report"), plain) << face;
   }
-  c->Font()->SetHeight(-11);
-  EXPECT_EQ(c->TextExtent("ab"), (TSize{12, 11}));
+  // Latin faces draw Han characters with the Chinese face, as wide as in it.
+  c->Font()->SetStyle({});
+  c->Font()->SetName("Tahoma");
+  EXPECT_EQ(c->TextWidth(DesignText("中")), 12);
 }
 
 TEST(TextMetrics, ALeadByteAtTheEndCountsAsOneSingleByteCharacter) {
   SetSystemCodePage(936);
   TCanvas c;
-  c.Font()->SetHeight(-12);
-  EXPECT_EQ(c.TextWidth(std::string("a\xD6")), 12);
+  UseSongTi(c.Font(), -12);
+  EXPECT_EQ(kv_graphics::SplitChars(std::string("a\xD6"), 936).size(), 2u);
+  EXPECT_EQ(kv_graphics::SplitChars(DesignText("a中"), 936).size(), 2u);
+  EXPECT_GT(c.TextWidth(std::string("\xD6")), 0);
+  EXPECT_EQ(c.TextWidth(std::string("a\xD6")), c.TextWidth("a") + c.TextWidth(std::string("\xD6")));
+}
+
+TEST(TextMetrics, BytesAreCharactersOfTheFontsCodePage) {
+  // 中文 in GB2312 and in BIG5: each is two Han characters in its own character set.
+  SetSystemCodePage(936);
+  TCanvas c;
+  UseSongTi(c.Font(), -12);
+  const AnsiString gb = DesignText("中文");
+  const AnsiString big5 = Utf8ToCodePage("中文", 950);
+  ASSERT_NE(gb, big5);
+  struct Case {
+    TFontCharset Charset;
+    int CodePage;
+  } cases[] = {{GB2312_CHARSET, 936}, {CHINESEBIG5_CHARSET, 950}, {DEFAULT_CHARSET, 936}, {ANSI_CHARSET, 936},
+               {OEM_CHARSET, 437}};
+  for (const Case& k : cases) {
+    c.Font()->SetCharset(k.Charset);
+    EXPECT_EQ(FontCodePage(*c.Font()), k.CodePage) << int(k.Charset);
+  }
+  c.Font()->SetCharset(CHINESEBIG5_CHARSET);
+  EXPECT_EQ(c.TextWidth(big5), 24);
+  // The same bytes drawn as one picture or the other: only the right code page draws 中文.
+  auto draw = [&](const AnsiString& text, TFontCharset charset) {
+    auto b = White(40, 16);
+    UseSongTi(b->Canvas()->Font(), -12);
+    b->Canvas()->Font()->SetCharset(charset);
+    b->Canvas()->Font()->SetColor(clBlack);
+    b->Canvas()->Brush()->SetStyle(bsClear);
+    b->Canvas()->TextOut(0, 0, text);
+    return SavePixels(*b);
+  };
+  EXPECT_EQ(draw(gb, GB2312_CHARSET), draw(big5, CHINESEBIG5_CHARSET));
+  EXPECT_NE(draw(gb, GB2312_CHARSET), draw(gb, CHINESEBIG5_CHARSET));
+}
+
+TEST(TextMetrics, TheTableFindsFacesByAnyOfTheirNamesAndTheConfigurationAddsEntries) {
+  SetSystemCodePage(936);
+  TFont f;
+  struct Case {
+    AnsiString Name;
+    TFontCharset Charset;
+    const char* Face;
+  } cases[] = {
+      {"Tahoma", DEFAULT_CHARSET, "Tahoma"},
+      {"tahoma", DEFAULT_CHARSET, "Tahoma"},
+      {"SimSun", GB2312_CHARSET, "SimSun"},
+      {DesignText("宋体"), GB2312_CHARSET, "宋体"},
+      {Utf8ToCodePage("宋體", 950), CHINESEBIG5_CHARSET, "宋體"},
+      {"Unheard Of", DEFAULT_CHARSET, "MS Sans Serif"},
+      {"Unheard Of", GB2312_CHARSET, "宋体"},
+      {DesignText("某某体"), DEFAULT_CHARSET, "宋体"},
+  };
+  for (const Case& k : cases) {
+    f.SetName(k.Name);
+    f.SetCharset(k.Charset);
+    EXPECT_EQ(KvFontFaceOf(f).Face, k.Face) << k.Name;
+  }
+  // An entry of the configuration: its own face, and the cell it gives.
+  PlatformConfig config = *CurrentPlatformConfig();
+  const PlatformConfig saved = config;
+  config.FontSubstitutes["Unheard Of"] = {"DejaVu Sans Mono", 0.75, 0.25};
+  SetPlatformConfig(config);
+  f.SetName("Unheard Of");
+  f.SetCharset(DEFAULT_CHARSET);
+  f.SetHeight(-16);
+  EXPECT_EQ(KvFontFaceOf(f).Family, "DejaVu Sans Mono");
+  EXPECT_EQ(GetTextMetricsOf(f).Ascent, 12);
+  EXPECT_EQ(GetTextMetricsOf(f).Height, 16);
+  // A face that is not installed is an error that names it, never another face.
+  config.FontSubstitutes["Unheard Of"] = {"No Such Family Anywhere", 0, 0};
+  SetPlatformConfig(config);
+  try {
+    (void)f.PixelHeight();
+    ADD_FAILURE() << "a face that is not installed drew";
+  } catch (const EFontNotInstalled& e) {
+    EXPECT_NE(e.Message().find("No Such Family Anywhere"), AnsiString::npos) << e.Message();
+  }
+  SetPlatformConfig(saved);
+  EXPECT_EQ(KvFontFaceOf(f).Face, "MS Sans Serif");
 }
 
 TEST(DrawText, CalcRectMeasuresWithoutDrawing) {
   auto b = White(200, 100);
   TCanvas* c = b->Canvas();
   c->Font()->SetHeight(-12);
+  const Integer h = c->TextHeight("x");
   TRect r{10, 10, 10, 10};
-  EXPECT_EQ(c->DrawText("abcd", r, DT_CALCRECT | DT_SINGLELINE), 12);
-  EXPECT_EQ(r, (TRect{10, 10, 34, 22}));
+  EXPECT_EQ(c->DrawText("abcd", r, DT_CALCRECT | DT_SINGLELINE), h);
+  EXPECT_EQ(r, (TRect{10, 10, 10 + c->TextWidth("abcd"), 10 + h}));
   // Two hard lines; the wider one sets the width.
   r = {0, 0, 0, 0};
-  EXPECT_EQ(c->DrawText("ab\r\nabcdef", r, DT_CALCRECT), 24);
-  EXPECT_EQ(r.Right, 36);
+  EXPECT_EQ(c->DrawText("ab\r\nabcdef", r, DT_CALCRECT), 2 * h);
+  EXPECT_EQ(r.Right, c->TextWidth("abcdef"));
   // "&&" shows one ampersand, "&F" underlines F: the prefix characters take no room.
   r = {0, 0, 0, 0};
   c->DrawText("&File &&", r, DT_CALCRECT | DT_SINGLELINE);
-  EXPECT_EQ(r.Right, 6 * 6);
+  EXPECT_EQ(r.Right, c->TextWidth("File &"));
   r = {0, 0, 0, 0};
   c->DrawText("&File", r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-  EXPECT_EQ(r.Right, 5 * 6);
+  EXPECT_EQ(r.Right, c->TextWidth("&File"));
   EXPECT_TRUE(c->Operations().empty());
   EXPECT_EQ(CountColour(*b, clWhite), 200 * 100);
 }
 
 TEST(DrawText, WordBreakWrapsAtBlanksAndBetweenDoubleByteCharacters) {
   SetSystemCodePage(936);
-  TCanvas c;
-  c.Font()->SetHeight(-12);
-  struct Case {
-    AnsiString Text;
-    int Width;
-    int Lines;
-    int MaxWidth;
-  } cases[] = {
-      {"aaa bbb ccc", 45, 2, 42},                      // "aaa bbb" (42) | "ccc"
-      {"aaa bbb ccc", 20, 3, 18},                      // one word a line
-      {"abcdefgh", 20, 1, 48},                         // a long word stays whole
-      {DesignText("一二三四五"), 40, 2, 36},         // 3 + 2 double-byte characters
-      {"", 40, 1, 0},
-  };
-  for (const Case& k : cases) {
-    TRect r{0, 0, k.Width, 0};
-    int h = c.DrawText(k.Text, r, DT_CALCRECT | DT_WORDBREAK);
-    EXPECT_EQ(h, 12 * k.Lines) << k.Text;
-    EXPECT_EQ(r.Right, k.MaxWidth) << k.Text;
+  for (const char* face : {"宋体", "MS Sans Serif"}) {
+    TCanvas c;
+    c.Font()->SetName(DesignText(face));
+    c.Font()->SetHeight(-12);
+    auto width = [&](const char* utf8) { return c.TextWidth(DesignText(utf8)); };
+    const Integer h = c.TextHeight("x");
+    struct Case {
+      const char* Text;
+      Integer Width;
+      std::vector<const char*> Lines;
+    } cases[] = {
+        {"aaa bbb ccc", width("aaa bbb") + 1, {"aaa bbb", "ccc"}},
+        {"aaa bbb ccc", width("aaa b"), {"aaa", "bbb", "ccc"}},
+        {"abcdefgh", width("abc"), {"abcdefgh"}},  // a long word stays whole
+        {"一二三四五", width("一二三") + 2, {"一二三", "四五"}},
+        {"", 40, {""}},
+    };
+    for (const Case& k : cases) {
+      TRect r{0, 0, k.Width, 0};
+      const Integer lines = c.DrawText(DesignText(k.Text), r, DT_CALCRECT | DT_WORDBREAK);
+      Integer widest = 0;
+      for (const char* line : k.Lines) widest = std::max(widest, width(line));
+      EXPECT_EQ(lines, h * static_cast<Integer>(k.Lines.size())) << face << " " << k.Text;
+      EXPECT_EQ(r.Right, widest) << face << " " << k.Text;
+      // Drawn, the lines are the ones measured, one cell apart.
+      TRect d{0, 0, k.Width, 100};
+      c.ClearOperations();
+      c.DrawText(DesignText(k.Text), d, DT_WORDBREAK);
+      ASSERT_EQ(c.Operations().size(), 1u);
+      const auto& runs = c.Operations()[0].Runs;
+      ASSERT_EQ(runs.size(), k.Lines.size()) << face << " " << k.Text;
+      for (std::size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].Text, DesignText(k.Lines[i])) << face;
+        EXPECT_EQ(runs[i].At.Y, h * static_cast<Integer>(i)) << face;
+      }
+    }
   }
 }
 
 TEST(DrawText, AlignmentPlacesTheGlyphs) {
+  // Text "ab" in (0, 0, 100, 40): each alignment places the same ink at the cell's place.
+  TCanvas measure;
+  measure.Font()->SetHeight(-12);
+  const Integer w = measure.TextWidth("ab"), h = measure.TextHeight("ab");
   struct Case {
     unsigned Flags;
-    TRect Ink;
+    Integer X, Y;  // the cell's top-left corner
   } cases[] = {
-      // Text "ab" (12 x 12) in (0, 0, 100, 40); block glyphs cover rows 3 .. 10 and leave the
-      // last column of each 6-pixel cell empty.
-      {DT_SINGLELINE, {0, 3, 11, 11}},
-      {DT_SINGLELINE | DT_CENTER, {44, 3, 55, 11}},
-      {DT_SINGLELINE | DT_RIGHT, {88, 3, 99, 11}},
-      {DT_SINGLELINE | DT_VCENTER | DT_CENTER, {44, 17, 55, 25}},
-      {DT_SINGLELINE | DT_BOTTOM, {0, 31, 11, 39}},
-      {DT_VCENTER, {0, 3, 11, 11}},  // vertical placement needs a single line
+      {DT_SINGLELINE, 0, 0},
+      {DT_SINGLELINE | DT_CENTER, (100 - w) / 2, 0},
+      {DT_SINGLELINE | DT_RIGHT, 100 - w, 0},
+      {DT_SINGLELINE | DT_VCENTER | DT_CENTER, (100 - w) / 2, (40 - h) / 2},
+      {DT_SINGLELINE | DT_BOTTOM, 0, 40 - h},
+      {DT_VCENTER, 0, 0},  // vertical placement needs a single line
   };
+  TRect ink0;
   for (const Case& k : cases) {
     auto b = White(100, 40);
     TCanvas* c = b->Canvas();
@@ -210,7 +388,16 @@ TEST(DrawText, AlignmentPlacesTheGlyphs) {
     c->Brush()->SetStyle(bsClear);
     TRect r{0, 0, 100, 40};
     c->DrawText("ab", r, k.Flags);
-    EXPECT_EQ(InkBounds(*b), k.Ink) << k.Flags;
+    const TRect ink = InkBounds(*b);
+    if (k.Flags == DT_SINGLELINE) {
+      ink0 = ink;
+      // The ink lies inside the cell and fills most of its width.
+      TRect inside;
+      EXPECT_TRUE(IntersectRect(inside, ink, Bounds(0, 0, w, h)));
+      EXPECT_EQ(inside, ink);
+      EXPECT_GT(ink.Width(), w / 2);
+    }
+    EXPECT_EQ(ink, Shifted(ink0, k.X, k.Y)) << k.Flags;
   }
 }
 
@@ -219,16 +406,30 @@ TEST(DrawText, EndEllipsisCutsTheTextToTheRectangle) {
   TCanvas* c = b->Canvas();
   c->Font()->SetHeight(-12);
   c->Brush()->SetStyle(bsClear);
+  // The longest start of the text that fits with the three dots.
+  const std::string text = "abcdefghij";
+  std::string fits;
+  for (std::size_t n = 0; n <= text.size() && c->TextWidth(text.substr(0, n) + "...") <= 40; ++n)
+    fits = text.substr(0, n) + "...";
+  ASSERT_FALSE(fits.empty());
+  ASSERT_LT(fits.size(), text.size());
   TRect r{0, 0, 40, 20};
-  c->DrawText("abcdefghij", r, DT_SINGLELINE | DT_END_ELLIPSIS);
-  // "abc..." is 36 wide and fits in 40; "abcd..." (42) would not.
-  EXPECT_EQ(InkBounds(*b).Right, 35);
-  // Without the ellipsis the text is clipped to the rectangle.
-  auto b2 = White(100, 20);
-  TRect r2{0, 0, 40, 20};
-  b2->Canvas()->Font()->SetHeight(-12);
-  b2->Canvas()->DrawText("abcdefghij", r2, DT_SINGLELINE);
-  EXPECT_EQ(InkBounds(*b2).Right, 40);
+  c->DrawText(text, r, DT_SINGLELINE | DT_END_ELLIPSIS);
+  ASSERT_EQ(c->Operations().size(), 1u);
+  EXPECT_EQ(c->Operations()[0].Runs.at(0).Text, fits);
+  EXPECT_LE(InkBounds(*b).Right, c->TextWidth(fits));
+  EXPECT_GT(InkBounds(*b).Right, c->TextWidth(fits.substr(0, fits.size() - 3)));
+  // Without the ellipsis the whole text is drawn and clipped to the rectangle.
+  auto clipped = White(100, 20), whole = White(100, 20);
+  for (auto* p : {clipped.get(), whole.get()}) {
+    p->Canvas()->Font()->SetHeight(-12);
+    TRect r2{0, 0, p == clipped.get() ? 40 : 100, 20};
+    p->Canvas()->DrawText(text, r2, DT_SINGLELINE);
+  }
+  EXPECT_LE(InkBounds(*clipped).Right, 40);
+  EXPECT_GT(InkBounds(*whole).Right, 40);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) ASSERT_EQ(clipped->Pixel(x, y), whole->Pixel(x, y)) << x << "," << y;
 }
 
 TEST(DrawText, TheAcceleratorIsUnderlined) {
@@ -238,26 +439,76 @@ TEST(DrawText, TheAcceleratorIsUnderlined) {
   c->Brush()->SetStyle(bsClear);
   TRect r{0, 0, 60, 20};
   c->DrawText("a&bc", r, DT_SINGLELINE);
-  // Row 11 (the cell's bottom row) is inked only under "b" (x 6 .. 11).
-  for (int x = 0; x < 24; ++x) EXPECT_EQ(b->Pixel(x, 11) == clBlack, x >= 6 && x < 12) << x;
+  // The underline row of the cell is inked (in the full font colour) only under "b".
+  const KvTextMetrics m = GetTextMetricsOf(*c->Font());
+  const Integer from = c->TextWidth("a"), to = c->TextWidth("ab");
+  for (int x = 0; x < 60; ++x)
+    EXPECT_EQ(b->Pixel(x, m.UnderlineTop) == clBlack, x >= from && x < to) << x;
+  EXPECT_GT(m.UnderlineTop, m.Ascent - 1);
+  EXPECT_LT(m.UnderlineTop, m.Height);
+}
+
+TEST(DrawText, UnderlineAndStrikeOutStylesDrawTheirRowsAcrossTheText) {
+  for (const char* face : {"MS Sans Serif", "宋体"}) {
+    auto b = White(80, 20);
+    TCanvas* c = b->Canvas();
+    c->Font()->SetName(DesignText(face));
+    c->Font()->SetHeight(-13);
+    c->Font()->SetStyle({fsUnderline, fsStrikeOut});
+    c->Font()->SetColor(clBlack);
+    c->Brush()->SetStyle(bsClear);
+    c->TextOut(5, 2, "ab c");
+    const KvTextMetrics m = GetTextMetricsOf(*c->Font());
+    const Integer w = c->TextWidth("ab c");
+    for (Integer row : {m.UnderlineTop, m.StrikeOutTop})
+      for (Integer x = 0; x < 80; ++x)
+        EXPECT_EQ(b->Pixel(x, 2 + row) == clBlack, x >= 5 && x < 5 + w) << face << " " << row << " " << x;
+    EXPECT_NE(m.UnderlineTop, m.StrikeOutTop);
+  }
 }
 
 TEST(TextOut, OpaqueBackgroundAndPenPosition) {
   auto b = White(50, 20);
   TCanvas* c = b->Canvas();
   c->Font()->SetHeight(-10);
+  const TSize blanks = c->TextExtent("  ");
+  ASSERT_GT(blanks.cx, 0);
   c->Brush()->SetColor(clYellow);
   c->TextOut(2, 3, "  ");  // blanks: background only
-  EXPECT_EQ(CountColour(*b, clYellow), 10 * 10);
-  EXPECT_EQ(c->PenPos(), (TPoint{12, 3}));
+  EXPECT_EQ(CountColour(*b, clYellow), blanks.cx * blanks.cy);
+  EXPECT_EQ(c->PenPos(), (TPoint{2 + blanks.cx, 3}));
   c->Brush()->SetStyle(bsClear);
   c->TextOut(20, 3, "  ");
-  EXPECT_EQ(CountColour(*b, clYellow), 100);
+  EXPECT_EQ(CountColour(*b, clYellow), blanks.cx * blanks.cy);
   // The background mode can be switched through the handle too.
   c->Brush()->SetColor(clLime);
   EXPECT_EQ(SetBkMode(c->Handle(), TRANSPARENT), OPAQUE);
   c->TextOut(30, 3, "  ");
   EXPECT_EQ(CountColour(*b, clLime), 0);
+}
+
+TEST(TextOut, GlyphsAreBlendedOntoTheBackgroundInTheFontColour) {
+  auto b = White(40, 20);
+  TCanvas* c = b->Canvas();
+  c->Brush()->SetColor(clBlue);
+  c->FillRect(Rect(0, 0, 40, 20));
+  c->Brush()->SetStyle(bsClear);
+  c->Font()->SetColor(clYellow);
+  c->Font()->SetHeight(-13);
+  c->TextOut(2, 2, "Ag");
+  // Every pixel lies between the background and the font colour: full ink is yellow, the
+  // edges of the glyphs mix the two; nothing else appears.
+  int ink = 0, edge = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const TColor p = b->Pixel(x, y);
+      if (p == clBlue) continue;
+      EXPECT_EQ(GetRValue(p), GetGValue(p)) << x << "," << y;
+      EXPECT_EQ(static_cast<int>(GetRValue(p)) + GetBValue(p), 255) << x << "," << y;
+      (p == clYellow ? ink : edge)++;
+    }
+  EXPECT_GT(ink, 0);
+  EXPECT_GT(edge, 0);
 }
 
 TEST(RasterOperations, TruthTablesOfTheCopyModes) {
@@ -473,11 +724,12 @@ TEST(Canvas, HandlesReachTheirCanvasAndUnknownHandlesDoNothing) {
   HDC dc = b->Canvas()->Handle();
   EXPECT_EQ(TCanvas::FromHandle(dc), b->Canvas());
   TRect r{0, 0, 0, 0};
-  EXPECT_EQ(DrawText(dc, "abc", -1, &r, DT_CALCRECT | DT_SINGLELINE), 11);
-  EXPECT_EQ(r.Right, 18);
+  TCanvas* c = b->Canvas();
+  EXPECT_EQ(DrawText(dc, "abc", -1, &r, DT_CALCRECT | DT_SINGLELINE), c->TextHeight("abc"));
+  EXPECT_EQ(r.Right, c->TextWidth("abc"));
   TSize s;
   EXPECT_TRUE(GetTextExtentPoint32(dc, "abcd", 2, &s));
-  EXPECT_EQ(s.cx, 12);
+  EXPECT_EQ(s, c->TextExtent("ab"));
   EXPECT_EQ(DrawText(0x7FFFFFF, "abc", -1, &r, 0), 0);
   EXPECT_FALSE(DrawFrameControl(0x7FFFFFF, &r, DFC_BUTTON, DFCS_BUTTONPUSH));
   b.reset();

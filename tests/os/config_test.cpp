@@ -44,6 +44,9 @@ TEST(PlatformConfig, ReportsEveryProblemOfAFile) {
       {"temp = " + inst.Root + "/platform.conf\n", {"temp", "not a folder"}},
       {std::string("drive.C = /\0x\n", 14), {"not a text file"}},
       {"\x7f" "ELF\x02\x01\x01", {"not a text file"}},
+      {"font.Tahoma = DejaVu Sans / tall\n", {"line 1", "font.Tahoma", "family / ascent descent"}},
+      {"font. = DejaVu Sans\n", {"font.", "not a face"}},
+      {"font.宋体 = / 0.8 0.2\n", {"font.宋体", "not a face"}},
   };
   for (const Case& k : cases) {
     inst.Write("platform.conf", k.text);
@@ -60,6 +63,22 @@ TEST(PlatformConfig, ReportsEveryProblemOfAFile) {
   EXPECT_EQ(mixed.Problems.size(), 1u);
   EXPECT_EQ(mixed.Drives.at('C'), c);
   EXPECT_EQ(mixed.CodePage, 0);
+}
+
+TEST(PlatformConfig, FontSubstitutesKeepTheirFaceAndCellAndAreWrittenBack) {
+  const PlatformConfig c = ParsePlatformConfig(
+      "font.宋体 = WenQuanYi Zen Hei Mono / 0.859 0.141\nFONT.My Face = DejaVu Serif\nfont.宋体 = Other / 0.5 0.5\n");
+  EXPECT_TRUE(c.Problems.empty()) << Joined(c);
+  ASSERT_EQ(c.FontSubstitutes.size(), 2u);
+  // The later line of a face wins; the face keeps its case.
+  EXPECT_EQ(c.FontSubstitutes.at("宋体").Family, "Other");
+  EXPECT_DOUBLE_EQ(c.FontSubstitutes.at("宋体").Ascent, 0.5);
+  EXPECT_EQ(c.FontSubstitutes.at("My Face").Family, "DejaVu Serif");
+  EXPECT_EQ(c.FontSubstitutes.at("My Face").Ascent, 0);
+  const PlatformConfig again = ParsePlatformConfig(FormatPlatformConfig(c));
+  EXPECT_EQ(again.FontSubstitutes.at("宋体").Family, "Other");
+  EXPECT_DOUBLE_EQ(again.FontSubstitutes.at("宋体").Descent, 0.5);
+  EXPECT_EQ(again.FontSubstitutes.at("My Face").Family, "DejaVu Serif");
 }
 
 TEST(PlatformConfig, AFileThatIsNotThereOrNoFileIsNamed) {

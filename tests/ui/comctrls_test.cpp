@@ -262,10 +262,10 @@ TEST_F(ListViewTest, ColumnWidthsSizeToHeaderOrText) {
   TListColumn* name = lv->Columns()->Items(0);
   name->SetCaption("Name");
   name->SetWidth(ColumnHeaderWidth);
-  EXPECT_EQ(name->Width(), 4 * 6 + 12);
+  EXPECT_EQ(name->Width(), TextWidthOf(*lv->Font(), "Name") + 12);
   lv->Items()->Item(0)->SetCaption("a longer caption");
   name->SetWidth(ColumnTextWidth);
-  EXPECT_EQ(name->Width(), 16 * 6 + 12);
+  EXPECT_EQ(name->Width(), TextWidthOf(*lv->Font(), "a longer caption") + 12);
   lv->Items()->Clear();
   EXPECT_EQ(lv->Items()->Count(), 0);
   EXPECT_EQ(lv->Selected(), nullptr);

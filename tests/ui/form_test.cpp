@@ -190,8 +190,10 @@ TEST_F(FormDescriptionTest, AFormReadFromItsDescriptionIsShownDrivenAndPainted) 
   std::string head(8, '\0');
   in.read(head.data(), 8);
   EXPECT_EQ(head.substr(1, 3), "PNG");
-  // The caption bar and the default button's black outline are where they belong.
-  const TColor bar = shot.Pixel(20, 10);
+  // The caption bar (past the end of its short caption) and the default button's black
+  // outline are where they belong.
+  ASSERT_LT(TextWidthOf(*f->Font(), f->Caption()) + 40, f->Width());
+  const TColor bar = shot.Pixel(f->Width() - 8, 10);
   EXPECT_TRUE(bar == ColorToRGB(clActiveCaption) || bar == ColorToRGB(clInactiveCaption)) << bar;
   auto* ok = dynamic_cast<TButton*>(f->FindComponent("btnOk"));
   TPoint okAt = f->ScreenToClient(ok->ClientToScreen({0, 0}));

@@ -49,8 +49,10 @@ TEST_F(TabSetTest, SettingTheIndexAsksOnChangeThenClicks) {
 }
 
 TEST_F(TabSetTest, AClickChoosesTheTabUnderTheMouse) {
-  // Tabs from the start margin: "One" 3*6+10, "Two" 28, "Three" (the & takes no room) 40.
-  EXPECT_EQ(ts->ItemRect(2), (TRect{5 + 28 + 28, 0, 5 + 28 + 28 + 40, 20}));
+  // Tabs from the start margin, each its caption's width and 10 ("&" takes no room).
+  auto tab = [&](const char* caption) { return TextWidthOf(*ts->Font(), caption) + 10; };
+  const Integer left = 5 + tab("One") + tab("Two");
+  EXPECT_EQ(ts->ItemRect(2), (TRect{left, 0, left + tab("Three"), 20}));
   const TRect r = ts->ItemRect(2);
   ClickControl(ts, r.Left + 3, 5);
   EXPECT_EQ(ts->TabIndex(), 2);
@@ -74,7 +76,8 @@ TEST_F(TabSetTest, OwnerDrawnTabsAreMeasuredAndDrawnByTheHandlers) {
   } d;
   ts->OnMeasureTab = TMeasureTabEvent(&d, &Draw::Measure);
   ts->OnDrawTab = TDrawTabSetEvent(&d, &Draw::Paint);
-  EXPECT_EQ(ts->ItemRect(1).Width(), 28);  // standard tabs are not measured
+  // Standard tabs are not measured by the handler.
+  EXPECT_EQ(ts->ItemRect(1).Width(), TextWidthOf(*ts->Font(), "Two") + 10);
   ts->SetOwnerDraw(true);
   EXPECT_EQ(ts->ItemRect(1), (TRect{55, 0, 105, 20}));
   ts->SetTabIndex(0);
