@@ -403,7 +403,17 @@ TEST_F(DisplayTest, AMessageBoxOnTheDisplayIsAnsweredByThePersonNotByItsDefault)
   // The person presses Enter on its default button.
   Child key({"xdotool", "key", "Return"}, {{"DISPLAY", xvfb.Name()}}, FDir / "xdotool.out");
   EXPECT_EQ(key.Wait(30s), 0);
-  // The start goes on (the 7.0 build ends it) and the window closes itself.
+  // The 9.0 start goes on and the window closes itself. The 7.0 build's start ends at the
+  // box without asking for the close (the controller answers -1): the person closes the
+  // window with Esc.
+  if (BuildName() == "70") {
+    auto until = std::chrono::steady_clock::now() + 60s;
+    while (ReadText(output).find("box error") == std::string::npos && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(50ms);
+    EXPECT_NE(ReadText(output).find("Initialize -> -1"), std::string::npos) << ReadText(output);
+    Child esc({"xdotool", "key", "Escape"}, {{"DISPLAY", xvfb.Name()}}, FDir / "xdotool-esc.out");
+    EXPECT_EQ(esc.Wait(30s), 0);
+  }
   EXPECT_NE(host.Wait(60s), -1) << ReadText(output);
   const std::string transcript = ReadText(output);
   const std::size_t box = transcript.find("box error");
