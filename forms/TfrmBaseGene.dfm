@@ -34,23 +34,31 @@ inherited frmBaseGene: TfrmBaseGene
       Width = 149
       Height = 24
       Caption = 'ToolBar1'
+      Flat = True
+      Images = ImageList1
       TabOrder = 0
       object btnInsert: TToolButton
         Left = 0
         Top = 0
+        Hint = '保存'
         Caption = '保存(&S)'
+        ImageIndex = 1
         OnClick = btnInsertClick
       end
       object btnOpen: TToolButton
         Left = 23
         Top = 0
+        Hint = '开启'
         Caption = '开启(&O)'
+        ImageIndex = 2
         OnClick = btnOpenClick
       end
       object btnDelete: TToolButton
         Left = 46
         Top = 0
+        Hint = '删除'
         Caption = '删除(&D)'
+        ImageIndex = 3
         OnClick = btnDeleteClick
       end
       object ToolButton1: TToolButton
@@ -58,6 +66,7 @@ inherited frmBaseGene: TfrmBaseGene
         Top = 0
         Caption = 'ViewIcon'
         DropdownMenu = mnList
+        ImageIndex = 4
         Style = tbsDropDown
         OnClick = ToolButton1Click
       end
@@ -68,7 +77,11 @@ inherited frmBaseGene: TfrmBaseGene
       Width = 149
       Height = 243
       Align = alClient
+      ColumnClick = False
+      LargeImages = ImageList2
+      SmallImages = ImageList1
       PopupMenu = muOperation
+      SortType = stText
       TabOrder = 1
       OnDblClick = btnOpenClick
       OnEdited = lstConditionEdited
@@ -154,14 +167,17 @@ inherited frmBaseGene: TfrmBaseGene
     end
   end
   object muOperation: TPopupMenu
+    Images = ImageList1
     Left = 40
     Top = 120
     object N2: TMenuItem
       Caption = '开启(&O)'
+      ImageIndex = 2
       OnClick = btnOpenClick
     end
     object N3: TMenuItem
       Caption = '删除(&D)'
+      ImageIndex = 3
       OnClick = btnDeleteClick
     end
   end
@@ -170,15 +186,24 @@ inherited frmBaseGene: TfrmBaseGene
     Top = 120
     object N7: TMenuItem
       Caption = '大型图标(&G)'
+      Checked = True
+      RadioItem = True
+      OnClick = ViewIconExecute
     end
     object N8: TMenuItem
       Caption = '小型图标(&M)'
+      RadioItem = True
+      OnClick = ViewSmallIconExecute
     end
     object N9: TMenuItem
       Caption = '清单(&L)'
+      RadioItem = True
+      OnClick = ViewListExecute
     end
     object N10: TMenuItem
       Caption = '详细信息(&D)'
+      RadioItem = True
+      OnClick = ViewReportExecute
     end
   end
   object ImageList1: TImageList

@@ -51,6 +51,10 @@ KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmBaseGene) {
   r.Method("ToolButton1Click", &TfrmBaseGene::ToolButton1Click);
   r.Method("lstConditionEdited", &TfrmBaseGene::lstConditionEdited);
   r.Method("lstConditionKeyDown", &TfrmBaseGene::lstConditionKeyDown);
+  r.Method("ViewIconExecute", &TfrmBaseGene::ViewIconExecute);
+  r.Method("ViewSmallIconExecute", &TfrmBaseGene::ViewSmallIconExecute);
+  r.Method("ViewListExecute", &TfrmBaseGene::ViewListExecute);
+  r.Method("ViewReportExecute", &TfrmBaseGene::ViewReportExecute);
   r.Method("DateFieldEnter", &TfrmBaseGene::DateFieldEnter);
   r.Method("DateFieldExit", &TfrmBaseGene::DateFieldExit);
   r.Method("RequiredExit", &TfrmBaseGene::RequiredExit);
@@ -101,6 +105,7 @@ void TfrmBaseGene::BindComponents() {
   Bind(this, btnCancel, "btnCancel");
   Bind(this, ImageList1, "ImageList1");
   Bind(this, ImageList2, "ImageList2");
+  Bind(this, ClientDataSet1, "ClientDataSet1");
 }
 
 void TfrmBaseGene::FormCreate(TObject* Sender) {
@@ -167,6 +172,7 @@ void TfrmBaseGene::FormShow(TObject* Sender) {
     pgOptionChange(pgOption);
   }
   ConvertFormOnce();
+  SetupSchemeColumns();
   RefreshSchemeList();
 }
 
@@ -551,8 +557,8 @@ void TfrmBaseGene::btnCancelClick(TObject* /*Sender*/) { Close(); }
 TButton* TfrmBaseGene::OkButton() const { return btnOk; }
 
 // ---------------------------------------------------------------------------------------
-// The companion server module and the condition schemes: their work lies in their own
-// subjects; the base form's slots answer for a form that has none.
+// The companion server module: its work lies in its own subject; the base form's slot
+// answers for a form that has none.
 
 bool TfrmBaseGene::RunServerModule(const AnsiString& JobId, const AnsiString& ProgramId, const AnsiString& ExtName,
                                    const AnsiString& CompanyId, const AnsiString& UserId,
@@ -561,18 +567,7 @@ bool TfrmBaseGene::RunServerModule(const AnsiString& JobId, const AnsiString& Pr
   return RunServerModuleFor(JobId, ProgramId, ExtName, CompanyId, UserId, ReportKind, DbName, Values, Mode, JobName,
                             this);
 }
-bool TfrmBaseGene::SaveScheme(const AnsiString&, const AnsiString&, bool) { return false; }
-bool TfrmBaseGene::LoadScheme(const AnsiString&, const AnsiString&) { return false; }
-bool TfrmBaseGene::RefreshSchemeList() { return true; }
-bool TfrmBaseGene::AfterLoadScheme() { return true; }
-void TfrmBaseGene::BeforeLoadSchemeValue(TComponent*, const AnsiString&) {}
-void TfrmBaseGene::AfterLoadSchemeValue(TComponent*, const AnsiString&) {}
-void TfrmBaseGene::btnInsertClick(TObject*) {}
-void TfrmBaseGene::btnOpenClick(TObject*) {}
-void TfrmBaseGene::btnDeleteClick(TObject*) {}
-void TfrmBaseGene::ToolButton1Click(TObject*) {}
-void TfrmBaseGene::lstConditionEdited(TObject*, TListItem*, AnsiString&) {}
-void TfrmBaseGene::lstConditionKeyDown(TObject*, Word&, TShiftState) {}
+
 // ---------------------------------------------------------------------------------------
 // The application server and the host's helper objects
 

@@ -22,7 +22,8 @@
 // The unit's implementation is split by subject: BaseGene.cpp (start, life cycle, keys and
 // the application server), BaseGeneMessages.cpp (coded messages), BaseGeneLookup.cpp
 // (lookups and code validation), BaseGeneHost.cpp (host parameter packages),
-// BaseGeneRequest.cpp (the request) and BaseGeneFields.cpp (required and date fields).
+// BaseGeneRequest.cpp (the request), BaseGeneFields.cpp (required and date fields) and
+// BaseGeneSchemes.cpp (condition schemes and the scheme pane).
 #pragma once
 
 #include <functional>
@@ -38,6 +39,7 @@
 #include "platform/ui/forms.h"
 
 class TButton;
+class TClientDataSet;
 class TField;
 class TLabel;
 class TListItem;
@@ -108,6 +110,8 @@ class KV_API TfrmBaseGene : public TKVForm {
   TButton* btnCancel = nullptr;
   TImageList* ImageList1 = nullptr;
   TImageList* ImageList2 = nullptr;
+  // The scheme rows of the user and program (provider "pvdConSave").
+  TClientDataSet* ClientDataSet1 = nullptr;
   // The application server connection (component MainMidas).
   TSocketConnection* MainMidas() const;
 
@@ -403,6 +407,15 @@ class KV_API TfrmBaseGene : public TKVForm {
   // Runs the control's current handler of the event (a panel's part: the panel's).
   void CallSavedHandler(TControl* Control, const AnsiString& EventName);
 
+  // ---- Condition schemes ----
+  // The value a date control is saved with: its date (a range: begin #3 end) moved by the
+  // control's date variable; empty when DateVariables holds no record of the control.
+  AnsiString DateVariableValue(TControl* Control);
+  // The scheme list's two columns: the scheme name and its creation date.
+  void SetupSchemeColumns();
+  // Runs the form's published method Name (a notification handler) with Sender.
+  void CallPublishedMethod(const AnsiString& Name, TObject* Sender);
+
   // ---- Handlers bound in the stored description ----
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
@@ -423,6 +436,10 @@ class KV_API TfrmBaseGene : public TKVForm {
   void ToolButton1Click(TObject* Sender);
   void lstConditionEdited(TObject* Sender, TListItem* Item, AnsiString& S);
   void lstConditionKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+  void ViewIconExecute(TObject* Sender);
+  void ViewSmallIconExecute(TObject* Sender);
+  void ViewListExecute(TObject* Sender);
+  void ViewReportExecute(TObject* Sender);
 
  protected:
   void CreateParams(TCreateParams& Params) override;
@@ -447,3 +464,13 @@ class KV_API TfrmBaseGene : public TKVForm {
 };
 
 using TfrmBaseGeneClass = TClass;
+
+// A scheme's property list entry "Component.property": the texts before and after the first
+// ".", both trimmed; false when either is empty.
+KV_API bool SplitComponentProperty(const AnsiString& Entry, AnsiString& Component, AnsiString& Property);
+// The rows of a condition panel's list as a scheme stores them: each row's caption and
+// sub-items joined by #1, the row ended by #4; no rows give an empty text.
+KV_API AnsiString PanelListText(TSelectPanel* Panel);
+// Replaces the panel's rows by those of field FieldIndex (#3-separated) of Value, written
+// as PanelListText writes them; false when adding a row failed.
+KV_API bool LoadPanelList(const AnsiString& Value, TSelectPanel* Panel, Integer FieldIndex);

@@ -22,6 +22,7 @@
 #include "controls/KvRadioButton.h"
 #include "controls/KvRadioGroup.h"
 #include "controls/SelectPnl.h"
+#include "framework/GeneConditionCF.h"
 
 KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmBaseOpt) {
   r.Method("FormCreate", &TfrmBaseOpt::FormCreate);
@@ -433,9 +434,18 @@ void TfrmBaseOpt::btnCancelClick(TObject* Sender) {
   ResultCode = 2;
 }
 
-// Saving a scheme: the inherited handler runs the exit checks of the focused control; the
-// scheme dialog and the saving itself are the condition schemes' own work.
-void TfrmBaseOpt::btnInsertClick(TObject* Sender) { TfrmBaseGene::btnInsertClick(Sender); }
+// Saving a scheme: the inherited handler runs the exit checks of the focused control (and
+// stops here when one failed); the scheme dialog asks for the name, leaving out this form's
+// own four date fields (the last of DateFields). A scheme the server refused has said why,
+// and the list changes only when one was saved.
+void TfrmBaseOpt::btnInsertClick(TObject* Sender) {
+  TfrmBaseGene::btnInsertClick(Sender);
+  Variant answer;
+  ShowSchemeDialog(DateFields, this, 4, answer);
+  const AnsiString name = VarToStr(answer.GetElement({0}));
+  if (name.empty()) return;
+  if (SaveScheme(SchemeProperties, name, answer.GetElement({2}).AsBoolean())) RefreshSchemeList();
+}
 
 void TfrmBaseOpt::btnSpdClick(TObject* /*Sender*/) {
   if (!pmOKExit || !btnOk) return;

@@ -1,6 +1,6 @@
 // The host shell's side of the desktop: message boxes answered by the scenario and printed,
-// the module's modal window driven by the actions of a "modal" block, and the user's keys
-// and clicks.
+// the module's modal window driven by the actions of a "modal" block, the module's own
+// dialogs by those of a "dialog" block, and the user's keys and clicks.
 #include <cctype>
 #include <map>
 
@@ -65,6 +65,16 @@ void KvHostShell::InstallDesktop() {
           return;  // nothing answers it: the box takes its default button
         }
         if (AnswerLookupWindow(form)) return;
+        // A window of the module's own shown modally: the actions of its "dialog" block.
+        if (!FDialogBodies.empty() && Utf8(form.ClassName()) == FDialogBodies.front().Class) {
+          const DialogBody body = FDialogBodies.front();
+          FDialogBodies.erase(FDialogBodies.begin());
+          FDialogForms.push_back(&form);
+          const bool ok = RunRange(*body.Actions, body.First, body.Last);
+          FDialogForms.pop_back();
+          if (!ok) FDialogFailed = true;
+          return;
+        }
         // The module's window shown modally: the actions of the "modal" block run now.
         if (!FModalBodies.empty() && !FModalBodies.back().Ran) {
           ModalBody& body = FModalBodies.back();

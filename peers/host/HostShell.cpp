@@ -246,6 +246,7 @@ void KvHostShell::PrintLanguageFiles(TDLLBaseController* controller) {
 }
 
 TCustomForm* KvHostShell::CurrentForm() {
+  if (!FDialogForms.empty()) return FDialogForms.back();
   const HWND h = Current().Controller->GetFormHandle();
   auto* form = dynamic_cast<TCustomForm*>(FindControl(h));
   if (!form) throw Failure("the controller holds no form");
@@ -302,6 +303,15 @@ int KvHostShell::Run(const std::vector<Action>& actions) {
   return ok ? kExitOk : kExitFailed;
 }
 
+std::size_t KvHostShell::BlockEnd(const std::vector<Action>& actions, std::size_t open) {
+  std::size_t end = open + 1;
+  for (int depth = 1; end < actions.size(); ++end) {
+    if (actions[end].verb == "modal" || actions[end].verb == "dialog") ++depth;
+    if (actions[end].verb == "end" && --depth == 0) break;
+  }
+  return end;
+}
+
 bool KvHostShell::RunRange(const std::vector<Action>& actions, std::size_t first,
                           std::size_t last) {
   for (std::size_t i = first; i < last; ++i) {
@@ -313,7 +323,7 @@ bool KvHostShell::RunRange(const std::vector<Action>& actions, std::size_t first
     try {
       const bool go_on = RunAction(actions, i);
       PrintNewBoxes();
-      if (!go_on) return false;
+      if (!go_on || FDialogFailed) return false;
     } catch (const Failure& f) {
       PrintNewBoxes();
       Print("FAIL line " + std::to_string(a.line) + ": " + f.what());
@@ -372,11 +382,7 @@ bool KvHostShell::RunAction(const std::vector<Action>& actions, std::size_t& ind
       Current().Controller->SetFormVisible(a.verb == "show");
     } else if (a.verb == "modal") {
       // The actions up to the matching "end" run while the window is modal.
-      std::size_t end = index + 1;
-      for (int depth = 1; end < actions.size(); ++end) {
-        if (actions[end].verb == "modal") ++depth;
-        if (actions[end].verb == "end" && --depth == 0) break;
-      }
+      const std::size_t end = BlockEnd(actions, index);
       ModalBody body{&actions, index + 1, end};
       FModalBodies.push_back(body);
       Variant result;
@@ -395,6 +401,11 @@ bool KvHostShell::RunAction(const std::vector<Action>& actions, std::size_t& ind
       SetValue(result);
       PrintNewBoxes();  // the modal window's end comes before the call's result
       Print("ShowFormModal -> " + VariantText(result));
+    } else if (a.verb == "dialog") {
+      // The actions up to the matching "end" run when the module shows the dialog.
+      const std::size_t end = BlockEnd(actions, index);
+      FDialogBodies.push_back({&actions, index + 1, end, a.args[0]});
+      index = end;
     } else if (a.verb == "end") {
       // reached only inside a modal body: nothing to do
     } else if (a.verb == "apply") {

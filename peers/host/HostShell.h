@@ -100,6 +100,16 @@ class KvHostShell : public TObject {
     bool Ok = true;
   };
 
+  // The actions of a "dialog" block, run when the module shows a modal window of the class.
+  struct DialogBody {
+    const std::vector<Action>* Actions = nullptr;
+    std::size_t First = 0;
+    std::size_t Last = 0;
+    std::string Class;
+  };
+
+  // The index of the "end" that closes the block opened at index open.
+  static std::size_t BlockEnd(const std::vector<Action>& actions, std::size_t open);
   // Runs actions [first, last); returns false when the run has to stop.
   bool RunRange(const std::vector<Action>& actions, std::size_t first, std::size_t last);
   bool RunAction(const std::vector<Action>& actions, std::size_t& index);
@@ -152,6 +162,11 @@ class KvHostShell : public TObject {
   std::vector<BoxRecord> FBoxes;
   std::vector<Answer> FAnswers;
   std::vector<ModalBody> FModalBodies;
+  // "dialog" blocks waiting for their window, the windows whose block runs now (the
+  // innermost is the form the actions name controls of), and whether a block failed.
+  std::vector<DialogBody> FDialogBodies;
+  std::vector<TCustomForm*> FDialogForms;
+  bool FDialogFailed = false;
   bool FDesktopInstalled = false;
   int FResponderId = 0;
   std::size_t FPrintedRecords = 0;

@@ -237,6 +237,7 @@ const std::map<std::string, VerbShape>& Verbs() {
       {"controller", {0, 1}}, {"use", {1, 1}},     {"destroy", {0, 0}},
       {"init", {0, 1, 0}},    {"show", {0, 0}},    {"hide", {0, 0}},
       {"modal", {0, 0}},      {"end", {0, 0}},     {"apply", {1, 1, 0}},
+      {"dialog", {1, 1}},
       {"hostevent", {2, 2, 1}}, {"info", {0, 0}},  {"version", {0, 0}},
       {"visible", {0, 0}},    {"handle", {0, 0}},  {"closed", {0, 0}},
       {"closeform", {0, 0}},  {"type", {2, 2}},    {"key", {1, -1}},
@@ -462,11 +463,11 @@ std::vector<Action> ParseScenario(const std::string& text) {
     if (first == line.size() || line[first] == '#') continue;
     std::vector<Token> tokens = Split(line, number);
     Action a = ReadAction(tokens, number);
-    if (a.verb == "modal") ++modalDepth;
-    if (a.verb == "end" && --modalDepth < 0) throw ScenarioError(number, "end without modal");
+    if (a.verb == "modal" || a.verb == "dialog") ++modalDepth;
+    if (a.verb == "end" && --modalDepth < 0) throw ScenarioError(number, "end without modal or dialog");
     actions.push_back(std::move(a));
   }
-  if (modalDepth > 0) throw ScenarioError(number, "modal without end");
+  if (modalDepth > 0) throw ScenarioError(number, "modal or dialog without end");
   return actions;
 }
 

@@ -95,11 +95,12 @@ void TSpinEdit::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer A
 }
 
 void TSpinEdit::Dispatch(TMessage& m) {
+  TCustomEdit::Dispatch(m);
   if (m.Msg == CM_EXIT) {
-    // Leaving with a value out of range puts the limited value in.
+    // Leaving with a value out of range puts the limited value in, after the exit event,
+    // which may have put a value of its own there.
     if (CheckValue(Value()) != Value() || Text().empty()) SetValue(Value());
   }
-  TCustomEdit::Dispatch(m);
 }
 
 KV_IMPLEMENT_CLASS(TSpinEdit) {

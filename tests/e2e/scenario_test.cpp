@@ -67,8 +67,12 @@ TEST(Scenario, ReadsActionsWithTheirArgumentsAndValues) {
       "expect event-result 0x130 2 \"job\"\n"
       "modal\n"
       "answer * OK\n"
+      "end\n"
+      "dialog TfrmGeneCondition\n"
+      "type edConName Plan\n"
       "end\n");
-  ASSERT_EQ(actions.size(), 10u);
+  ASSERT_EQ(actions.size(), 13u);
+  EXPECT_EQ(actions[10].args, std::vector<std::string>{"TfrmGeneCondition"});
   EXPECT_EQ(actions[0].verb, "controller");
   EXPECT_EQ(actions[0].line, 5);
   EXPECT_EQ(actions[0].args, std::vector<std::string>{"first"});
@@ -108,6 +112,8 @@ TEST(Scenario, BrokenLinesNameTheLine) {
       {"init [1, 2\n", 1},                  // unterminated bracket
       {"modal\nshow\n", 2},                 // modal without end
       {"show\nend\n", 2},                   // end without modal
+      {"dialog\nend\n", 1},                 // dialog of what
+      {"dialog TfrmX\nmodal\nend\n", 3},     // dialog without end
   };
   for (const Case& c : cases) {
     try {

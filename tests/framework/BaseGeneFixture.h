@@ -3,7 +3,8 @@
 // 127.0.0.1), the host's real system object with its counter, validator and lookup window
 // over a small suite database, and a few condition controls of the kinds the report forms
 // use. The database's message texts are "<type><id>:%s" (W 000002 and 000003 take three
-// values), so that a box shows which message it is and what it was given.
+// values), so that a box shows which message it is and what it was given. The validator's
+// scheme lookup (GENES "01") reads the schemes the application server keeps.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,6 +26,9 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/mask.h"
 #include "platform/ui/stdctrls.h"
+#include "controls/BtChkBox.h"
+#include "controls/DBLabel.h"
+#include "controls/KvRadioGroup.h"
 #include "controls/SelectPnl.h"
 
 // The suite database of the tests: company C01, program GLDP41, report structures 01 and 02
@@ -61,6 +65,62 @@ class TfrmGldFixture : public TfrmBaseGene {
   }
 };
 
+// An edit that publishes a floating-point rate, a character and a set besides its text, so
+// that a scheme meets every kind of property it writes.
+class TKvKindsEdit : public TEdit {
+  KV_CLASS(TKvKindsEdit, TEdit)
+
+ public:
+  explicit TKvKindsEdit(TComponent* owner) : TEdit(owner) {}
+  double FRate = 0;
+  char FMark = ' ';
+  TBorderIcons FIcons;
+};
+
+// The base form's test form with the condition controls a scheme saves: a list panel sp02,
+// a date range panel sp03 ("选择信息日期"), a combo box cbo04, a user-choice panel sp05, a
+// radio group rg07, a glyph check box chk08, a year-month edit meMonth, the date edits meDue
+// (with an attached label) and meLast (without one), and a kinds edit edKinds. Its own
+// options are sp03 and meDay; its date fields sp03, meDay, meDue and meLast, followed by the
+// options form's three and the print date.
+class TfrmGldSchemes : public TfrmGldFixture {
+  KV_CLASS(TfrmGldSchemes, TfrmGldFixture)
+
+ public:
+  explicit TfrmGldSchemes(TComponent* owner) : TfrmGldFixture(owner) {}
+  TSelectPanel* sp02 = nullptr;
+  TSelectPanel* sp03 = nullptr;
+  TComboBox* cbo04 = nullptr;
+  TSelectPanel* sp05 = nullptr;
+  TKvRadioGroup* rg07 = nullptr;
+  TBitCheckBox* chk08 = nullptr;
+  TMaskEdit* meMonth = nullptr;
+  TMaskEdit* meDue = nullptr;
+  TDBLabel* lblDue = nullptr;
+  TMaskEdit* meLast = nullptr;
+  TKvKindsEdit* edKinds = nullptr;
+  // The properties the form's schemes hold (as the options form collects them).
+  static constexpr const char* kProperties =
+      "ed01.text;sp02.style;sp03.style;cbo04.itemindex;chk08.checked;sp05.style;rg07.itemindex;chk01.checked;"
+      "meMonth.text;meDay.text;";
+  // The scheme hooks as they ran: "before <name>=<value>", "after <name>=<value>", "loaded".
+  std::vector<AnsiString> HookLog;
+  void AfterConstruction() override;
+  void InitProgramSettings() override;
+  bool GetOptionCaptions(Variant& Captions, Integer Count) override;
+  void BeforeLoadSchemeValue(TComponent* c, const AnsiString& v) override { HookLog.push_back("before " + c->Name() + "=" + v); }
+  void AfterLoadSchemeValue(TComponent* c, const AnsiString& v) override { HookLog.push_back("after " + c->Name() + "=" + v); }
+  bool AfterLoadScheme() override {
+    HookLog.push_back("loaded");
+    return true;
+  }
+};
+
+// The schemes the application server keeps for a user and program, each row [name,
+// creator, program, property list, values, creation date], read through a server object of
+// its own.
+std::vector<std::vector<AnsiString>> KvStoredSchemes(const AnsiString& user, const AnsiString& program);
+
 // Counts the calls of the notification handler it hands out.
 struct KvCallCounter : TObject {
   int Calls = 0;
@@ -73,6 +133,12 @@ class BaseGeneFixture : public ::testing::Test {
   void SetUp() override {
     Desktop().Reset();
     sys = kvsys::KvSysObject::FromSeed(KvBaseGeneSeed());
+    kvsys::KvSysObject::Of(sys)->SetSchemeLookup(
+        [](const AnsiString& name, const AnsiString& user, const AnsiString& program) {
+          for (const auto& row : KvStoredSchemes(user, program))
+            if (row[0] == name) return true;
+          return false;
+        });
     form.reset(Start<TfrmGldFixture>());
 #if KV_BUILD == 70
     // The 7.0 form gives the focus back after an error box without asking whether it can
@@ -98,10 +164,11 @@ class BaseGeneFixture : public ::testing::Test {
     return f;
   }
   // The date style and separator of the suite's system information.
-  void SetDateStyle(int style, const AnsiString& sep = "/") {
-    form->SysInfoCache->Clear();
-    form->SysInfoCache->Add("Sys001=" + IntToStr(style));
-    form->SysInfoCache->Add("Sys002=" + sep);
+  void SetDateStyle(int style, const AnsiString& sep = "/") { SetDateStyleOf(*form, style, sep); }
+  static void SetDateStyleOf(TfrmBaseGene& f, int style, const AnsiString& sep = "/") {
+    f.SysInfoCache->Clear();
+    f.SysInfoCache->Add("Sys001=" + IntToStr(style));
+    f.SysInfoCache->Add("Sys002=" + sep);
   }
   void Show() {
     form->Show();
