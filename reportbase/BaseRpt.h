@@ -139,6 +139,7 @@ class KV_API TfrmBaseRpt : public TfrmBaseOpt {
   bool RunReportModule(const AnsiString& JobText, bool ConvertBack);
   void ReportRegistrationFailure();
   void UpdateRunStatus(const AnsiString& JobText);
+  bool RunRegisteredJob(AnsiString& Job, const AnsiString& Kind);
   void StartRunningWindow();
   AnsiString RunLangText(const AnsiString& Key, const AnsiString& Default, bool ConvertDefault);
 };
@@ -147,3 +148,22 @@ class KV_API TfrmBaseRpt : public TfrmBaseOpt {
 KV_API AnsiString JobNameOf(const AnsiString& JobText);
 // The text percent-encoded for a URL's query (letters, digits and "-_.~" kept as they are).
 KV_API AnsiString UrlEncodeQueryValue(const AnsiString& Text);
+// The web report's culture for a display code page: "en" for 437, "zh-CHS" for 936,
+// "zh-CHT" for any other.
+KV_API AnsiString WebReportCulture(const AnsiString& UICodePage);
+// What the web report's address is made of.
+struct KvWebReportJob {
+  AnsiString Site;  // the report web site's base address
+  AnsiString UserId;
+  AnsiString CompanyId;
+  AnsiString DbName;
+  AnsiString UICodePage;
+  AnsiString ProgramId;
+  AnsiString ExtName;
+  AnsiString JobText;
+  AnsiString JobName;
+};
+// The address of a job's web report: the site's report page with the user, company,
+// database, culture, report, the job's table and the time When ("YYYYMMDDHHMMSS") as its
+// query; every value taken from outside is URL-encoded.
+KV_API AnsiString BuildWebReportUrl(const KvWebReportJob& Job, TDateTime When);

@@ -119,21 +119,30 @@ void TfrmBaseRpt::btnQueryClick(TObject* /*Sender*/) {
     ShowMessageBox(VarToStr(ConvertToUI(Variant(MessageTexts))), mtInformation, TMsgDlgButtons{mbOK});
 }
 
-void TfrmBaseRpt::btnDesignClick(TObject* /*Sender*/) {
-  KvRunButton button(btnDesign);
-  if (!BuildRequest()) return;
-  const AnsiString job = RegisterRun();
-  if (SameText(job, "ERROR")) {
+// The design and web runs: the request built and registered, the report generated with the
+// report kind Kind, and the outcome recorded with the job; false when the run ends here.
+bool TfrmBaseRpt::RunRegisteredJob(AnsiString& Job, const AnsiString& Kind) {
+  if (!BuildRequest()) return false;
+  Job = RegisterRun();
+  if (SameText(Job, "ERROR")) {
     ReportRegistrationFailure();
-    return;
+    return false;
   }
   ResultCode = 1;
-  ResultValue = job;
+  ResultValue = Job;
   DirectQuery = false;
+  ReportKind = Kind;
   // Whether the module's Execute ended normally is not asked: what it reported goes to the
   // server with the job's status.
-  if (!RunReportModule(job, true)) return;
-  UpdateRunStatus(job);
+  if (!RunReportModule(Job, true)) return false;
+  UpdateRunStatus(Job);
+  return true;
+}
+
+void TfrmBaseRpt::btnDesignClick(TObject* /*Sender*/) {
+  KvRunButton button(btnDesign);
+  AnsiString job;
+  if (!RunRegisteredJob(job, ReportKind)) return;
 
   KvRunningWindowGuard closing(*this);
   StartRunningWindow();

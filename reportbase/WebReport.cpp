@@ -51,15 +51,23 @@ AnsiString UrlEncodeQueryValue(const AnsiString& Text) {
   return out;
 }
 
+AnsiString WebReportCulture(const AnsiString& UICodePage) {
+  return UICodePage == "437" ? "en" : UICodePage == "936" ? "zh-CHS" : "zh-CHT";
+}
+
+AnsiString BuildWebReportUrl(const KvWebReportJob& Job, TDateTime When) {
+  const auto q = UrlEncodeQueryValue;
+  return Job.Site + "/Server/ReportView.aspx" + "?UserID=" + q(Job.UserId) + "&CompanyID=" + q(Job.CompanyId) +
+         "&DbName=" + q(Job.DbName) + "&Culture=" + WebReportCulture(Job.UICodePage) +
+         "&ReportID=" + q(Job.ProgramId) + "&ExtName=" + q(Job.ExtName) +
+         "&MainTable=" + q(Job.ProgramId + Job.JobText + Job.JobName + Job.ExtName) + "&IsPageBreak='N'" +
+         "&SendKey=" + FormatDateTime("yyyymmddhhnnss", When);
+}
+
 AnsiString TfrmBaseRpt::WebReportUrl(const AnsiString& Site, const AnsiString& JobText, const AnsiString& JobName,
                                      TDateTime When) const {
-  const AnsiString page = GetUICodePage();
-  const AnsiString culture = page == "437" ? "en" : page == "936" ? "zh-CHS" : "zh-CHT";
-  const auto q = UrlEncodeQueryValue;
-  return Site + "/Server/ReportView.aspx" + "?UserID=" + q(UserId) + "&CompanyID=" + q(CompanyId) +
-         "&DbName=" + q(DbName) + "&Culture=" + culture + "&ReportID=" + q(ProgramId) + "&ExtName=" + q(ExtName) +
-         "&MainTable=" + q(ProgramId + JobText + JobName + ExtName) + "&IsPageBreak='N'" +
-         "&SendKey=" + FormatDateTime("yyyymmddhhnnss", When);
+  return BuildWebReportUrl({Site, UserId, CompanyId, DbName, GetUICodePage(), ProgramId, ExtName, JobText, JobName},
+                           When);
 }
 
 void TfrmBaseRpt::OpenUrlInBrowser(const AnsiString& Url) {
@@ -77,18 +85,8 @@ void TfrmBaseRpt::OpenUrlInBrowser(const AnsiString& Url) {
 
 void TfrmBaseRpt::btnWebDesignClick(TObject* /*Sender*/) {
   KvWebRunEnd end(*this);
-  if (!BuildRequest()) return;
-  const AnsiString job = RegisterRun();
-  if (SameText(job, "ERROR")) {
-    ReportRegistrationFailure();
-    return;
-  }
-  ResultCode = 1;
-  ResultValue = job;
-  DirectQuery = false;
-  ReportKind = "CR";
-  if (!RunReportModule(job, true)) return;
-  UpdateRunStatus(job);
+  AnsiString job;
+  if (!RunRegisteredJob(job, "CR")) return;
 
   struct KvClosing {
     TfrmBaseRpt& Form;

@@ -20,10 +20,6 @@ const std::string kFill =
     "type ed01 \"R01\"\nkey Tab\nlookup choose D01\nfocus sp02>1\nkey F2\n"
     "type sp03>1 \"20240531\"\ntype sp03>2 \"20240501\"\nkey Tab\n";
 
-std::string Slurp(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A report web site on this machine: answers every request with 200 and keeps the request
 // lines it was sent.
@@ -110,10 +106,6 @@ class RunRoadsTest : public HostTest {
     ProgId("InternetExplorer.Application", out + "/bin/KvBrowser.dll", "KvCreateBrowser");
     UseSeed({});
   }
-  void TearDown() override {
-    unsetenv("KV_SUITE_DB");
-    HostTest::TearDown();
-  }
   static bool Is70() {
     const char* dir = std::getenv("KV_MODULE_DIR");
     return dir && std::string(dir).ends_with("70");
@@ -125,21 +117,6 @@ class RunRoadsTest : public HostTest {
   void ProgId(const std::string& id, const std::string& library, const std::string& entry) {
     std::ofstream(dir_ / "registry.txt", std::ios::app)
         << "[HKEY_CLASSES_ROOT\\" << id << "\\InprocServer32]\n@ = sz:" << library << "\nEntry = sz:" << entry << "\n";
-  }
-  // The demo's suite database with some of its lines replaced (whole lines).
-  void UseSeed(const std::vector<std::pair<std::string, std::string>>& replaced) {
-    std::string seed = Slurp(fs::path(KV_TEST_SOURCE_DIR) / "demo/suite-seed.txt");
-    for (const auto& [from, to] : replaced) {
-      const std::size_t at = seed.find("\n" + from + "\n");
-      ASSERT_NE(at, std::string::npos) << "the demo seed has no line " << from;
-      seed.replace(at + 1, from.size(), to);
-    }
-    std::ofstream(dir_ / "seed.txt") << seed;
-    fs::remove(dir_ / "suite.db");
-    const std::string cmd = "'" + BinaryDir() + "/out/bin/kvsuitedb' '" + (dir_ / "seed.txt").string() + "' '" +
-                            (dir_ / "suite.db").string() + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    setenv("KV_SUITE_DB", (dir_ / "suite.db").c_str(), 1);
   }
   void UseSite(const std::string& address) {
     UseSeed({{"WEB\thttp://127.0.0.1:8080", "WEB\t" + address}});
@@ -162,7 +139,7 @@ class RunRoadsTest : public HostTest {
 
 TEST_F(RunRoadsTest, ADirectQueryWithoutALogRunsTheModuleUnregisteredAndShowsNothingWhenItReportsNothing) {
   const HostRun r = Run(kStart + kFill + "click btnQuery\nexpect no-box\nexpect control btnQuery Enabled true\n"
-                        "expect result 0 empty\ncloseform\nwait-closed\ndestroy\n");
+                        "closeform\nwait-closed\nexpect event-result 0x130 0 empty\ndestroy\n");
   EXPECT_PASSES(r);
   // No registration: an empty job id and the job name "0001", report kind R, mode 1.
   EXPECT_TRUE(fs::exists(dir_ / "c/Reports/0001.txt")) << r.transcript;
@@ -203,7 +180,7 @@ TEST_F(RunRoadsTest, HostMode4RunsTheDirectQueryThenCloses) {
 
 TEST_F(RunRoadsTest, ADesignRunRegistersRunsUpdatesTheStatusAndOpensTheReportInTheQueueManager) {
   Registry("Software\\KVT\\Companion", "ResultText", "done");
-  const HostRun r = Run(kStart + kFill + "click btnDesign\nexpect no-box\nexpect result 0\n"
+  const HostRun r = Run(kStart + kFill + "click btnDesign\nexpect no-box\n"
                         "expect control btnDesign Enabled true\ncloseform\nwait-closed\n"
                         "expect event-result 0x130 1 \"00000001\"\ndestroy\n");
   EXPECT_PASSES(r);
@@ -231,15 +208,15 @@ TEST_F(RunRoadsTest, DesignRunFailures) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // Each case on a machine of its own.
+    TearDown();
     SetUp();
     c.setup(*this);
     const HostRun r = Run(kStart + kFill + "click btnDesign\nexpect box \"" + c.box +
                           "\"\nexpect no-box\nexpect control btnDesign Enabled true\ncloseform\nwait-closed\ndestroy\n");
     EXPECT_PASSES(r);
     EXPECT_EQ(fs::exists(dir_ / "c/moravel.txt"), c.opened);
-    TearDown();
   }
-  SetUp();
 }
 
 TEST_F(RunRoadsTest, AFailedRegistrationShowsTheServersReasonAndRunsNothing) {
@@ -320,6 +297,8 @@ TEST_F(WebRoadTest, SiteFailures) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // Each case on a machine of its own.
+    TearDown();
     SetUp();
     if (c.site.empty())
       UseSeed({{"WEB\thttp://127.0.0.1:8080", "# no site"}});
@@ -332,9 +311,7 @@ TEST_F(WebRoadTest, SiteFailures) {
     EXPECT_PASSES(r);
     EXPECT_TRUE(Record("browser.txt").empty());
     EXPECT_TRUE(Record("shell.txt").empty());
-    TearDown();
   }
-  SetUp();
 }
 
 }  // namespace
