@@ -162,6 +162,19 @@ TEST_F(RunRoadsTest, ADirectQueryWithALogRegistersTheRunAndShowsWhatTheModuleRep
   EXPECT_NE(Jobs().find("Jobs: 1"), std::string::npos) << Jobs();
 }
 
+TEST_F(RunRoadsTest, ADirectQueryWhoseRegistrationFailsStillRunsTheModuleWithTheJobTextERROR) {
+  UseSeed({{"GLDP41\t部门别自定义报表\tGLD\tP\tN\t900221\t\tCustom Report by Department\tN",
+            "GLDP41\t部门别自定义报表\tGLD\tP\tY\t900221\t\tCustom Report by Department\tN"}});
+  const std::string fail = "'" + BinaryDir() + "/out/bin/kvappserver' --db '" + (dir_ / "appserver.db").string() +
+                           "' --fail-requests 'no room' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(fail.c_str()), 0);
+  const HostRun r = Run(kStart + kFill + "click btnQuery\nexpect no-box\ncloseform\nwait-closed\ndestroy\n");
+  EXPECT_PASSES(r);
+  EXPECT_FALSE(r.Has("no room")) << r.transcript;
+  const std::string report = Record("Reports/ERROR0001.txt");
+  EXPECT_EQ(report.rfind("0=ERROR\r\n", 0), 0u) << report;
+}
+
 TEST_F(RunRoadsTest, AFailingCompanionModuleIsReportedAfterTheDirectQuery) {
   Registry("Software\\KVT\\Companion", "ReportFolder", "");
   const HostRun r = Run(kStart + kFill + "click btnQuery\nexpect box \"No report folder is configured\"\n"
