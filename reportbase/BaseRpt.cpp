@@ -151,9 +151,6 @@ void TfrmBaseRpt::btnPeriodClick(TObject* Sender) {
   ApplyDirectQueryRule();
 }
 
-void TfrmBaseRpt::btnQueryClick(TObject* /*Sender*/) {}
-void TfrmBaseRpt::btnDesignClick(TObject* /*Sender*/) {}
-void TfrmBaseRpt::btnWebDesignClick(TObject* /*Sender*/) {}
 
 // ---------------------------------------------------------------------------------------
 // Generation types

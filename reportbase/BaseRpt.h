@@ -13,6 +13,7 @@
 class TComboBox;
 class TDBLabel;
 class TEdit;
+class TfrmRunningWinC;
 
 class KV_API TfrmBaseRpt : public TfrmBaseOpt {
   KV_CLASS(TfrmBaseRpt, TfrmBaseOpt)
@@ -75,6 +76,9 @@ class KV_API TfrmBaseRpt : public TfrmBaseOpt {
   bool GetOptionCaptions(Variant& Captions, Integer Count) override;
   void CollectSchemeProperties() override;
   void F2Action(Word Key, TWinControl* Control) override;
+  // Host mode 3 clicks btnDesign, mode 4 btnQuery (through their required-field check);
+  // the form closes afterwards whatever the mode.
+  bool RunHostAction(Integer Mode) override;
 
   // ---- Operations ----
   static Integer GenTypesToInt(Byte Types);
@@ -93,10 +97,24 @@ class KV_API TfrmBaseRpt : public TfrmBaseOpt {
   void edNoteIDEnter(TObject* Sender);
   void edNoteIDExit(TObject* Sender);
   void edSignInIDExit(TObject* Sender);
-  // The run roads of the three local buttons are their own work.
+  // The three local runs: the direct query, the report design through the queue manager
+  // and the web report in a browser.
   void btnQueryClick(TObject* Sender);
   void btnDesignClick(TObject* Sender);
   void btnWebDesignClick(TObject* Sender);
+
+  // ---- The local runs' helpers ----
+  // Shows the wait window (created, owned by the form, when there is none), or frees it.
+  void ShowRunningWindow(bool Show);
+  // Opens the address in a browser window; raises when the browser cannot be created or
+  // driven.
+  void OpenUrlInBrowser(const AnsiString& Url);
+  // The web report's address for a job (Culture from the display code page, SendKey the
+  // time Now as "YYYYMMDDHHMMSS"). The values of the query are URL-encoded.
+  AnsiString WebReportUrl(const AnsiString& Site, const AnsiString& JobText, const AnsiString& JobName,
+                          TDateTime Now) const;
+  // The wait window of the run in progress (none between runs).
+  TfrmRunningWinC* RunningWindow = nullptr;
 
  private:
   // One of the two blocks: the footer (kind "1") or the sign-in (kind "2").
@@ -116,4 +134,36 @@ class KV_API TfrmBaseRpt : public TfrmBaseOpt {
   bool LookupId(const KvIdBlock& Block);
   Variant BlockValue(const KvIdBlock& Block) const;
   void BindReportComponents();
+  // The local runs' shared steps.
+  AnsiString RegisterRun();
+  bool RunReportModule(const AnsiString& JobText, bool ConvertBack);
+  void ReportRegistrationFailure();
+  void UpdateRunStatus(const AnsiString& JobText);
+  bool RunRegisteredJob(AnsiString& Job, const AnsiString& Kind);
+  void StartRunningWindow();
+  AnsiString RunLangText(const AnsiString& Key, const AnsiString& Default, bool ConvertDefault);
 };
+
+// A job's name: the first eight characters of its job text followed by "0001".
+KV_API AnsiString JobNameOf(const AnsiString& JobText);
+// The text percent-encoded for a URL's query (letters, digits and "-_.~" kept as they are).
+KV_API AnsiString UrlEncodeQueryValue(const AnsiString& Text);
+// The web report's culture for a display code page: "en" for 437, "zh-CHS" for 936,
+// "zh-CHT" for any other.
+KV_API AnsiString WebReportCulture(const AnsiString& UICodePage);
+// What the web report's address is made of.
+struct KvWebReportJob {
+  AnsiString Site;  // the report web site's base address
+  AnsiString UserId;
+  AnsiString CompanyId;
+  AnsiString DbName;
+  AnsiString UICodePage;
+  AnsiString ProgramId;
+  AnsiString ExtName;
+  AnsiString JobText;
+  AnsiString JobName;
+};
+// The address of a job's web report: the site's report page with the user, company,
+// database, culture, report, the job's table and the time When ("YYYYMMDDHHMMSS") as its
+// query; every value taken from outside is URL-encoded.
+KV_API AnsiString BuildWebReportUrl(const KvWebReportJob& Job, TDateTime When);

@@ -1,9 +1,12 @@
 // The shell's "properties" verb: a file-properties window.
 #include "platform/ui/shellapi.h"
 
+#include <fstream>
+
 #include "platform/classes/typinfo.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
+#include "platform/os/registry.h"
 #include "platform/rtl/dateutils.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/stdctrls.h"
@@ -44,4 +47,22 @@ bool ShellExecuteEx(TShellExecuteInfo& Info) {
   form->Show();
   Info.Opened = form;
   return true;
+}
+
+Integer ShellExecute(HWND /*Wnd*/, const AnsiString& Operation, const AnsiString& File,
+                     const AnsiString& /*Parameters*/, const AnsiString& /*Directory*/, Integer /*ShowCmd*/) {
+  if (!SameText(Operation, "open") || File.empty()) return SE_ERR_NOASSOC;
+  AnsiString record;
+  {
+    TRegistry reg(KEY_READ);
+    reg.RootKey = HKEY_LOCAL_MACHINE;
+    if (reg.OpenKeyReadOnly("\\Software\\KVT\\Shell")) record = reg.ReadString("OpenRecord");
+  }
+  if (!record.empty()) {
+    const std::string native = record[0] == '/' ? std::string(record) : WindowsToNativePath(record);
+    std::string line = "open\t";
+    for (char c : File) line += (c == '\r' || c == '\n' || c == '\t') ? ' ' : c;
+    if (!native.empty()) std::ofstream(native, std::ios::app | std::ios::binary) << line << "\n";
+  }
+  return 42;
 }

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -33,6 +35,12 @@ std::string ModuleLibrary() {
 
 // The build of the library under test, by the name of its folder (out/90, out/70).
 std::string HostModuleBuild() { return fs::path(ModuleLibrary()).parent_path().filename().string(); }
+
+// A file's bytes ("" when it cannot be read).
+inline std::string Slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 struct HostRun {
   int exitCode = -1;
@@ -63,7 +71,34 @@ class HostTest : public ::testing::Test {
     std::ofstream(dir_ / "c/Trevalo/Client/TrevaloC.ini")
         << "[Server Information]\nComputerName=127.0.0.1\nServerPort=211\n";
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    unsetenv("KV_SUITE_DB");
+    fs::remove_all(dir_);
+  }
+
+  // The host's suite database, made from the demo's seed with some of its lines replaced
+  // (whole lines, tab-separated); the host shell's system object opens it.
+  void UseSeed(const std::vector<std::pair<std::string, std::string>>& replaced) {
+    std::string seed = Slurp(fs::path(KV_TEST_SOURCE_DIR) / "demo/suite-seed.txt");
+    for (const auto& [from, to] : replaced) {
+      const std::size_t at = seed.find("\n" + from + "\n");
+      ASSERT_NE(at, std::string::npos) << "the demo seed has no line " << from;
+      seed.replace(at + 1, from.size(), to);
+    }
+    std::ofstream(dir_ / "seed.txt") << seed;
+    fs::remove(dir_ / "suite.db");
+    const std::string cmd = "'" + BinaryDir() + "/out/bin/kvsuitedb' '" + (dir_ / "seed.txt").string() + "' '" +
+                            (dir_ / "suite.db").string() + "' 2>&1";
+    std::string made;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+      char buf[4096];
+      std::size_t n;
+      while ((n = fread(buf, 1, sizeof buf, p)) > 0) made.append(buf, n);
+      pclose(p);
+    }
+    ASSERT_TRUE(fs::exists(dir_ / "suite.db")) << made;
+    setenv("KV_SUITE_DB", (dir_ / "suite.db").c_str(), 1);
+  }
 
   HostRun Run(const std::string& scenario, const std::string& library = ModuleLibrary(),
               const std::string& options = "") {

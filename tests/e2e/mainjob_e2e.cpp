@@ -37,10 +37,6 @@ std::string Output(const std::string& cmd) {
   return out;
 }
 
-std::string Slurp(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class MainJobTest : public HostTest {
  protected:
@@ -50,24 +46,7 @@ class MainJobTest : public HostTest {
   }
   void TearDown() override {
     StopDaemon();
-    unsetenv("KV_SUITE_DB");
     HostTest::TearDown();
-  }
-
-  // The demo's suite database with some of its lines replaced (whole lines, tab-separated).
-  void UseSeed(const std::vector<std::pair<std::string, std::string>>& replaced) {
-    std::string seed = Slurp(fs::path(KV_TEST_SOURCE_DIR) / "demo/suite-seed.txt");
-    for (const auto& [from, to] : replaced) {
-      const std::size_t at = seed.find("\n" + from + "\n");
-      ASSERT_NE(at, std::string::npos) << "the demo seed has no line " << from;
-      seed.replace(at + 1, from.size(), to);
-    }
-    std::ofstream(dir_ / "seed.txt") << seed;
-    fs::remove(dir_ / "suite.db");
-    const std::string made = Output("'" + Bin("kvsuitedb") + "' '" + (dir_ / "seed.txt").string() + "' '" +
-                                    (dir_ / "suite.db").string() + "'");
-    ASSERT_TRUE(fs::exists(dir_ / "suite.db")) << made;
-    setenv("KV_SUITE_DB", (dir_ / "suite.db").c_str(), 1);
   }
 
   std::string Bin(const std::string& name) const { return BinaryDir() + "/out/bin/" + name; }
