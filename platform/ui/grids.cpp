@@ -10,6 +10,13 @@
 namespace {
 
 constexpr Integer kMaxCount = 0x7FFF;
+// Column widths and row heights lie between -1 (a column that takes no room, its grid line
+// included) and 0x7FFF, grid lines between 0 and 0xFF: every sum of extents over all
+// 0x7FFF columns or rows then stays far inside an Integer, whatever a form description or a
+// caller gives.
+constexpr Integer kMaxExtent = 0x7FFF;
+constexpr Integer kMaxLineWidth = 0xFF;
+Integer KvGridExtent(Integer value) { return std::clamp<Integer>(value, -1, kMaxExtent); }
 
 bool InRect(const TGridRect& r, Integer c, Integer rw) {
   return c >= r.Left && c <= r.Right && rw >= r.Top && rw <= r.Bottom;
@@ -249,6 +256,7 @@ void TCustomGrid::SetFixedRows(Integer value) {
 }
 
 void TCustomGrid::SetDefaultColWidth(Integer value) {
+  value = KvGridExtent(value);
   FDefaultColWidth = value;
   std::fill(FColWidths.begin(), FColWidths.end(), value);
   ColWidthsChanged();
@@ -256,6 +264,7 @@ void TCustomGrid::SetDefaultColWidth(Integer value) {
 }
 
 void TCustomGrid::SetDefaultRowHeight(Integer value) {
+  value = KvGridExtent(value);
   FDefaultRowHeight = value;
   std::fill(FRowHeights.begin(), FRowHeights.end(), value);
   RowHeightsChanged();
@@ -270,6 +279,7 @@ Integer TCustomGrid::ColWidths(Integer index) const {
 // A width of zero or less is kept as given: the column then takes no room.
 void TCustomGrid::SetColWidths(Integer index, Integer value) {
   if (index < 0 || index >= ColCount()) throw EInvalidGridOperation("Grid index out of range");
+  value = KvGridExtent(value);
   if (FColWidths[static_cast<std::size_t>(index)] == value) return;
   FColWidths[static_cast<std::size_t>(index)] = value;
   ColWidthsChanged();
@@ -283,6 +293,7 @@ Integer TCustomGrid::RowHeights(Integer index) const {
 
 void TCustomGrid::SetRowHeights(Integer index, Integer value) {
   if (index < 0 || index >= RowCount()) throw EInvalidGridOperation("Grid index out of range");
+  value = KvGridExtent(value);
   if (FRowHeights[static_cast<std::size_t>(index)] == value) return;
   FRowHeights[static_cast<std::size_t>(index)] = value;
   RowHeightsChanged();
@@ -300,6 +311,7 @@ void TCustomGrid::SetTabStops(Integer index, bool value) {
 }
 
 void TCustomGrid::SetGridLineWidth(Integer value) {
+  value = std::clamp<Integer>(value, 0, kMaxLineWidth);
   if (value == FGridLineWidth) return;
   FGridLineWidth = value;
   Invalidate();
@@ -959,7 +971,7 @@ void TCustomGrid::DefineProperties(TFiler* filer) {
           Integer i = 0;
           while (!reader->EndOfList()) {
             const Integer v = reader->ReadInteger();
-            if (i < static_cast<Integer>(list.size())) list[static_cast<std::size_t>(i)] = v;
+            if (i < static_cast<Integer>(list.size())) list[static_cast<std::size_t>(i)] = KvGridExtent(v);
             ++i;
           }
           reader->ReadListEnd();

@@ -81,6 +81,31 @@ TEST_F(GridTest, CellsAreLaidOutFromTheWidthsHeightsAndLinesAndFoundUnderTheMous
   EXPECT_EQ(grid->CellRect(2, 4).Top, RowTop(4));
 }
 
+TEST_F(GridTest, ExtentsBeyondAnyScreenAreHeldToTheGridsRange) {
+  // Widths and heights lie between -1 (no room, the line included) and 0x7FFF, grid lines
+  // between 0 and 0xFF, so that no sum over the columns overflows.
+  struct Case {
+    int Given, Kept;
+  } cases[] = {{-2147483609, -1}, {-1, -1}, {0, 0}, {55, 55}, {0x7FFF, 0x7FFF}, {0x10000, 0x7FFF}};
+  for (const Case& c : cases) {
+    grid->SetColWidths(2, c.Given);
+    EXPECT_EQ(grid->ColWidths(2), c.Kept) << c.Given;
+    grid->SetRowHeights(2, c.Given);
+    EXPECT_EQ(grid->RowHeights(2), c.Kept) << c.Given;
+  }
+  grid->SetDefaultColWidth(-5000);
+  EXPECT_EQ(grid->DefaultColWidth(), -1);
+  grid->SetGridLineWidth(-3);
+  EXPECT_EQ(grid->GridLineWidth(), 0);
+  grid->SetGridLineWidth(1 << 30);
+  EXPECT_EQ(grid->GridLineWidth(), 0xFF);
+  // Laid out and painted with the extreme values, the grid stays within its client area.
+  grid->SetColCount(2000);
+  grid->SetDefaultColWidth(0x7FFF);
+  grid->Repaint();
+  EXPECT_EQ(grid->CellRect(grid->ColCount() - 1, 1), TRect{});
+}
+
 TEST_F(GridTest, ArrowKeysMoveTheCurrentCellAndScrollItIntoView) {
   EXPECT_EQ(grid->Col(), 1);
   EXPECT_EQ(grid->Row(), 1);
