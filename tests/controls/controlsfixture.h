@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/KvFormTest.h"
 #include "controls/F2Button.h"
 #include "platform/os/config.h"
 #include "platform/ui/desktop.h"
@@ -65,35 +66,11 @@ class TLookupForm : public TForm {
   }
 };
 
-class ControlsTest : public ::testing::Test {
+class ControlsTest : public KvFormTest<TLookupForm> {
  protected:
   void SetUp() override {
     KvUseSuiteLibraries();
-    Desktop().Reset();
-    Application->ResetTerminated();
-    Application->ProcessMessages();
-    Desktop().ClearRecords();
-    form = NewForm<TLookupForm>(nullptr);
-    form->SetName("Form1");
-    form->SetBounds(100, 100, 480, 360);
-  }
-  void TearDown() override {
-    delete form;
-    Application->ProcessMessages();
-    Desktop().Reset();
-  }
-  template <class T>
-  T* Add(const char* name, TWinControl* parent, int left, int top, int width = -1, int height = -1) {
-    auto* c = new T(form);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(left, top, width < 0 ? c->Width() : width, height < 0 ? c->Height() : height);
-    return c;
-  }
-  std::vector<std::string> TakeLog() {
-    auto log = form->Log;
-    form->Log.clear();
-    return log;
+    StartForm(480, 360);
   }
   // The boxes shown with that text.
   int BoxesWith(const AnsiString& text) const {
@@ -102,6 +79,4 @@ class ControlsTest : public ::testing::Test {
       if (r.Text.find(text) != AnsiString::npos) ++n;
     return n;
   }
-
-  TLookupForm* form = nullptr;
 };

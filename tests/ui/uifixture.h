@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/KvFormTest.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
@@ -49,39 +50,11 @@ class TLogForm : public TForm {
   }
 };
 
-class UiTest : public ::testing::Test {
+class UiTest : public KvFormTest<TLogForm> {
  protected:
-  void SetUp() override {
-    Desktop().Reset();
-    Application->ResetTerminated();
-    Application->ProcessMessages();
-    Desktop().ClearRecords();
-    form = NewForm<TLogForm>(nullptr);
-    form->SetName("Form1");
-    form->SetBounds(100, 100, 400, 300);
-  }
-  void TearDown() override {
-    delete form;
-    Application->ProcessMessages();
-    Desktop().Reset();
-  }
-  template <class T>
-  T* Add(const char* name, TWinControl* parent, int left, int top, int width = -1, int height = -1) {
-    auto* c = new T(form);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(left, top, width < 0 ? c->Width() : width, height < 0 ? c->Height() : height);
-    return c;
-  }
+  void SetUp() override { StartForm(400, 300); }
   void Track(TWinControl* c) {
     c->OnEnter = TNotifyEvent(form, &TLogForm::OnEnterHandler);
     c->OnExit = TNotifyEvent(form, &TLogForm::OnExitHandler);
   }
-  std::vector<std::string> TakeLog() {
-    auto log = form->Log;
-    form->Log.clear();
-    return log;
-  }
-
-  TLogForm* form = nullptr;
 };
