@@ -252,8 +252,15 @@ void TfrmGldp41::AfterLoadSchemeValue(TComponent* Component, const AnsiString& V
   if (Component == ed01) ed01Exit(ed01);
   else if (Component == sp03) sp03Exit(sp03);
   else if (Component == ed07) ed07Exit(ed07);
-  else if (Component == chk07) chk07Click(chk07);
-  else if (Component == rg07) rg07Click(rg07);
+  else if (Component == chk07) {
+    // The scheme stores the level before the box: an unchecked box keeps the level it just
+    // loaded (its click would put "1" back), and the detail choice loaded before both still
+    // decides whether the level and the box may be changed.
+    const AnsiString level = ed07->Text();
+    chk07Click(chk07);
+    if (!chk07->Checked() && !Trim(level).empty()) ed07->SetText(level);
+    if (rg07->ItemIndex() == 1) rg07Click(rg07);
+  } else if (Component == rg07) rg07Click(rg07);
 }
 
 void TfrmGldp41::btnOkClick(TObject* Sender) { TfrmBaseRpt::btnOkClick(Sender); }
