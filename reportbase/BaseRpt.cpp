@@ -21,7 +21,9 @@ KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmBaseRpt) {
   r.Method("edSignInIDExit", &TfrmBaseRpt::edSignInIDExit);
   r.Method("btnQueryClick", &TfrmBaseRpt::btnQueryClick);
   r.Method("btnDesignClick", &TfrmBaseRpt::btnDesignClick);
+#if KV_BUILD == 90
   r.Method("btnWebDesignClick", &TfrmBaseRpt::btnWebDesignClick);
+#endif
 }
 
 TfrmBaseRpt::TfrmBaseRpt(TComponent* AOwner) : TfrmBaseOpt(AOwner) {}
@@ -71,7 +73,9 @@ void TfrmBaseRpt::BindReportComponents() {
   BindComponent(chkSignInEPPrint, "chkSignInEPPrint");
   BindComponent(btnQuery, "btnQuery");
   BindComponent(btnDesign, "btnDesign");
+#if KV_BUILD == 90
   BindComponent(btnWebDesign, "btnWebDesign");
+#endif
 }
 
 TfrmBaseRpt::KvIdBlock TfrmBaseRpt::NoteBlock() const {
@@ -90,7 +94,9 @@ void TfrmBaseRpt::FormCreate(TObject* Sender) {
   BindReportComponents();
   ExtName.clear();
   EnteredIdText.clear();
+#if KV_BUILD == 90
   if (btnWebDesign && btnPeriod) btnWebDesign->SetLeft(btnPeriod->Left() + btnPeriod->Width() + 15);
+#endif
 }
 
 void TfrmBaseRpt::InitProgramSettings() {
@@ -104,7 +110,10 @@ void TfrmBaseRpt::InitProgramSettings() {
   if (cboDateType) cboDateType->SetItemIndex(GetDateType() - 1);
   for (TEdit* e : {edNote1, edNote2, edNote3, edSignIn1, edSignIn2, edSignIn3})
     if (e) e->SetMaxLength(255);
+#if KV_BUILD == 90
+  // The 9.0 form grows by 80 pixels; the 7.0 form keeps its stored width.
   SetWidth(Width() + 80);
+#endif
 }
 
 bool TfrmBaseRpt::Initialize(Variant Params) {
@@ -124,22 +133,28 @@ bool TfrmBaseRpt::Initialize(Variant Params) {
   }
   if (btnQuery) btnQuery->SetEnabled(LocalServer);
   if (btnDesign) btnDesign->SetEnabled(LocalServer);
+#if KV_BUILD == 90
   ApplyDirectQueryRule();
+#endif
   return result;
 }
 
+#if KV_BUILD == 90
 void TfrmBaseRpt::ApplyDirectQueryRule() {
   Variant row;
   if (LookupData("ADMMB", "11", VarArrayOf({UpperCase(ProgramId)}), row, false) && !IsBlank(row) &&
       ElementText(row, 3) == "Y" && btnQuery)
     btnQuery->SetEnabled(false);
 }
+#endif
 
 void TfrmBaseRpt::FormShow(TObject* Sender) {
   TfrmBaseOpt::FormShow(Sender);
   if (btnNote) btnNote->SetF2Control(edNoteID);
   if (btnSignIn) btnSignIn->SetF2Control(edSignInID);
+#if KV_BUILD == 90
   if (btnWebDesign) btnWebDesign->SetVisible(ReadSysInfo("SYS181") != "N");
+#endif
 }
 
 void TfrmBaseRpt::btnPeriodClick(TObject* Sender) {
@@ -147,10 +162,11 @@ void TfrmBaseRpt::btnPeriodClick(TObject* Sender) {
   const bool periodic = PeriodicJob();
   if (btnQuery) btnQuery->SetEnabled(!periodic && LocalServer);
   if (btnDesign) btnDesign->SetEnabled(!periodic && LocalServer);
+#if KV_BUILD == 90
   if (btnWebDesign) btnWebDesign->SetEnabled(!periodic);
   ApplyDirectQueryRule();
+#endif
 }
-
 
 // ---------------------------------------------------------------------------------------
 // Generation types
@@ -325,8 +341,13 @@ void TfrmBaseRpt::LayoutSystemOptions() {
       {chkView, 8, 13},
       {chkHTML, 8, 28},
       {chkDirectPrint, 8, 43},
+#if KV_BUILD == 90
       {chkNotify, 241, 120, -1, -1, 4},
       {btnNotify, 350, 116},
+#else
+      // The alarm group stands where 9.0 has the completion notification.
+      {grpAlarm, 242, 96, 146, -1, 4},
+#endif
       {grpNote, 8, 152, 420, 99, 5},
       {lblNoteID, 22, 16},
       {lblNote1, 10, 39},

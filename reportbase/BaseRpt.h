@@ -6,8 +6,13 @@
 // extension of the report's name), and the three option entries after the report's own:
 // the sign-in block, the footer block and the date type. It decides when the direct query,
 // the report design and the web report are offered; their roads are their own work.
+//
+// The 7.0 build has no web report (no btnWebDesign, no browser, no report address), offers
+// the direct query whenever the application server is local, keeps its run buttons usable
+// while their runs go on, and places the alarm group where 9.0 has the notification.
 #pragma once
 
+#include "KvBuild.h"
 #include "reportbase/BaseOpt.h"
 
 class TComboBox;
@@ -53,7 +58,9 @@ class KV_API TfrmBaseRpt : public TfrmBaseOpt {
   TBitCheckBox* chkSignInEPPrint = nullptr;
   TBitBtn* btnQuery = nullptr;
   TBitBtn* btnDesign = nullptr;
+#if KV_BUILD == 90
   TBitBtn* btnWebDesign = nullptr;
+#endif
 
   // ---- Fields ----
   // The generation types: 1 report file, 2 HTML, 4 direct print.
@@ -86,8 +93,10 @@ class KV_API TfrmBaseRpt : public TfrmBaseOpt {
   bool ValidateSignInId(const AnsiString& Id, bool Report);
   // The program's preset footer and sign-in.
   void LoadNoteSignInDefaults();
+#if KV_BUILD == 90
   // A program whose program-table row marks it so offers no direct query.
   void ApplyDirectQueryRule();
+#endif
 
   // ---- Handlers bound in the stored description ----
   void FormCreate(TObject* Sender);
@@ -98,14 +107,17 @@ class KV_API TfrmBaseRpt : public TfrmBaseOpt {
   void edNoteIDExit(TObject* Sender);
   void edSignInIDExit(TObject* Sender);
   // The three local runs: the direct query, the report design through the queue manager
-  // and the web report in a browser.
+  // and (9.0 only) the web report in a browser.
   void btnQueryClick(TObject* Sender);
   void btnDesignClick(TObject* Sender);
+#if KV_BUILD == 90
   void btnWebDesignClick(TObject* Sender);
+#endif
 
   // ---- The local runs' helpers ----
   // Shows the wait window (created, owned by the form, when there is none), or frees it.
   void ShowRunningWindow(bool Show);
+#if KV_BUILD == 90
   // Opens the address in a browser window; raises when the browser cannot be created or
   // driven.
   void OpenUrlInBrowser(const AnsiString& Url);
@@ -113,6 +125,7 @@ class KV_API TfrmBaseRpt : public TfrmBaseOpt {
   // time Now as "YYYYMMDDHHMMSS"). The values of the query are URL-encoded.
   AnsiString WebReportUrl(const AnsiString& Site, const AnsiString& JobText, const AnsiString& JobName,
                           TDateTime Now) const;
+#endif
   // The wait window of the run in progress (none between runs).
   TfrmRunningWinC* RunningWindow = nullptr;
 
@@ -146,6 +159,8 @@ class KV_API TfrmBaseRpt : public TfrmBaseOpt {
 
 // A job's name: the first eight characters of its job text followed by "0001".
 KV_API AnsiString JobNameOf(const AnsiString& JobText);
+
+#if KV_BUILD == 90
 // The text percent-encoded for a URL's query (letters, digits and "-_.~" kept as they are).
 KV_API AnsiString UrlEncodeQueryValue(const AnsiString& Text);
 // The web report's culture for a display code page: "en" for 437, "zh-CHS" for 936,
@@ -167,3 +182,4 @@ struct KvWebReportJob {
 // database, culture, report, the job's table and the time When ("YYYYMMDDHHMMSS") as its
 // query; every value taken from outside is URL-encoded.
 KV_API AnsiString BuildWebReportUrl(const KvWebReportJob& Job, TDateTime When);
+#endif

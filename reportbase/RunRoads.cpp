@@ -5,6 +5,9 @@
 // A run registers itself with the application server (Request1) — the direct query only
 // when the program asks for a log — runs the companion module with the request's condition
 // values, and, on the design and web runs, records its outcome (UpdateStatus1).
+//
+// In 9.0 a run's button is disabled while the run goes on; the 7.0 build leaves btnQuery and
+// btnDesign as they are.
 #include <algorithm>
 
 #include "reportbase/BaseRpt.h"
@@ -18,6 +21,7 @@
 #include "platform/ui/buttons.h"
 
 namespace {
+#if KV_BUILD == 90
 // The run's button is disabled while the run goes on and enabled on every way out.
 struct KvRunButton {
   explicit KvRunButton(TControl* Button) : Button(Button) {
@@ -28,6 +32,7 @@ struct KvRunButton {
   }
   TControl* Button;
 };
+#endif
 
 // The wait window closes on every way out of the run after it was shown.
 struct KvRunningWindowGuard {
@@ -107,7 +112,9 @@ void TfrmBaseRpt::ShowRunningWindow(bool Show) {
 }
 
 void TfrmBaseRpt::btnQueryClick(TObject* /*Sender*/) {
+#if KV_BUILD == 90
   KvRunButton button(btnQuery);
+#endif
   if (!BuildRequest()) return;
   // Without a log the run is not registered: no job text, and the job name "0001".
   AnsiString job;
@@ -140,7 +147,9 @@ bool TfrmBaseRpt::RunRegisteredJob(AnsiString& Job, const AnsiString& Kind) {
 }
 
 void TfrmBaseRpt::btnDesignClick(TObject* /*Sender*/) {
+#if KV_BUILD == 90
   KvRunButton button(btnDesign);
+#endif
   AnsiString job;
   if (!RunRegisteredJob(job, ReportKind)) return;
 

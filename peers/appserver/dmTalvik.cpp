@@ -82,6 +82,16 @@ std::string CheckRequest(const Variant& req) {
 
 }  // namespace
 
+std::string KvPrintableText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c < 32 || c == 127) out += "#" + std::to_string(c);
+    else out += static_cast<char>(c);
+  }
+  return out;
+}
+
 std::string KvVariantText(const Variant& value) {
   const Variant& v = value.Deref();
   if (VarIsArray(v)) {
@@ -105,14 +115,7 @@ std::string KvVariantText(const Variant& value) {
     case varEmpty: return "Unassigned";
     case varNull: return "Null";
     case varOleStr:
-    case varString: {
-      std::string t;
-      for (unsigned char c : Utf8Of(v)) {
-        if (c < 32) t += "#" + std::to_string(c);
-        else t += static_cast<char>(c);
-      }
-      return "'" + t + "'";
-    }
+    case varString: return "'" + KvPrintableText(Utf8Of(v)) + "'";
     case varDate: return std::string(FormatDateTime("yyyy-mm-dd hh:nn:ss", v.AsDateTime()));
     default: return std::string(VarToStr(v));
   }
@@ -279,27 +282,26 @@ Variant TdmTalvik::AS_GetRecords(KvDispArgs& a) {
 
 std::string KvListStore(KvAppStore& store) {
   std::ostringstream out;
+  // Every stored text goes to the terminal with its control bytes spelt out.
+  const auto p = KvPrintableText;
   const auto jobs = store.Jobs();
   out << "Jobs: " << jobs.size() << "\n";
   for (const auto& j : jobs) {
-    out << "job " << j.Job << "  program " << j.Program << "  company " << j.Company << "  user " << j.User
-        << "  db " << j.DbName << "  kind " << j.Kind << "  run mode " << j.RunMode << "  run time "
-        << FormatDateTime("yyyy-mm-dd hh:nn:ss", j.RunTime) << "  road " << j.Road;
-    if (!j.Computer.empty()) out << "  computer " << j.Computer;
-    out << "  submitted " << j.Submitted << "\n";
-    if (!j.PeriodText.empty()) out << "  period " << j.PeriodText << "\n";
-    if (!j.DynamicText.empty()) out << "  dynamic dates " << j.DynamicText << "\n";
-    out << "  request " << j.RequestText << "\n";
-    for (const auto& s : store.StatusHistory(j.Job)) out << "  status " << s << "\n";
+    out << "job " << p(j.Job) << "  program " << p(j.Program) << "  company " << p(j.Company) << "  user "
+        << p(j.User) << "  db " << p(j.DbName) << "  kind " << p(j.Kind) << "  run mode " << j.RunMode
+        << "  run time " << FormatDateTime("yyyy-mm-dd hh:nn:ss", j.RunTime) << "  road " << p(j.Road);
+    if (!j.Computer.empty()) out << "  computer " << p(j.Computer);
+    out << "  submitted " << p(j.Submitted) << "\n";
+    if (!j.PeriodText.empty()) out << "  period " << p(j.PeriodText) << "\n";
+    if (!j.DynamicText.empty()) out << "  dynamic dates " << p(j.DynamicText) << "\n";
+    out << "  request " << p(j.RequestText) << "\n";
+    for (const auto& s : store.StatusHistory(j.Job)) out << "  status " << p(s) << "\n";
   }
   const auto schemes = store.AllSchemes();
   out << "Schemes: " << schemes.size() << "\n";
-  for (const auto& s : schemes) {
-    out << "scheme '" << s.Name << "'  user " << s.Creator << "  program " << s.Programme << "  created "
-        << s.CreateDate << "\n  properties " << s.Properties << "\n  values ";
-    for (unsigned char c : s.Values) out << (c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, static_cast<char>(c)));
-    out << "\n";
-  }
+  for (const auto& s : schemes)
+    out << "scheme '" << p(s.Name) << "'  user " << p(s.Creator) << "  program " << p(s.Programme) << "  created "
+        << p(s.CreateDate) << "\n  properties " << p(s.Properties) << "\n  values " << p(s.Values) << "\n";
   return out.str();
 }
 
@@ -347,7 +349,7 @@ std::string KvShowJob(KvAppStore& store, const std::string& job) {
   for (const auto& j : store.Jobs()) {
     if (j.Job != job) continue;
     std::ostringstream out;
-    out << "job " << j.Job << " as the server stored it\n";
+    out << "job " << KvPrintableText(j.Job) << " as the server stored it\n";
     const Variant req = KvDecodeValue(j.RequestBytes);
     static const char* const kParts[] = {"environment", "option captions", "option values", "period information",
                                          "dynamic date fields"};

@@ -76,5 +76,9 @@ std::string KvListStore(KvAppStore& store);
 // One stored job's request, element by element, each with its type (wide text, number,
 // date-time ...): what the server received, decoded. Empty when the job is unknown.
 std::string KvShowJob(KvAppStore& store, const std::string& job);
-// A Variant as readable text ("[1, 'a', ["x"]]"); wide texts as UTF-8.
+// A Variant as readable text ("[1, 'a', ["x"]]"); wide texts as UTF-8, control bytes as
+// KvPrintableText spells them.
 std::string KvVariantText(const Variant& v);
+// A text for the terminal: each control byte (below 32, and 127) as "#<code>" ("#3",
+// "#27"), every other byte as it is.
+std::string KvPrintableText(const std::string& text);

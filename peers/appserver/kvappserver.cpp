@@ -11,6 +11,7 @@
 //       prints the stored jobs (with their status history) and condition schemes.
 //   kvappserver [--db FILE] --show JOB
 //       prints one job's request element by element, each with its type.
+//   Both print the control bytes of stored texts as "#<code>" ("#3", "#27"), never raw.
 //   kvappserver [--db FILE] --fail-requests TEXT [--fail-answer ANSWER] | --accept-requests
 //       switches Request and Request1 to answer "ERROR" (or ANSWER, another spelling of
 //       it) with TEXT as the error description, or back to normal.

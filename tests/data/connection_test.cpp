@@ -299,3 +299,26 @@ TEST(SocketConnection, ManyClientsAtOnceLoseNothing) {
     EXPECT_EQ(list.find("job " + j + " ", at + 1), std::string::npos) << j;
   }
 }
+
+// kvappserver --list prints what clients stored; a control byte in a stored text (an escape
+// sequence in a computer name, a status reason or a scheme) reaches the terminal spelt out
+// as --show spells it, never raw.
+TEST(SocketConnection, TheListingSpellsOutTheControlBytesOfStoredTexts) {
+  KvAppTestbed bed;
+  const Variant server = CreateOleObject("TalvikS.dmTalvik");
+  const AnsiString job = VarToStr(OleFunction(server, "Request1", {SampleRequest(), "PC\x1b]0;owned\x07"}));
+  ASSERT_NE(job, "ERROR") << VarToStr(OleFunction(server, "ErrorDescript"));
+  OleFunction(server, "UpdateStatus1", {job, "done\x1b[31m\r\nnext\x7f", 46000.0});
+  EXPECT_EQ(VarToStr(OleFunction(server, "InsertConTable", {VarArrayOf({"Plan\x1b[2J", "U01", "20240101", "GLDP41",
+                                                                        "sp02.style;", "sp_Range\x03\x04x\r\n",
+                                                                        false})})),
+            "");
+  const std::string list = bed.Command("--list");
+  for (unsigned char c : list) {
+    EXPECT_TRUE(c == '\n' || (c >= 32 && c != 127)) << "byte " << int(c) << " in\n" << list;
+    if (c != '\n' && (c < 32 || c == 127)) break;
+  }
+  for (const char* spelt : {"  computer PC#27]0;owned#7  ", "finished: done#27[31m#13#10next#127\n",
+                            "scheme 'Plan#27[2J'  user U01", "  values sp_Range#3#4x#13#10\n", "['#4', '20240101'"})
+    EXPECT_NE(list.find(spelt), std::string::npos) << spelt << " in\n" << list;
+}

@@ -338,6 +338,8 @@ TEST_F(MainJobTest, LastLevelOnlyAndThePrintKindEnableAndDisableTheLevel) {
 // The report options
 
 TEST_F(MainJobTest, TheRunButtonsFollowTheServersPlaceTheProgramTableAndTheSystemParameters) {
+  // The 7.0 build has no web report and no program-table rule for the direct query.
+  const bool v70 = HostModuleBuild() == "70";
   struct Case {
     const char* what;
     bool daemon;
@@ -350,7 +352,7 @@ TEST_F(MainJobTest, TheRunButtonsFollowTheServersPlaceTheProgramTableAndTheSyste
        false,
        {{"GLDP41\t部门别自定义报表\tGLD\tP\tN\t900221\t\tCustom Report by Department\tN",
          "GLDP41\t部门别自定义报表\tGLD\tP\tN\t900221\t\tCustom Report by Department\tY"}},
-       false,
+       v70,
        true,
        true},
       {"no web report", false, {{"C01\tSYS181\tY", "C01\tSYS181\tN"}}, true, true, false},
@@ -361,12 +363,12 @@ TEST_F(MainJobTest, TheRunButtonsFollowTheServersPlaceTheProgramTableAndTheSyste
     auto state = [](const char* name, bool on, const char* prop = "Enabled") {
       return std::string("expect control ") + name + " " + prop + " " + (on ? "true" : "false") + "\n";
     };
-    std::string s = kStart + state("btnQuery", c.query) + state("btnDesign", c.design) +
-                    state("btnWebDesign", c.web, "Visible");
+    auto web = [&](bool on, const char* prop = "Enabled") { return v70 ? std::string() : state("btnWebDesign", on, prop); };
+    std::string s = kStart + state("btnQuery", c.query) + state("btnDesign", c.design) + web(c.web, "Visible");
     // A periodic job runs none of the three; released, the rules above hold again.
-    s += kFill + "click btnPeriod\n" + state("btnQuery", false) + state("btnDesign", false) +
-         state("btnWebDesign", false) + "click btnPeriod\n" + state("btnQuery", c.query) +
-         state("btnDesign", c.design) + state("btnWebDesign", true) + "closeform\ndestroy\n";
+    s += kFill + "click btnPeriod\n" + state("btnQuery", false) + state("btnDesign", false) + web(false) +
+         "click btnPeriod\n" + state("btnQuery", c.query) + state("btnDesign", c.design) + web(true) +
+         "closeform\ndestroy\n";
     EXPECT_PASSES(Run(s)) << c.what;
     StopDaemon();
     std::ofstream(dir_ / "c/Trevalo/Client/TrevaloC.ini") << "[Server Information]\nComputerName=127.0.0.1\nServerPort=211\n";
