@@ -3,15 +3,14 @@
 // that is not http or https is refused, a server that does not answer times out.
 #include "platform/com/KvCurlSafe.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <string>
 #include <thread>
+
+#include "common/KvLoopback.h"
 
 namespace {
 
@@ -20,15 +19,7 @@ namespace {
 class KvRawServer {
  public:
   explicit KvRawServer(std::string answer, bool silent = false) : FAnswer(std::move(answer)), FSilent(silent) {
-    FSocket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(FSocket, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(FSocket, 4);
-    socklen_t len = sizeof addr;
-    ::getsockname(FSocket, reinterpret_cast<sockaddr*>(&addr), &len);
-    FPort = ntohs(addr.sin_port);
+    FSocket = KvListenOnLoopback(FPort);
     FThread = std::thread([this] {
       for (int c; (c = ::accept(FSocket, nullptr, nullptr)) >= 0;) {
         char buffer[4096];
