@@ -22,7 +22,7 @@
 // name with ".sig" added ("gldp41s.dll.zip.sig"). A download is read whole, checked against
 // its signature, and only then written: a missing key setting, a missing, malformed or wrong
 // signature (another key's, or a file altered after signing) fails the download with a text
-// that names the file, and nothing is written. A file larger than MaxDownloadBytes is refused.
+// that names the file, and nothing is written. A file over 256 MB (MaxDownloadBytes) is refused.
 //
 // A download is written beside its target and put in its place only when complete, so a
 // link or an old file of that name is replaced, never written through.

@@ -18,7 +18,8 @@ namespace {
 // without a word until the call gives up), and counts the requests it saw.
 class KvRawServer {
  public:
-  explicit KvRawServer(std::string answer, bool silent = false) : FAnswer(std::move(answer)), FSilent(silent) {
+  explicit KvRawServer(std::string answer, bool silent = false)
+      : FAnswer(std::move(answer)), FSilent(silent) {
     FSocket = KvListenOnLoopback(FPort);
     FThread = std::thread([this] {
       for (int c; (c = ::accept(FSocket, nullptr, nullptr)) >= 0;) {
@@ -39,7 +40,9 @@ class KvRawServer {
     ::close(FSocket);
     FThread.join();
   }
-  std::string Url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(FPort) + path; }
+  std::string Url(const std::string& path = "/") const {
+    return "http://127.0.0.1:" + std::to_string(FPort) + path;
+  }
   std::atomic<int> Requests{0};
 
  private:

@@ -13,11 +13,11 @@
 #include <sstream>
 
 #include "os/TempInstall.h"
-#include "support/KvSigningKey.h"
 #include "platform/os/paths.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/dialogs.h"
+#include "support/KvSigningKey.h"
 #include "support/LibStrsFields.h"
 #include "support/ZipWriter.h"
 

@@ -62,7 +62,8 @@ int KeyGen(const std::string& secretFile, const std::string& publicFile) {
     return 1;
   }
   if (!WriteNew(secretFile, secret + "\n", 0600)) {
-    std::cerr << "kvsign: cannot write the secret key to " << secretFile << " (a file of that name exists?)\n";
+    std::cerr << "kvsign: cannot write the secret key to " << secretFile
+              << " (a file of that name exists?)\n";
     return 1;
   }
   if (!WriteOver(publicFile, pub + "\n")) {
