@@ -28,6 +28,14 @@
 #   c/Trevalo/Server/TrevaloS.ini    the server profile (databases, work folders)
 #   c/Trevalo/Server/S_PKG/          the server's work folder (companion server modules)
 #   c/Trevalo/Lang/                  language files
+#   c/FileServer/                    the suite's file server, from which the module upgrader
+#                                    fetches the companion server module GLDP41S.DLL into
+#                                    S_PKG (demosrv/trevalo/s_pkg/gldp41s.dll.zip, the path of
+#                                    its update descriptor in the suite database), with the
+#                                    archive's signature beside it (gldp41s.dll.zip.sig)
+#   operator.key, operator.pub       the file server operator's key pair, made for the run
+#                                    by kvsign; the public key is the download library's
+#                                    setting PublicKey, the secret key stays off drive C:
 #   c/Temp/                          the temporary folder
 #   suite.db                         the suite database of the host's helper objects, made
 #                                    from demo/suite-seed.txt
@@ -75,6 +83,22 @@ ProfileType = sz:0
 [HKEY_CLASSES_ROOT\TalvikS.dmTalvik\InprocServer32]
 EOF
 printf '@ = sz:%s\nEntry = sz:KvCreateTalvikServer\n' "$out/bin/TalvikS.dll" >>"$root/registry.txt"
+
+# The file server: the companion server module as the operator publishes it, zipped and
+# signed with a key made here; the upgrader is switched on and the download library
+# checks the signature against the public key before anything is installed.
+fileserver="$c/FileServer/demosrv/trevalo/s_pkg"
+mkdir -p "$fileserver"
+(cd "$out/companion" && cmake -E tar cf "$fileserver/gldp41s.dll.zip" --format=zip GLDP41S.DLL)
+"$out/bin/kvsign" keygen "$root/operator.key" "$root/operator.pub" >/dev/null
+"$out/bin/kvsign" sign "$root/operator.key" "$fileserver/gldp41s.dll.zip"
+cat >>"$root/registry.txt" <<EOF
+[HKEY_LOCAL_MACHINE\Software\HNOV\Tolvenor]
+GoAhead = sz:1
+[HKEY_LOCAL_MACHINE\Software\HNOV\KVDownLoad]
+FileServer = sz:C:\FileServer
+PublicKey = sz:$(cat "$root/operator.pub")
+EOF
 
 cat >"$c/Trevalo/Client/TrevaloC.ini" <<'EOF'
 [Client Components]

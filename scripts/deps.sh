@@ -6,7 +6,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libicu-dev libxml2-dev libsqlite3-dev libcurl4-openssl-dev libpng-dev zlib1g-dev
-  libminizip-dev libmsgpack-cxx-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libminizip-dev libsodium-dev libmsgpack-cxx-dev libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev fonts-wqy-zenhei fonts-dejavu-core
   libxcb1-dev xvfb xdotool)
 missing=()

@@ -6,6 +6,9 @@
 //                A remote name is a path on the server, "\\SERVER\Share\S_PKG\x.dll.zip" or
 //                "C:\Pkg\x.dll.zip": its steps are looked up below this folder, ignoring case
 //                ("<FileServer>\server\share\s_pkg\x.dll.zip"); a ".." step is refused.
+//   PublicKey    the public key that the file server's signatures are checked against: the
+//                base64 text that "kvsign keygen" writes (see KvSignature.h). Without it no
+//                file is delivered.
 //   CallRecord   a file to which every call is appended as one line of tab-separated fields
 //                (the entry's name, its texts, and "ok" or the error text); none when empty.
 //
@@ -14,6 +17,12 @@
 // count as 0). The server's copy is newer when the local file does not exist, or when the
 // stamp comes after the local file's modification time. Unpacked files take the time their
 // archive gives them, so a file unpacked from an archive made at the stamp is current.
+//
+// Signatures: every file the server offers has its detached signature beside it, the same
+// name with ".sig" added ("gldp41s.dll.zip.sig"). A download is read whole, checked against
+// its signature, and only then written: a missing key setting, a missing, malformed or wrong
+// signature (another key's, or a file altered after signing) fails the download with a text
+// that names the file, and nothing is written. A file over 256 MB (MaxDownloadBytes) is refused.
 //
 // A download is written beside its target and put in its place only when complete, so a
 // link or an old file of that name is replaced, never written through.
@@ -26,11 +35,12 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "peers/kvdownload/KvArchive.h"
+#include "peers/kvdownload/KvSignature.h"
 #include "peers/callrecord/KvPeerSettings.h"
 #include "platform/os/paths.h"
 
@@ -63,14 +73,18 @@ std::string StampDigits(const std::string& stamp) {
   return digits;
 }
 
-// The file server's native file for a remote name; empty with Why when there is none.
-std::string ServerFile(const std::string& remote, std::string& why) {
+// The largest file the library delivers.
+constexpr std::uint64_t MaxDownloadBytes = 256ull * 1024 * 1024;
+
+// The file server's native file for a remote name, and its Windows name in Windows; empty
+// with Why when there is none.
+std::string ServerFile(const std::string& remote, AnsiString& windows, std::string& why) {
   const std::string server = Setting("FileServer");
   if (server.empty()) {
     why = "no file server is configured";
     return {};
   }
-  AnsiString windows = kvpeer::WindowsFolder(server);
+  windows = kvpeer::WindowsFolder(server);
   std::string step;
   std::vector<std::string> steps;
   for (const char c : remote + "\\") {
@@ -99,35 +113,89 @@ std::string ServerFile(const std::string& remote, std::string& why) {
   return file;
 }
 
-// Copies source to target through a new file beside it; the number of bytes, or -1 with Why.
-long long CopyInto(const std::string& source, const std::string& target, std::string& why) {
-  std::ifstream in(source, std::ios::binary);
-  if (!in) {
-    why = "cannot read " + source;
-    return -1;
+// The whole content of a regular native file of at most Limit bytes; none when it cannot
+// be read, is no regular file or is larger.
+std::optional<std::string> ReadWhole(const std::string& file, std::uint64_t limit) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st{};
+  std::optional<std::string> content;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) <= limit) {
+    content.emplace();
+    char buffer[64 * 1024];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n == 0) break;
+      if (n < 0 || content->size() + static_cast<std::size_t>(n) > limit) {
+        content.reset();
+        break;
+      }
+      content->append(buffer, static_cast<std::size_t>(n));
+    }
   }
+  ::close(fd);
+  return content;
+}
+
+// The server file's content once its signature is checked; none with Why (naming the remote
+// file) when it is not delivered.
+std::optional<std::string> SignedContent(const std::string& source, const AnsiString& windows,
+                                         const std::string& remote, std::string& why) {
+  const std::string key = Setting("PublicKey");
+  if (key.empty()) {
+    why = "no public key is configured to check " + remote;
+    return std::nullopt;
+  }
+  const std::optional<std::string> content = ReadWhole(source, MaxDownloadBytes);
+  if (!content) {
+    why = "cannot read " + remote + " (or it is too large)";
+    return std::nullopt;
+  }
+  const std::string sigFile = ResolveNativePath(windows + ".sig");
+  const std::optional<std::string> signature =
+      sigFile.empty() ? std::nullopt : ReadWhole(sigFile, kvdl::MaxSignatureTextLength);
+  if (!signature) {
+    why = "the file server has no signature of " + remote;
+    return std::nullopt;
+  }
+  switch (kvdl::CheckSignature(*content, *signature, key)) {
+    case kvdl::KvSignatureCheck::Good:
+      return content;
+    case kvdl::KvSignatureCheck::BadKey:
+      why = "the configured public key is malformed; cannot check " + remote;
+      break;
+    case kvdl::KvSignatureCheck::Malformed:
+      why = "the signature of " + remote + " is malformed";
+      break;
+    case kvdl::KvSignatureCheck::Mismatch:
+      why = "the signature of " + remote + " does not match";
+      break;
+  }
+  return std::nullopt;
+}
+
+// Writes content to target through a new file beside it; false with Why.
+bool WriteInto(const std::string& content, const std::string& target, std::string& why) {
   std::string temp = target + ".kvdl-XXXXXX";
   const int fd = mkstemp(temp.data());
   if (fd < 0) {
     why = "cannot write " + target + ": " + std::strerror(errno);
-    return -1;
+    return false;
   }
-  long long total = 0;
-  char buffer[64 * 1024];
+  std::size_t done = 0;
   bool ok = true;
-  while (ok && in) {
-    in.read(buffer, sizeof buffer);
-    const std::streamsize n = in.gcount();
-    if (n > 0 && ::write(fd, buffer, static_cast<std::size_t>(n)) != n) ok = false;
-    total += n;
+  while (ok && done < content.size()) {
+    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n <= 0) ok = false;
+    else done += static_cast<std::size_t>(n);
   }
-  ok = ok && ::close(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
   if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
     why = "cannot write " + target + ": " + std::strerror(errno);
     ::unlink(temp.c_str());
-    return -1;
+    return false;
   }
-  return total;
+  return true;
 }
 
 }  // namespace
@@ -158,11 +226,15 @@ __attribute__((visibility("default"))) std::uint8_t KVDownLoadFileEx(
   (void)Quiet;
   std::string why;
   long long bytes = -1;
-  const std::string source = ServerFile(Text(RemoteFile), why);
+  AnsiString windows;
+  const std::string remote = Text(RemoteFile);
+  const std::string source = ServerFile(remote, windows, why);
   if (!source.empty()) {
+    // A file whose signature does not hold is refused before anything is written.
+    const std::optional<std::string> content = SignedContent(source, windows, remote, why);
     const std::string target = Native(Text(LocalFile));
-    if (target.empty()) why = std::string("cannot write ") + Text(LocalFile);
-    else bytes = CopyInto(source, target, why);
+    if (content && target.empty()) why = std::string("cannot write ") + Text(LocalFile);
+    else if (content && WriteInto(*content, target, why)) bytes = static_cast<long long>(content->size());
   }
   if (Size) *Size = bytes < 0 ? 0 : static_cast<std::int32_t>(std::min<long long>(bytes, INT32_MAX));
   if (Status) *Status = bytes < 0 ? 1 : 0;

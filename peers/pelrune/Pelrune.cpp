@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "peers/callrecord/KvPeerSettings.h"
+#include "platform/com/KvCurlSafe.h"
 #include "platform/os/paths.h"
 #include "platform/rtl/types.h"
 
@@ -47,13 +48,6 @@ std::string ReplyFromFolder(const std::string& folder, const std::string& operat
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user) {
-  auto* reply = static_cast<std::string*>(user);
-  if (reply->size() + size * count > kMaxReply) return 0;
-  reply->append(data, size * count);
-  return size * count;
-}
-
 std::string ReplyFromService(const std::string& address, const std::string& operation, const std::string& request) {
   if (address.rfind("http://", 0) != 0 && address.rfind("https://", 0) != 0) return {};
   CURL* curl = curl_easy_init();
@@ -61,18 +55,12 @@ std::string ReplyFromService(const std::string& address, const std::string& oper
   std::string reply;
   curl_slist* headers = curl_slist_append(nullptr, "Content-Type: text/xml");
   headers = curl_slist_append(headers, ("SOAPAction: \"" + operation + "\"").c_str());
-  curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-  // A service on this machine is reached directly, whatever proxy the environment names.
-  curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTimeoutSeconds);
+  // A reply larger than kMaxReply ends the call: no reply.
+  KvCurlBody sink{&reply, kMaxReply};
+  KvCurlSafe(curl, address, kTimeoutSeconds, sink);
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.data());
   curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.size()));
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
   const CURLcode rc = curl_easy_perform(curl);
   curl_slist_free_all(headers);
   curl_easy_cleanup(curl);

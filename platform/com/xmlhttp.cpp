@@ -3,6 +3,7 @@
 
 #include <curl/curl.h>
 
+#include "platform/com/KvCurlSafe.h"
 #include "platform/com/comobj.h"
 #include "platform/rtl/sysutils.h"
 
@@ -39,20 +40,14 @@ class KvXMLHTTPRequest : public TAutoObject {
     CURL* curl = curl_easy_init();
     if (!curl) throw Exception("The HTTP request cannot be prepared");
     FResponse.clear();
-    curl_easy_setopt(curl, CURLOPT_URL, FUrl.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTimeoutSeconds);
+    KvCurlBody sink{&FResponse};
+    KvCurlSafe(curl, FUrl, kTimeoutSeconds, sink);
     if (FMethod == "POST") {
       curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
       curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
     } else if (FMethod == "HEAD") {
       curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     }
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &KvXMLHTTPRequest::Write);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &FResponse);
     const CURLcode rc = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
@@ -71,11 +66,6 @@ class KvXMLHTTPRequest : public TAutoObject {
   ~KvXMLHTTPRequest() override = default;
 
  private:
-  static size_t Write(char* data, size_t size, size_t count, void* target) {
-    static_cast<AnsiString*>(target)->append(data, size * count);
-    return size * count;
-  }
-
   AnsiString FMethod;
   AnsiString FUrl;
   Integer FStatus = 0;

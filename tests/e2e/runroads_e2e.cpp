@@ -8,10 +8,13 @@
 #include <sys/socket.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "KvHostTest.h"
+#include "support/KvSigningKey.h"
+#include "support/ZipWriter.h"
 
 namespace {
 
@@ -186,6 +189,52 @@ TEST_F(RunRoadsTest, HostMode4RunsTheDirectQueryThenCloses) {
   const HostRun r = Run(kStart + kFill + "apply [0, [4, [true, [[[\"c\", \"ed01\"]], 0]]]]\nwait-closed\ndestroy\n");
   EXPECT_TRUE(fs::exists(dir_ / "c/Reports/0001.txt")) << r.transcript;
   EXPECT_PASSES(r);
+}
+
+// ---------------------------------------------------------------------------------------
+// Direct query with the companion module fetched by the upgrader from the file server, where
+// the operator signed its archive with a key made for the test.
+
+class UpgradeRoadTest : public RunRoadsTest {
+ public:
+  void SetUp() override {
+    RunRoadsTest::SetUp();
+    fs::remove(dir_ / "c/Trevalo/Server/C_PKG/GLDP41S.DLL");
+    key_.emplace((dir_ / "operator").string());
+    Registry("Software\\HNOV\\Tolvenor", "GoAhead", "1");
+    Registry("Software\\HNOV\\KVDownLoad", "FileServer", "C:\\FileServer");
+    Registry("Software\\HNOV\\KVDownLoad", "PublicKey", key_->PublicKey());
+    // The demo seed's update descriptor names \\DEMOSRV\Trevalo\S_PKG\gldp41s.dll, stamped
+    // as the archive's entry is: once unpacked the module is current.
+    Publish(Slurp(BinaryDir() + "/out/companion/GLDP41S.DLL"));
+    key_->Sign(Archive().string());
+  }
+  void Publish(const std::string& module) {
+    fs::create_directories(Archive().parent_path());
+    std::ofstream(Archive(), std::ios::binary) << ZipWriter().Add("GLDP41S.DLL", module).Bytes();
+  }
+
+ protected:
+  fs::path Archive() const { return dir_ / "c/FileServer/demosrv/trevalo/s_pkg/gldp41s.dll.zip"; }
+  std::optional<KvSigningKey> key_;
+};
+
+TEST_F(UpgradeRoadTest, ASignedModuleIsFetchedAndRuns) {
+  const HostRun r = Run(kStart + kFill + "click btnQuery\nexpect no-box\ncloseform\nwait-closed\ndestroy\n");
+  EXPECT_PASSES(r);
+  EXPECT_TRUE(fs::exists(dir_ / "c/Trevalo/Server/C_PKG/GLDP41S.DLL"));
+  EXPECT_TRUE(fs::exists(dir_ / "c/Reports/0001.txt")) << r.transcript;
+}
+
+TEST_F(UpgradeRoadTest, AModuleAlteredAfterSigningIsRefusedAndNeverRuns) {
+  Publish("not the operator's module");
+  const HostRun r = Run(kStart + kFill + "answer \"DownLoad new file\" Abort\nclick btnQuery\n"
+                        "expect box \"s_pkg\\\\gldp41s.dll.zip does not match\"\n"
+                        "expect no-box\ncloseform\nwait-closed\ndestroy\n");
+  EXPECT_PASSES(r);
+  EXPECT_NE(r.Where("buttons=Abort,Retry answer=Abort"), std::string::npos) << r.transcript;
+  EXPECT_FALSE(fs::exists(dir_ / "c/Trevalo/Server/C_PKG/GLDP41S.DLL"));
+  EXPECT_FALSE(fs::exists(dir_ / "c/Reports/0001.txt"));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "BaseGeneFixture.h"
 #include "platform/os/dynlib.h"
 #include "platform/os/registry.h"
+#include "support/KvSigningKey.h"
 #include "support/ZipWriter.h"
 
 namespace {
@@ -26,6 +28,7 @@ class ServerModuleTest : public BaseGeneFixture {
     Set("Software\\KVT\\Companion", "ReportFolder", "C:\\Reports");
     Set("Software\\KVT\\Companion", "CallRecord", "C:\\companion.txt");
     Set("Software\\HNOV\\KVDownLoad", "FileServer", "C:\\FileServer");
+    Set("Software\\HNOV\\KVDownLoad", "PublicKey", key.PublicKey());
     Set("Software\\HNOV\\Tolvenor", "GoAhead", "0");
     fs::create_directories(bed.Root + "/c/Reports");
     Write("c/Trevalo/Server/TrevaloS.ini", "[WorkDLLPath]\r\nPath1=C_PKG\\\r\nPath2=Work\\S_PKG\\\r\n");
@@ -77,6 +80,16 @@ class ServerModuleTest : public BaseGeneFixture {
       if (c.rfind(prefix, 0) == 0) calls.push_back(c);
     return calls;
   }
+  // The companion module's archive put on the file server where its descriptor points;
+  // its native file name.
+  std::string PublishModule() const {
+    std::ifstream in(CompanionFile(), std::ios::binary);
+    const std::string module((std::istreambuf_iterator<char>(in)), {});
+    Write("c/FileServer/demosrv/pkg/gldp41s.dll.zip", ZipWriter().Add("GLDP41S.DLL", module).Bytes());
+    return bed.Root + "/c/FileServer/demosrv/pkg/gldp41s.dll.zip";
+  }
+  // The file server operator's key, made for the test.
+  KvSigningKey key{bed.Root + "/operator"};
 };
 
 TEST_F(ServerModuleTest, ACurrentModuleInTheFirstFolderRunsTheJobWithItsParameters) {
@@ -103,9 +116,7 @@ TEST_F(ServerModuleTest, ACurrentModuleInTheFirstFolderRunsTheJobWithItsParamete
 
 TEST_F(ServerModuleTest, AModuleInNoFolderIsFetchedIntoTheServerPackageFolder) {
   Set("Software\\HNOV\\Tolvenor", "GoAhead", "1");
-  std::ifstream in(CompanionFile(), std::ios::binary);
-  const std::string module((std::istreambuf_iterator<char>(in)), {});
-  Write("c/FileServer/demosrv/pkg/gldp41s.dll.zip", ZipWriter().Add("GLDP41S.DLL", module).Bytes());
+  key.Sign(PublishModule());
   EXPECT_TRUE(Run());
   EXPECT_TRUE(fs::exists(bed.Root + "/c/Trevalo/Server/Work/S_PKG/GLDP41S.DLL"));
   EXPECT_FALSE(fs::exists(bed.Root + "/c/Trevalo/Server/C_PKG/GLDP41S.DLL"));
@@ -114,16 +125,32 @@ TEST_F(ServerModuleTest, AModuleInNoFolderIsFetchedIntoTheServerPackageFolder) {
 }
 
 TEST_F(ServerModuleTest, AFailedFetchAsksTheUserAndRunsNothing) {
+  const struct {
+    const char* Name;
+    std::function<void()> Publish;
+    const char* Reason;
+  } cases[] = {
+      {"not on the file server", [] {}, "the file server has no \\\\demosrv\\pkg\\gldp41s.dll.zip"},
+      // Signed, but not with the operator's key: never installed, never loaded.
+      {"signed with another key",
+       [this] { KvSigningKey(bed.Root + "/another").Sign(PublishModule()); },
+       "the signature of \\\\demosrv\\pkg\\gldp41s.dll.zip does not match"},
+  };
   Set("Software\\HNOV\\Tolvenor", "GoAhead", "1");
-  Desktop().Press(KvResponderMatch{"MessageDlg", "", "", ""}, "Abort");
-  EXPECT_FALSE(Run());
-  ASSERT_EQ(Desktop().Records().size(), 1u);
-  EXPECT_EQ(Desktop().Records()[0].Text,
-            "DownLoad new file[C:\\Trevalo\\Server\\Work\\S_PKG\\GLDP41S.DLL] failed. "
-            "the file server has no \\\\demosrv\\pkg\\gldp41s.dll.zip");
-  EXPECT_TRUE(Executed().empty());
-  // The upgrader's error text is its own: the form records nothing.
-  EXPECT_EQ(form->MessageTexts, "");
+  Desktop().Press(KvResponderMatch{"MessageDlg", "", "", ""}, "Abort", -1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Desktop().ClearRecords();
+    c.Publish();
+    EXPECT_FALSE(Run());
+    ASSERT_EQ(Desktop().Records().size(), 1u);
+    EXPECT_EQ(Desktop().Records()[0].Text,
+              std::string("DownLoad new file[C:\\Trevalo\\Server\\Work\\S_PKG\\GLDP41S.DLL] failed. ") + c.Reason);
+    EXPECT_FALSE(fs::exists(bed.Root + "/c/Trevalo/Server/Work/S_PKG/GLDP41S.DLL"));
+    EXPECT_TRUE(Executed().empty());
+    // The upgrader's error text is its own: the form records nothing.
+    EXPECT_EQ(form->MessageTexts, "");
+  }
 }
 
 TEST_F(ServerModuleTest, TheModulesResultTextEndsInMessageTexts) {

@@ -1,6 +1,7 @@
-// The module upgrader against the real KVDownLoad.dll and a file server folder: the switch,
-// the descriptor, fetching and unpacking a newer file, the Abort/Retry loop, and archives
-// that try to write outside the folder.
+// The module upgrader against the real KVDownLoad.dll and a file server folder whose files the
+// operator signed: the switch, the descriptor, fetching and unpacking a newer file, the
+// Abort/Retry loop, files refused for their signatures, and archives that try to write
+// outside the folder.
 #include "support/KVDownLoadNewFileU.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "os/TempInstall.h"
@@ -15,6 +17,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/dialogs.h"
+#include "support/KvSigningKey.h"
 #include "support/LibStrsFields.h"
 #include "support/ZipWriter.h"
 
@@ -26,6 +29,7 @@ const char* const kStamp = "20261201120000";
 // Where the server keeps the module's archive: the remote name in lower case, below the
 // file server's folder.
 const char* const kServerArchive = "c/FileServer/demosrv/trevalo/s_pkg/gldp41s.dll.zip";
+const char* const kDownloadKey = "Software\\HNOV\\KVDownLoad";
 
 class Upgrader : public ::testing::Test {
  protected:
@@ -34,14 +38,17 @@ class Upgrader : public ::testing::Test {
     Inst.Config.LibraryFolders = {std::string(KV_TEST_BINARY_DIR) + "/out/bin"};
     Inst.Apply();
     Switch("1");
-    Inst.SetMachineString("Software\\HNOV\\KVDownLoad", "FileServer", "C:\\FileServer");
-    Inst.SetMachineString("Software\\HNOV\\KVDownLoad", "CallRecord", "C:\\calls.txt");
+    Inst.SetMachineString(kDownloadKey, "FileServer", "C:\\FileServer");
+    Inst.SetMachineString(kDownloadKey, "CallRecord", "C:\\calls.txt");
+    Inst.SetMachineString(kDownloadKey, "PublicKey", Key.PublicKey());
     Inst.Write("c/Server/S_PKG/other.txt", "kept");
   }
   void TearDown() override { Desktop().Reset(); }
 
   void Switch(const std::string& value) const { Inst.SetMachineString("Software\\HNOV\\Tolvenor", "GoAhead", value); }
-  void Publish(const ZipWriter& zip) const { Inst.Write(kServerArchive, zip.Bytes()); }
+  // The operator puts a file on the server and signs it.
+  void Publish(const std::string& bytes) const { Key.Sign(Inst.Write(kServerArchive, bytes)); }
+  void Publish(const ZipWriter& zip) const { Publish(zip.Bytes()); }
   void PublishModule(const std::string& content) const { Publish(ZipWriter().Add("GLDP41S.DLL", content)); }
 
   // The calls the library recorded, one line each.
@@ -61,6 +68,7 @@ class Upgrader : public ::testing::Test {
   }
 
   TempInstall Inst;
+  KvSigningKey Key{Inst.Root + "/operator"};
 };
 
 TEST_F(Upgrader, TheSwitchIsOnOnlyForOneWithBlanksAround) {
@@ -148,6 +156,77 @@ TEST_F(Upgrader, ANewerFileIsFetchedInLowerCaseAndUnpackedOverTheLocalFolder) {
   PublishModule("newer module");
   EXPECT_TRUE(Download("2026-12-02 08:00:00", false, error));
   EXPECT_EQ(Inst.Read("c/Server/S_PKG/GLDP41S.DLL"), "newer module");
+}
+
+TEST_F(Upgrader, AFileWithoutTheOperatorsGoodSignatureIsRefusedAndNothingChanges) {
+  const std::string remote = "\\\\demosrv\\trevalo\\s_pkg\\gldp41s.dll.zip";
+  const std::string server = Inst.Root + "/" + kServerArchive;
+  const KvSigningKey other(Inst.Root + "/another");
+  const struct {
+    const char* Name;
+    std::function<void()> Prepare;
+    std::string Reason;
+  } cases[] = {
+      {"unsigned", [&] { std::filesystem::remove(server + ".sig"); }, "the file server has no signature of " + remote},
+      {"tampered after signing",
+       [&] { Inst.Write(kServerArchive, ZipWriter().Add("GLDP41S.DLL", "evil module").Bytes()); },
+       "the signature of " + remote + " does not match"},
+      {"signed with another key", [&] { other.Sign(server); }, "the signature of " + remote + " does not match"},
+      {"truncated signature",
+       [&] { Inst.Write(std::string(kServerArchive) + ".sig", Inst.Read(std::string(kServerArchive) + ".sig").substr(0, 40)); },
+       "the signature of " + remote + " is malformed"},
+      {"no signature text", [&] { Inst.Write(std::string(kServerArchive) + ".sig", "not a signature\n"); },
+       "the signature of " + remote + " is malformed"},
+      {"a folder for a signature",
+       [&] {
+         std::filesystem::remove(server + ".sig");
+         std::filesystem::create_directory(server + ".sig");
+       },
+       "the file server has no signature of " + remote},
+      {"no key configured", [&] { Inst.SetMachineString(kDownloadKey, "PublicKey", ""); },
+       "no public key is configured to check " + remote},
+      {"a key that is none", [&] { Inst.SetMachineString(kDownloadKey, "PublicKey", "c2hvcnQ="); },
+       "the configured public key is malformed; cannot check " + remote},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Inst.Write("c/Server/S_PKG/GLDP41S.DLL", "old module");
+    std::filesystem::remove_all(server + ".sig");
+    Inst.SetMachineString(kDownloadKey, "PublicKey", Key.PublicKey());
+    PublishModule("new module");
+    c.Prepare();
+    const std::size_t before = UpgraderLog().size();
+    AnsiString error;
+    EXPECT_FALSE(Download("29991231000000", false, error));
+    const std::string expected = std::string("DownLoad new file[") + kModule + "] failed. " + c.Reason;
+    EXPECT_EQ(error, expected);
+    // Logged with the file's name; the local file, the temporary folder and the work folder
+    // are as they were.
+    EXPECT_NE(UpgraderLog().substr(before).find(expected), std::string::npos);
+    EXPECT_EQ(Inst.Read("c/Server/S_PKG/GLDP41S.DLL"), "old module");
+    EXPECT_TRUE(std::filesystem::is_empty(Inst.Temp));
+    EXPECT_EQ(Calls("KVDownLoadFileEx").back(), "KVDownLoadFileEx\tHNOV\t60\t" + remote + "\t" + GetLongTempPath() +
+                                                    "GLDP41S.DLL.zip\t" + c.Reason);
+  }
+  EXPECT_TRUE(Calls("UnZipFilesOrDir").empty());
+}
+
+TEST_F(Upgrader, AfterARefusedSignatureRetryFetchesTheFileOnceTheOperatorSignsIt) {
+  Inst.Write("c/Server/S_PKG/GLDP41S.DLL", "old module");
+  Inst.Write(kServerArchive, ZipWriter().Add("GLDP41S.DLL", "new module").Bytes());
+  int shown = 0;
+  Desktop().AddResponder(KvResponderMatch{"MessageDlg", "", "", ""}, [&](TCustomForm& form, KvDesktopRecord&) {
+    if (++shown == 2) Key.Sign(Inst.Root + "/" + kServerArchive);
+    PressButton(form, "Retry");
+  }, -1);
+  AnsiString error;
+  EXPECT_TRUE(Download("29991231000000", true, error)) << error;
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(Desktop().Records().at(0).Text, std::string("DownLoad new file[") + kModule +
+                                                "] failed. the file server has no signature of "
+                                                "\\\\demosrv\\trevalo\\s_pkg\\gldp41s.dll.zip");
+  EXPECT_EQ(Inst.Read("c/Server/S_PKG/GLDP41S.DLL"), "new module");
+  EXPECT_EQ(Calls("KVDownLoadFileEx").size(), 3u);
 }
 
 TEST_F(Upgrader, WhatFailsBeforeAnyDownloadIsReturnedAndLoggedWithoutADialog) {
@@ -256,7 +335,7 @@ TEST_F(Upgrader, AnArchiveThatWouldWriteOutsideTheFolderOrIsDamagedChangesNothin
     EXPECT_EQ(files, 2);
   }
   // What is not an archive at all.
-  Inst.Write(kServerArchive, "not a zip archive");
+  Publish("not a zip archive");
   AnsiString error;
   EXPECT_FALSE(Download("29991231000000", false, error));
   EXPECT_EQ(error.rfind(std::string("Unzip new file[") + kModule + "] failed. cannot open the archive ", 0), 0u) << error;

@@ -2,14 +2,13 @@
 // HTTP from a small responder the test runs), and the repair of reply headers.
 #include "support/WebServiceU.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <thread>
 
+#include "common/KvLoopback.h"
 #include "os/TempInstall.h"
 #include "platform/os/environment.h"
 #include "platform/rtl/codepage.h"
@@ -140,15 +139,7 @@ TEST_F(WebServiceCall, ALastCommandLineParameterTPausesForTheDeveloper) {
 class KvHttpResponder {
  public:
   explicit KvHttpResponder(std::string reply) : FReply(std::move(reply)) {
-    FSocket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(FSocket, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(FSocket, 1);
-    socklen_t len = sizeof addr;
-    ::getsockname(FSocket, reinterpret_cast<sockaddr*>(&addr), &len);
-    Port = ntohs(addr.sin_port);
+    FSocket = KvListenOnLoopback(Port, 1);
     FThread = std::thread([this] { Serve(); });
   }
   ~KvHttpResponder() {

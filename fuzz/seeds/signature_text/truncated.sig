@@ -1,0 +1,1 @@
+WDMl3qoSpes11KLZT8o1qQsCnspQLwoA0BZaAOUM

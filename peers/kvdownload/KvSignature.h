@@ -1,0 +1,50 @@
+// The download library's signatures: every file the file server offers carries a detached
+// Ed25519 signature in a file of the same name with ".sig" added ("gldp41s.dll.zip.sig"),
+// and a file is delivered only when that signature verifies against the public key of the
+// library's settings. The operator's tool kvsign makes the key pair and the signatures.
+//
+// Texts (one line each, blanks and line ends around and inside the text are ignored):
+//   public key   the base64 text (standard alphabet, with padding) of the 32-byte key
+//   secret key   the base64 text of the 64-byte secret key (kept by the operator only)
+//   signature    the base64 text of the 64-byte signature of the file's whole content
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kvdl {
+
+inline constexpr std::size_t PublicKeyBytes = 32;
+inline constexpr std::size_t SecretKeyBytes = 64;
+inline constexpr std::size_t SignatureBytes = 64;
+// A signature, key or secret key text longer than this is not one.
+inline constexpr std::size_t MaxSignatureTextLength = 4096;
+
+// The bytes of a key or signature text of exactly Bytes bytes; none when the text is
+// malformed (not base64, too short, too long).
+std::optional<std::string> ReadKeyText(std::string_view text, std::size_t bytes);
+
+// The base64 text of bytes (a key or a signature), without a line end.
+std::string KeyText(std::string_view bytes);
+
+// What checking a file's signature found.
+enum class KvSignatureCheck {
+  Good,       // the signature is the public key's signature of the content
+  Malformed,  // the signature text is not a signature
+  BadKey,     // the public key text is not a key
+  Mismatch,   // another key's signature, or content altered since it was signed
+};
+
+KvSignatureCheck CheckSignature(std::string_view content, std::string_view signatureText,
+                                std::string_view publicKeyText);
+
+// A new key pair as texts; false when the random source fails.
+bool NewKeyPair(std::string& publicKeyText, std::string& secretKeyText);
+
+// The signature text of Content under the secret key text; none when that text is no
+// secret key.
+std::optional<std::string> Sign(std::string_view content, std::string_view secretKeyText);
+
+}  // namespace kvdl
