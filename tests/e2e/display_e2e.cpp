@@ -184,6 +184,23 @@ class XView {
     return out;
   }
 
+  // Waits until one of the platform's windows has the keyboard: a window is mapped before
+  // the platform hears it is viewable and gives it the focus, and a key sent in between is
+  // lost. Answers the window that has it (XCB_NONE when none came in time); a window named
+  // in `other_than` (one closing) does not count.
+  xcb_window_t WaitForKeyboard(std::chrono::milliseconds timeout, xcb_window_t other_than = XCB_NONE) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    do {
+      xcb_get_input_focus_reply_t* f = xcb_get_input_focus_reply(FConnection, xcb_get_input_focus(FConnection), nullptr);
+      const xcb_window_t focus = f ? f->focus : XCB_NONE;
+      std::free(f);
+      const std::vector<xcb_window_t> ours = Windows();
+      if (focus != other_than && std::find(ours.begin(), ours.end(), focus) != ours.end()) return focus;
+      std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() < end);
+    return XCB_NONE;
+  }
+
   // The window's picture (24-bit true colour, as Xvfb has it).
   bool Picture(xcb_window_t w, TBitmap& into) {
     xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(FConnection, xcb_get_geometry(FConnection, w), nullptr);
@@ -401,6 +418,8 @@ TEST_F(DisplayTest, AMessageBoxOnTheDisplayIsAnsweredByThePersonNotByItsDefault)
   EXPECT_EQ(host.Wait(0ms), -1) << ReadText(output);
   EXPECT_EQ(ReadText(output).find("box error"), std::string::npos) << ReadText(output);
   // The person presses Enter on its default button.
+  const xcb_window_t boxWindow = x.WaitForKeyboard(60s);
+  ASSERT_NE(boxWindow, XCB_NONE) << ReadText(output);
   Child key({"xdotool", "key", "Return"}, {{"DISPLAY", xvfb.Name()}}, FDir / "xdotool.out");
   EXPECT_EQ(key.Wait(30s), 0);
   // The 9.0 start goes on and the window closes itself. The 7.0 build's start ends at the
@@ -411,6 +430,7 @@ TEST_F(DisplayTest, AMessageBoxOnTheDisplayIsAnsweredByThePersonNotByItsDefault)
     while (ReadText(output).find("box error") == std::string::npos && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(50ms);
     EXPECT_NE(ReadText(output).find("Initialize -> -1"), std::string::npos) << ReadText(output);
+    ASSERT_NE(x.WaitForKeyboard(60s, boxWindow), XCB_NONE) << ReadText(output);
     Child esc({"xdotool", "key", "Escape"}, {{"DISPLAY", xvfb.Name()}}, FDir / "xdotool-esc.out");
     EXPECT_EQ(esc.Wait(30s), 0);
   }
