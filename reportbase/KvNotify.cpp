@@ -1,6 +1,7 @@
 // KvNotify: the recipient list, the portal's request and reply, and the recipient editor.
 #include "reportbase/KvNotify.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "controls/Aligrid.h"
