@@ -19,7 +19,8 @@
 #    as an error (-Werror=undef), KV_BUILD can never be read where it does not exist.
 set(KV_MODULE_DIRS support controls framework reportbase report)
 set(KV_BUILDS 90 70)
-set(KV_ABSENT_70 support/DBFieldClasses support/LibXml support/WebServiceU controls/KvtEdit reportbase/WebReport)
+set(KV_ABSENT_70 support/DBFieldClasses support/LibXml support/WebServiceU controls/KvtEdit reportbase/WebReport
+  reportbase/KvNotify reportbase/KVDialogCF reportbase/PortalUser)
 set(KV_VARIANTS_70 ${PROJECT_SOURCE_DIR}/build70)
 
 kv_require_dirs("the module" ${KV_VARIANTS_70})

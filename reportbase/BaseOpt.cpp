@@ -1,6 +1,8 @@
 // BaseOpt: the options form.
 #include "reportbase/BaseOpt.h"
 
+#include "KvBuild.h"
+
 #include "platform/classes/typinfo.h"
 #include "platform/com/comobj.h"
 #include "platform/data/sconnect.h"
@@ -23,6 +25,9 @@
 #include "controls/KvRadioGroup.h"
 #include "controls/SelectPnl.h"
 #include "framework/GeneConditionCF.h"
+#if KV_BUILD == 90
+#include "reportbase/KvNotify.h"
+#endif
 
 KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmBaseOpt) {
   r.Method("FormCreate", &TfrmBaseOpt::FormCreate);
@@ -40,8 +45,15 @@ KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmBaseOpt) {
   r.Method("edDateExit", &TfrmBaseOpt::edDateExit);
   r.Method("btnPeriodClick", &TfrmBaseOpt::btnPeriodClick);
   r.Method("tsPeriodOptionShow", &TfrmBaseOpt::tsPeriodOptionShow);
+#if KV_BUILD == 90
   r.Method("chkNotifyClick", &TfrmBaseOpt::chkNotifyClick);
   r.Method("btnNotifyClick", &TfrmBaseOpt::btnNotifyClick);
+#else
+  // The 7.0 build has no completion notification; while it still reads the shared options
+  // description, which names the two handlers, they only enable the button.
+  r.Method("chkNotifyClick", &TfrmBaseOpt::chkNotifyClick);
+  r.Method("btnNotifyClick", &TfrmBaseOpt::btnNotifyClick);
+#endif
 }
 
 TfrmBaseOpt::TfrmBaseOpt(TComponent* AOwner) : TfrmBaseGene(AOwner) {}
@@ -341,13 +353,42 @@ bool TfrmBaseOpt::BuildPeriodDefinition() { return false; }
 void TfrmBaseOpt::StoreDynamicField() {}
 
 // ---------------------------------------------------------------------------------------
-// Completion notification: the switch enables the choice of recipients.
+// Completion notification: the switch enables the choice of recipients, which the
+// recipient editor makes; the kind of recipients follows the suite's portal settings.
 
+#if KV_BUILD == 90
+void TfrmBaseOpt::chkNotifyClick(TObject* /*Sender*/) {
+  if (!chkNotify) return;
+  if (btnNotify) btnNotify->SetEnabled(chkNotify->Checked());
+  // The first check starts the list with the user; a list already there is kept.
+  if (chkNotify->Checked() && NotifyXml.empty()) NotifyXml = DefaultRecipientsXml(UserId);
+}
+
+void TfrmBaseOpt::btnNotifyClick(TObject* /*Sender*/) {
+  // A setting the counter cannot read leaves the field as it was.
+  auto setting = [this](const char* Sql, AnsiString& Field) {
+    Variant answer;
+    try {
+      CallCounter("SimpleSQL", VarArrayOf({AnsiString(Sql), AnsiString("MA003")}), answer);
+    } catch (const Exception&) {
+      return;
+    }
+    const Variant value = KvArrayElement(KvArrayElement(answer, 0), 0);
+    if (!VarIsEmpty(value)) Field = VarToStr(value);
+  };
+  setting("SELECT MA003 FROM KVTINTMA WHERE MA001='StartupPortal' ", StartupPortal);
+  setting("SELECT MA003 FROM KVTINTMA WHERE MA001='Portal WS' ", PortalWsUrl);
+  AnsiString result;
+  EditNotifyRecipients(this, NotifyXml, StartupPortal, PortalWsUrl, result);
+  NotifyXml = result;
+}
+#else
 void TfrmBaseOpt::chkNotifyClick(TObject* /*Sender*/) {
   if (chkNotify && btnNotify) btnNotify->SetEnabled(chkNotify->Checked());
 }
 
 void TfrmBaseOpt::btnNotifyClick(TObject* /*Sender*/) {}
+#endif
 
 // ---------------------------------------------------------------------------------------
 // The request's environment: elements 10 to 12

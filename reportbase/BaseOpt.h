@@ -73,6 +73,10 @@ class KV_API TfrmBaseOpt : public TfrmBaseGene {
   AnsiString FirstRunDate;
   bool CloseAfterOk = true;
   AnsiString NotifyXml;
+  // The suite's portal settings as the last choice of recipients read them: "Y" when the
+  // recipients are portal users, and the portal web service's address.
+  AnsiString StartupPortal;
+  AnsiString PortalWsUrl;
   // The glyph btnOk shows: btnOK02's (close after OK) or btnOK01's (stay open). btnOk is
   // the base form's plain button, so the choice is kept here and its picture drawn from it.
   TBitBtn* OkGlyphSource = nullptr;

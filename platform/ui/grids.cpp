@@ -239,19 +239,17 @@ void TCustomGrid::SetRowCount(Integer value) {
 
 void TCustomGrid::SetFixedCols(Integer value) {
   if (value < 0 || value >= ColCount()) throw EInvalidGridOperation("Fixed column count must be less than column count");
+  // As the class library does: a new count of fixed columns puts the current cell and the
+  // view at the first column that is not fixed.
+  if (FFixedCols != value) FCurrent.X = FAnchor.X = FTopLeft.X = value;
   FFixedCols = value;
-  if (FCurrent.X < value) FCurrent.X = value;
-  if (FAnchor.X < value) FAnchor.X = value;
-  if (FTopLeft.X < value) FTopLeft.X = value;
   Invalidate();
 }
 
 void TCustomGrid::SetFixedRows(Integer value) {
   if (value < 0 || value >= RowCount()) throw EInvalidGridOperation("Fixed row count must be less than row count");
+  if (FFixedRows != value) FCurrent.Y = FAnchor.Y = FTopLeft.Y = value;
   FFixedRows = value;
-  if (FCurrent.Y < value) FCurrent.Y = value;
-  if (FAnchor.Y < value) FAnchor.Y = value;
-  if (FTopLeft.Y < value) FTopLeft.Y = value;
   Invalidate();
 }
 

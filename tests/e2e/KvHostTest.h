@@ -42,6 +42,20 @@ inline std::string Slurp(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Runs a command line: its output, and its exit code (-1 when it did not exit).
+inline std::string CommandOutput(const std::string& cmd, int* exitCode = nullptr) {
+  std::string out;
+  if (exitCode) *exitCode = -1;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  std::size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  const int status = pclose(p);
+  if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return out;
+}
+
 struct HostRun {
   int exitCode = -1;
   std::string transcript;
@@ -89,13 +103,7 @@ class HostTest : public ::testing::Test {
     fs::remove(dir_ / "suite.db");
     const std::string cmd = "'" + BinaryDir() + "/out/bin/kvsuitedb' '" + (dir_ / "seed.txt").string() + "' '" +
                             (dir_ / "suite.db").string() + "' 2>&1";
-    std::string made;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-      char buf[4096];
-      std::size_t n;
-      while ((n = fread(buf, 1, sizeof buf, p)) > 0) made.append(buf, n);
-      pclose(p);
-    }
+    const std::string made = CommandOutput(cmd);
     ASSERT_TRUE(fs::exists(dir_ / "suite.db")) << made;
     setenv("KV_SUITE_DB", (dir_ / "suite.db").c_str(), 1);
   }
@@ -110,14 +118,15 @@ class HostTest : public ::testing::Test {
                             BinaryDir() + "/out/bin/kvhost' " + options + " '" + library +
                             "' '" + file.string() + "' 2>&1";
     HostRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.transcript.append(buf, n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.transcript = CommandOutput(cmd, &r.exitCode);
     return r;
+  }
+
+  // A job's request as the application server of this machine stored it, element by
+  // element (kvappserver --show); the server's own words when it has no such job.
+  std::string StoredJob(const std::string& job) const {
+    return CommandOutput("'" + BinaryDir() + "/out/bin/kvappserver' --db '" + (dir_ / "appserver.db").string() +
+                         "' --show " + job + " 2>&1");
   }
 
   fs::path dir_;

@@ -244,3 +244,26 @@ TEST_F(GridTest, ColumnWidthsAndRowHeightsAreStoredWhenTheyDifferFromTheDefault)
 }
 
 }  // namespace
+
+namespace {
+
+// A grid described with no fixed column starts at its first column, as the class library's
+// does: a new count of fixed columns or rows puts the current cell and the view at the first
+// cell that is not fixed.
+TEST_F(GridTest, ANewCountOfFixedColumnsOrRowsStartsAtTheFirstCellNotFixed) {
+  grid->SetCol(3);
+  grid->SetRow(5);
+  grid->SetFixedCols(0);
+  EXPECT_EQ(grid->Col(), 0);
+  EXPECT_EQ(grid->LeftCol(), 0);
+  EXPECT_EQ(grid->Row(), 5);
+  grid->SetFixedRows(2);
+  EXPECT_EQ(grid->Row(), 2);
+  EXPECT_EQ(grid->TopRow(), 2);
+  // The same count again moves nothing.
+  grid->SetCol(4);
+  grid->SetFixedCols(0);
+  EXPECT_EQ(grid->Col(), 4);
+}
+
+}  // namespace
