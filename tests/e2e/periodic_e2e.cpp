@@ -186,6 +186,15 @@ TEST_F(PeriodicJobTest, ARecordSentTwiceCarriesTheOptionIndexOnce) {
 // ---------------------------------------------------------------------------------------
 // What is refused
 
+TEST_F(PeriodicJobTest, WithARequiredConditionEmptyThePeriodicToggleStaysUp) {
+  EXPECT_PASSES(Run("controller\ninit\nexpect rc 0\nshow\npump\n"
+                    "click btnPeriod\n"
+                    "expect box 000037\n"
+                    "expect control btnPeriod Down false\n"
+                    "expect control tsPeriodOption TabVisible false\n"
+                    "closeform\ndestroy\n"));
+}
+
 TEST_F(PeriodicJobTest, AnEndDateBeforeTheStartIsRefusedAsItIsLeft) {
   EXPECT_PASSES(Run(PeriodicFrom("20240310") +
                     "type meEndDate \"20240309\"\nkey Tab\n"
