@@ -610,7 +610,7 @@ inherited frmBaseOpt: TfrmBaseOpt
       object gbDynamicFields: TGroupBox
         Left = 8
         Top = 222
-        Width = 420
+        Width = 432
         Height = 96
         Caption = '变动字段'
         TabOrder = 4
@@ -633,7 +633,7 @@ inherited frmBaseOpt: TfrmBaseOpt
         object pnSp: TPanel
           Left = 4
           Top = 42
-          Width = 408
+          Width = 420
           Height = 48
           BevelOuter = bvNone
           TabOrder = 1
@@ -647,14 +647,14 @@ inherited frmBaseOpt: TfrmBaseOpt
             OnClick = spChangeDate_BClick
           end
           object lblPeriod17: TLabel
-            Left = 112
+            Left = 118
             Top = 4
-            Width = 66
+            Width = 72
             Height = 13
             Caption = '=预定运行日'
           end
           object seDay_B1: TSpinEdit
-            Left = 180
+            Left = 192
             Top = 0
             Width = 42
             Height = 21
@@ -669,7 +669,7 @@ inherited frmBaseOpt: TfrmBaseOpt
             OnExit = seDay_B1Exit
           end
           object cboDay_B1: TComboBox
-            Left = 224
+            Left = 236
             Top = 0
             Width = 42
             Height = 21
@@ -683,7 +683,7 @@ inherited frmBaseOpt: TfrmBaseOpt
               '月')
           end
           object cboDay_B2: TComboBox
-            Left = 268
+            Left = 280
             Top = 0
             Width = 76
             Height = 21
@@ -698,7 +698,7 @@ inherited frmBaseOpt: TfrmBaseOpt
               '最后一天')
           end
           object seDay_B2: TSpinEdit
-            Left = 346
+            Left = 358
             Top = 0
             Width = 46
             Height = 21
@@ -713,7 +713,7 @@ inherited frmBaseOpt: TfrmBaseOpt
             OnExit = seDay_B1Exit
           end
           object lblPeriod18: TLabel
-            Left = 394
+            Left = 406
             Top = 4
             Width = 12
             Height = 13
@@ -729,14 +729,14 @@ inherited frmBaseOpt: TfrmBaseOpt
             OnClick = spChangeDate_EClick
           end
           object lblPeriod19: TLabel
-            Left = 112
+            Left = 118
             Top = 28
-            Width = 66
+            Width = 72
             Height = 13
             Caption = '=预定运行日'
           end
           object seDay_E1: TSpinEdit
-            Left = 180
+            Left = 192
             Top = 24
             Width = 42
             Height = 21
@@ -751,7 +751,7 @@ inherited frmBaseOpt: TfrmBaseOpt
             OnExit = seDay_B1Exit
           end
           object cboDay_E1: TComboBox
-            Left = 224
+            Left = 236
             Top = 24
             Width = 42
             Height = 21
@@ -765,7 +765,7 @@ inherited frmBaseOpt: TfrmBaseOpt
               '月')
           end
           object cboDay_E2: TComboBox
-            Left = 268
+            Left = 280
             Top = 24
             Width = 76
             Height = 21
@@ -780,7 +780,7 @@ inherited frmBaseOpt: TfrmBaseOpt
               '最后一天')
           end
           object seDay_E2: TSpinEdit
-            Left = 346
+            Left = 358
             Top = 24
             Width = 46
             Height = 21
@@ -795,7 +795,7 @@ inherited frmBaseOpt: TfrmBaseOpt
             OnExit = seDay_B1Exit
           end
           object lblPeriod20: TLabel
-            Left = 394
+            Left = 406
             Top = 28
             Width = 12
             Height = 13
@@ -805,7 +805,7 @@ inherited frmBaseOpt: TfrmBaseOpt
         object pnEdit: TPanel
           Left = 4
           Top = 42
-          Width = 408
+          Width = 420
           Height = 48
           BevelOuter = bvNone
           TabOrder = 2
@@ -820,14 +820,14 @@ inherited frmBaseOpt: TfrmBaseOpt
             OnClick = edChangeDateClick
           end
           object lblPeriod15: TLabel
-            Left = 112
+            Left = 118
             Top = 4
-            Width = 66
+            Width = 72
             Height = 13
             Caption = '=预定运行日'
           end
           object seDay1: TSpinEdit
-            Left = 180
+            Left = 192
             Top = 0
             Width = 42
             Height = 21
@@ -842,7 +842,7 @@ inherited frmBaseOpt: TfrmBaseOpt
             OnExit = seDay_B1Exit
           end
           object cboDay1: TComboBox
-            Left = 224
+            Left = 236
             Top = 0
             Width = 42
             Height = 21
@@ -856,7 +856,7 @@ inherited frmBaseOpt: TfrmBaseOpt
               '月')
           end
           object cboDay2: TComboBox
-            Left = 268
+            Left = 280
             Top = 0
             Width = 76
             Height = 21
@@ -871,7 +871,7 @@ inherited frmBaseOpt: TfrmBaseOpt
               '最后一天')
           end
           object seDay2: TSpinEdit
-            Left = 346
+            Left = 358
             Top = 0
             Width = 46
             Height = 21
@@ -886,7 +886,7 @@ inherited frmBaseOpt: TfrmBaseOpt
             OnExit = seDay_B1Exit
           end
           object lblPeriod16: TLabel
-            Left = 394
+            Left = 406
             Top = 4
             Width = 12
             Height = 13

@@ -544,7 +544,7 @@ inherited frmBaseOpt: TfrmBaseOpt
       object gbDynamicFields: TGroupBox
         Left = 8
         Top = 215
-        Width = 420
+        Width = 432
         Height = 96
         Caption = '变动字段'
         TabOrder = 4
@@ -567,7 +567,7 @@ inherited frmBaseOpt: TfrmBaseOpt
         object pnSp: TPanel
           Left = 4
           Top = 42
-          Width = 408
+          Width = 420
           Height = 48
           BevelOuter = bvNone
           TabOrder = 1
@@ -581,14 +581,14 @@ inherited frmBaseOpt: TfrmBaseOpt
             OnClick = spChangeDate_BClick
           end
           object lblPeriod17: TLabel
-            Left = 112
+            Left = 118
             Top = 4
-            Width = 66
+            Width = 72
             Height = 13
             Caption = '=预定运行日'
           end
           object seDay_B1: TSpinEdit
-            Left = 180
+            Left = 192
             Top = 0
             Width = 42
             Height = 21
@@ -603,7 +603,7 @@ inherited frmBaseOpt: TfrmBaseOpt
             OnExit = seDay_B1Exit
           end
           object cboDay_B1: TComboBox
-            Left = 224
+            Left = 236
             Top = 0
             Width = 42
             Height = 21
@@ -617,7 +617,7 @@ inherited frmBaseOpt: TfrmBaseOpt
               '月')
           end
           object cboDay_B2: TComboBox
-            Left = 268
+            Left = 280
             Top = 0
             Width = 76
             Height = 21
@@ -632,7 +632,7 @@ inherited frmBaseOpt: TfrmBaseOpt
               '最后一天')
           end
           object seDay_B2: TSpinEdit
-            Left = 346
+            Left = 358
             Top = 0
             Width = 46
             Height = 21
@@ -647,7 +647,7 @@ inherited frmBaseOpt: TfrmBaseOpt
             OnExit = seDay_B1Exit
           end
           object lblPeriod18: TLabel
-            Left = 394
+            Left = 406
             Top = 4
             Width = 12
             Height = 13
@@ -663,14 +663,14 @@ inherited frmBaseOpt: TfrmBaseOpt
             OnClick = spChangeDate_EClick
           end
           object lblPeriod19: TLabel
-            Left = 112
+            Left = 118
             Top = 28
-            Width = 66
+            Width = 72
             Height = 13
             Caption = '=预定运行日'
           end
           object seDay_E1: TSpinEdit
-            Left = 180
+            Left = 192
             Top = 24
             Width = 42
             Height = 21
@@ -685,7 +685,7 @@ inherited frmBaseOpt: TfrmBaseOpt
             OnExit = seDay_B1Exit
           end
           object cboDay_E1: TComboBox
-            Left = 224
+            Left = 236
             Top = 24
             Width = 42
             Height = 21
@@ -699,7 +699,7 @@ inherited frmBaseOpt: TfrmBaseOpt
               '月')
           end
           object cboDay_E2: TComboBox
-            Left = 268
+            Left = 280
             Top = 24
             Width = 76
             Height = 21
@@ -714,7 +714,7 @@ inherited frmBaseOpt: TfrmBaseOpt
               '最后一天')
           end
           object seDay_E2: TSpinEdit
-            Left = 346
+            Left = 358
             Top = 24
             Width = 46
             Height = 21
@@ -729,7 +729,7 @@ inherited frmBaseOpt: TfrmBaseOpt
             OnExit = seDay_B1Exit
           end
           object lblPeriod20: TLabel
-            Left = 394
+            Left = 406
             Top = 28
             Width = 12
             Height = 13
@@ -739,7 +739,7 @@ inherited frmBaseOpt: TfrmBaseOpt
         object pnEdit: TPanel
           Left = 4
           Top = 42
-          Width = 408
+          Width = 420
           Height = 48
           BevelOuter = bvNone
           TabOrder = 2
@@ -754,14 +754,14 @@ inherited frmBaseOpt: TfrmBaseOpt
             OnClick = edChangeDateClick
           end
           object lblPeriod15: TLabel
-            Left = 112
+            Left = 118
             Top = 4
-            Width = 66
+            Width = 72
             Height = 13
             Caption = '=预定运行日'
           end
           object seDay1: TSpinEdit
-            Left = 180
+            Left = 192
             Top = 0
             Width = 42
             Height = 21
@@ -776,7 +776,7 @@ inherited frmBaseOpt: TfrmBaseOpt
             OnExit = seDay_B1Exit
           end
           object cboDay1: TComboBox
-            Left = 224
+            Left = 236
             Top = 0
             Width = 42
             Height = 21
@@ -790,7 +790,7 @@ inherited frmBaseOpt: TfrmBaseOpt
               '月')
           end
           object cboDay2: TComboBox
-            Left = 268
+            Left = 280
             Top = 0
             Width = 76
             Height = 21
@@ -805,7 +805,7 @@ inherited frmBaseOpt: TfrmBaseOpt
               '最后一天')
           end
           object seDay2: TSpinEdit
-            Left = 346
+            Left = 358
             Top = 0
             Width = 46
             Height = 21
@@ -820,7 +820,7 @@ inherited frmBaseOpt: TfrmBaseOpt
             OnExit = seDay_B1Exit
           end
           object lblPeriod16: TLabel
-            Left = 394
+            Left = 406
             Top = 4
             Width = 12
             Height = 13
