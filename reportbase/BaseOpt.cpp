@@ -4,6 +4,8 @@
 #include "KvBuild.h"
 
 #include "platform/classes/typinfo.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/imglist.h"
 #include "platform/com/comobj.h"
 #include "platform/data/sconnect.h"
 #include "platform/os/environment.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/spin.h"
 #include "platform/ui/stdctrls.h"
 #include "support/LibStrsDates.h"
+#include "support/LibStrsSchedule.h"
 
 #include "controls/BtChkBox.h"
 #include "controls/F2Button.h"
@@ -54,6 +57,36 @@ KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmBaseOpt) {
   r.Method("chkNotifyClick", &TfrmBaseOpt::chkNotifyClick);
   r.Method("btnNotifyClick", &TfrmBaseOpt::btnNotifyClick);
 #endif
+  r.Method("pgOptionChange", &TfrmBaseOpt::pgOptionChange);
+  r.Method("rdoEverydayClick", &TfrmBaseOpt::rdoEverydayClick);
+  r.Method("rdoEveryWeekClick", &TfrmBaseOpt::rdoEveryWeekClick);
+  r.Method("rdoEveryMonthClick", &TfrmBaseOpt::rdoEveryMonthClick);
+  r.Method("rdomonth_1Click", &TfrmBaseOpt::rdomonth_1Click);
+  r.Method("rdomonth_2Click", &TfrmBaseOpt::rdomonth_2Click);
+  r.Method("rbEveryHourClick", &TfrmBaseOpt::rbEveryHourClick);
+  r.Method("rbCycleRang_1Click", &TfrmBaseOpt::rbCycleRang_1Click);
+  r.Method("rbCycleRang_2Click", &TfrmBaseOpt::rbCycleRang_2Click);
+  r.Method("rbCycleRang_3Click", &TfrmBaseOpt::rbCycleRang_3Click);
+  r.Method("meCycleRang_2Change", &TfrmBaseOpt::meCycleRang_2Change);
+  r.Method("meEndDateChange", &TfrmBaseOpt::meEndDateChange);
+  r.Method("meEndDateExit", &TfrmBaseOpt::meEndDateExit);
+  r.Method("sePeriodHourExit", &TfrmBaseOpt::sePeriodHourExit);
+  r.Method("meDayExit", &TfrmBaseOpt::meDayExit);
+  r.Method("meMonth_DExit", &TfrmBaseOpt::meMonth_DExit);
+  r.Method("edEveryHourExit", &TfrmBaseOpt::edEveryHourExit);
+  r.Method("edEveryHourKeyPress", &TfrmBaseOpt::edEveryHourKeyPress);
+  r.Method("cboconditionChange", &TfrmBaseOpt::cboconditionChange);
+  r.Method("spChangeDate_BClick", &TfrmBaseOpt::spChangeDate_BClick);
+  r.Method("spChangeDate_EClick", &TfrmBaseOpt::spChangeDate_EClick);
+  r.Method("edChangeDateClick", &TfrmBaseOpt::edChangeDateClick);
+  r.Method("cboDay_B2Change", &TfrmBaseOpt::cboDay_B2Change);
+  r.Method("cboDay_E2Change", &TfrmBaseOpt::cboDay_E2Change);
+  r.Method("cboDay2Change", &TfrmBaseOpt::cboDay2Change);
+  r.Method("seDay_B1Change", &TfrmBaseOpt::seDay_B1Change);
+  r.Method("seDay1Change", &TfrmBaseOpt::seDay1Change);
+  r.Method("seDay_B1Enter", &TfrmBaseOpt::seDay_B1Enter);
+  r.Method("seDay1Enter", &TfrmBaseOpt::seDay1Enter);
+  r.Method("seDay_B1Exit", &TfrmBaseOpt::seDay_B1Exit);
 }
 
 TfrmBaseOpt::TfrmBaseOpt(TComponent* AOwner) : TfrmBaseGene(AOwner) {}
@@ -95,6 +128,8 @@ void TfrmBaseOpt::BindOptionComponents() {
   BindComponent(chkNotify, "chkNotify");
   BindComponent(btnNotify, "btnNotify");
   BindComponent(grpAlarm, "grpAlarm");
+  BindComponent(chkAlarm, "chkAlarm");
+  BindComponent(chkKvPager, "chkKvPager");
   BindComponent(tsPeriodOption, "tsPeriodOption");
   BindComponent(btnPeriod, "btnPeriod");
   BindComponent(btnSpd, "btnSpd");
@@ -111,8 +146,9 @@ void TfrmBaseOpt::BindOptionComponents() {
 void TfrmBaseOpt::FormCreate(TObject* Sender) {
   TfrmBaseGene::FormCreate(Sender);
   BindOptionComponents();
+  BindPeriodComponents();
   // The default choice closes the form after a submission.
-  OkGlyphSource = btnOK02;
+  ShowOkChoice(miOKExit, btnOK02);
   if (edDate) edDate->SetText("");
   ServerSQLType = 0;
   CloseAfterOk = true;
@@ -155,7 +191,9 @@ bool TfrmBaseOpt::Initialize(Variant Params) {
       pgOption->Pages(pgOption->PageCount() - 1)->SetTabVisible(PeriodicJob());
     PeriodPagePending = true;
   }
+#if KV_BUILD == 90
   NotifyXml.clear();
+#endif
   return result;
 }
 
@@ -217,7 +255,11 @@ void TfrmBaseOpt::LayoutSystemOptions() {
   if (Height() < 275) SetHeight(275);
   ApplyPlacements({
       {edPrintDate, -1, -1, -1, -1, 0},
+#if KV_BUILD == 90
       {grpGenTime, 8, 41, 220, 115, 1},
+#else
+      {grpGenTime, 8, 35, 220, 115, 1},
+#endif
       {rdoRealTime, 5, 12, -1, -1, 0},
       {rdoQueue, 5, 28, -1, -1, 1},
       {rdoExceptTime, 5, 43, -1, -1, 2},
@@ -226,11 +268,21 @@ void TfrmBaseOpt::LayoutSystemOptions() {
       {edHour, 1, 27, -1, -1, 1},
       {edMin, 64, 27, -1, -1, 2},
       {edSec, 130, 27, -1, -1, 3},
+#if KV_BUILD == 90
       {lalHour, 36, 32},
       {lblMin, 100, 32},
       {lblSec, 165, 32},
       {chkNotify, 10, 162, -1, -1, 2},
       {btnNotify, UICodePage == "437" ? 160 : 108, 156},
+#else
+      // The alarm group in place of the notification.
+      {lalHour, 45, 32},
+      {lblMin, 110, 32},
+      {lblSec, 175, 32},
+      {grpAlarm, 8, 155, 140, 50, 2},
+      {chkAlarm, 8, 14, -1, -1, 0},
+      {chkKvPager, 8, 30, -1, -1, 1},
+#endif
   });
   // Switching the lookup button's automatic alignment off and on moves it beside its edit.
   if (btnDate) {
@@ -326,33 +378,6 @@ void TfrmBaseOpt::edDateExit(TObject* /*Sender*/) {}
 bool TfrmBaseOpt::PeriodicJob() const { return btnPeriod && btnPeriod->Down(); }
 
 // ---------------------------------------------------------------------------------------
-// The periodic toggle and page. The schedule itself (cycles, end conditions, the period
-// definition and the dynamic date fields) belongs to the periodic page's own work; here the
-// toggle shows its page and locks the generation time to a given time while it is down.
-
-void TfrmBaseOpt::btnPeriodClick(TObject* /*Sender*/) {
-  const bool down = PeriodicJob();
-  if (tsPeriodOption) tsPeriodOption->SetTabVisible(down);
-  if (down) {
-    InitPeriodTab();
-    if (rdoExceptTime && !rdoExceptTime->Checked()) rdoExceptTime->SetCheckedProp(true);
-    if (grpGenTime) grpGenTime->SetEnabled(false);
-  } else {
-    if (grpGenTime) grpGenTime->SetEnabled(true);
-    if (rdoQueue && !rdoQueue->Checked()) rdoQueue->SetCheckedProp(true);
-  }
-}
-
-void TfrmBaseOpt::tsPeriodOptionShow(TObject* /*Sender*/) {}
-
-void TfrmBaseOpt::InitPeriodTab() { PeriodPagePending = false; }
-
-// No recurring schedule can be defined yet: a periodic job has no run time.
-bool TfrmBaseOpt::BuildPeriodDefinition() { return false; }
-
-void TfrmBaseOpt::StoreDynamicField() {}
-
-// ---------------------------------------------------------------------------------------
 // Completion notification: the switch enables the choice of recipients, which the
 // recipient editor makes; the kind of recipients follows the suite's portal settings.
 
@@ -412,17 +437,32 @@ bool TfrmBaseOpt::GetEnvironment(Variant& Env, Integer Count) {
     bool ok = true;
     try {
       TDateTime runDate = 0;
+      bool hourly = false;
       if (PeriodicJob()) {
-        ok = BuildPeriodDefinition() && !FirstRunDate.empty();
-        if (ok) runDate = CompactToDate(FirstRunDate);
+        // The first run of the schedule, at the page's time of day. A definition that
+        // cannot be built (an hour count that is no number) has no run time.
+        ok = BuildPeriodDefinition();
+        hourly = ok && kHasHourlyCycle && PeriodDefinition.GetElement({0}).AsInteger() == 3;
+        if (hourly) {
+          // An hourly job first runs when it is submitted: its dates move from today.
+          FirstRunDate = FormatDateTime("yyyymmdd", Date());
+        } else if (ok) {
+          FirstRunDate = NextScheduleDate(NormalizeDate(meStartDate ? meStartDate->Text() : AnsiString()),
+                                          PeriodDefinition);
+          ok = !FirstRunDate.empty();
+        }
+        if (ok && !hourly) runDate = CompactToDate(FirstRunDate);
+        if (edHour && sePeriodHour) edHour->SetText(sePeriodHour->Text());
+        if (edMin && sePeriodMin) edMin->SetText(sePeriodMin->Text());
+        if (edSec) edSec->SetText("00");
       } else {
         AnsiString sep;
         GetDateSeparator(sep);
         runDate = ParseDateByStyle(edDate ? edDate->Text() : AnsiString(), GetDateType(), sep);
       }
       // A run date that cannot be read is refused, never taken as day 0.
-      if (ok && runDate == 0) ok = false;
-      if (ok) {
+      if (ok && !hourly && runDate == 0) ok = false;
+      if (ok && !hourly) {
         Integer h = 0, m = 0, s = 0;
         TDateTime time = 0;
         ok = TryStrToInt(Trim(edHour ? edHour->Text() : AnsiString("0")), h) &&
@@ -440,7 +480,13 @@ bool TfrmBaseOpt::GetEnvironment(Variant& Env, Integer Count) {
       result = false;
     }
   }
+#if KV_BUILD == 90
   Env.PutElement({12}, chkNotify && chkNotify->Checked() ? NotifyXml : AnsiString());
+#else
+  // The alarm kind, whatever the generation time: 1 none, 2 the message, 3 the pager, 4 both.
+  const bool message = chkAlarm && chkAlarm->Checked(), pager = chkKvPager && chkKvPager->Checked();
+  Env.PutElement({12}, 1 + (message ? 1 : 0) + (pager ? 2 : 0));
+#endif
   return result;
 }
 
@@ -494,14 +540,29 @@ void TfrmBaseOpt::btnSpdClick(TObject* /*Sender*/) {
   pmOKExit->Popup(p.X, p.Y);
 }
 
+// The glyph btnOk shows for the choice: in this build the picture of the item's own
+// image in ImageList1 (copied through a bitmap of its own), in the other the one of the
+// glyph-holding button.
+void TfrmBaseOpt::ShowOkChoice(TMenuItem* Item, TBitBtn* GlyphHolder) {
+  OkGlyphSource = GlyphHolder;
+#if KV_BUILD == 70
+  auto* ok = dynamic_cast<TBitBtn*>(btnOk);
+  if (!ok || !ImageList1 || !Item) return;
+  auto glyph = std::make_unique<TBitmap>();
+  if (ImageList1->GetBitmap(Item->ImageIndex(), glyph.get())) ok->SetGlyph(glyph.get());
+#else
+  (void)Item;
+#endif
+}
+
 void TfrmBaseOpt::miOKExitClick(TObject* /*Sender*/) {
-  OkGlyphSource = btnOK02;
+  ShowOkChoice(miOKExit, btnOK02);
   CloseAfterOk = true;
   if (btnOk) btnOk->Click();
 }
 
 void TfrmBaseOpt::miOKNoExitClick(TObject* /*Sender*/) {
-  OkGlyphSource = btnOK01;
+  ShowOkChoice(miOKNoExit, btnOK01);
   CloseAfterOk = false;
   if (btnOk) btnOk->Click();
 }

@@ -21,10 +21,20 @@
 
 class TBitBtn;
 class TBitCheckBox;
+class TComboBox;
+class TDBLabel;
 class TF2Button;
 class TGroupBox;
 class TKvRadioButton;
+class TKvSpinEdit;
 class TSpinEdit;
+
+// The every-N-hours cycle of the periodic page (the 7.0 build has none).
+#if KV_BUILD == 90
+inline constexpr bool kHasHourlyCycle = true;
+#else
+inline constexpr bool kHasHourlyCycle = false;
+#endif
 
 class KV_API TfrmBaseOpt : public TfrmBaseGene {
   KV_CLASS(TfrmBaseOpt, TfrmBaseGene)
@@ -50,7 +60,61 @@ class KV_API TfrmBaseOpt : public TfrmBaseGene {
   TBitCheckBox* chkNotify = nullptr;
   TF2Button* btnNotify = nullptr;
   TGroupBox* grpAlarm = nullptr;
+  TBitCheckBox* chkAlarm = nullptr;    // the alarm kinds of the 7.0 build
+  TBitCheckBox* chkKvPager = nullptr;
   TTabSheet* tsPeriodOption = nullptr;
+  // The periodic page: the run time of day, the cycle and the range.
+  TLabel* lblPeriod1 = nullptr;
+  TSpinEdit* sePeriodHour = nullptr;
+  TSpinEdit* sePeriodMin = nullptr;
+  TGroupBox* gbCycleStyle = nullptr;
+  TKvRadioButton* rdoEveryday = nullptr;
+  TKvRadioButton* rdoEveryWeek = nullptr;
+  TKvRadioButton* rdoEveryMonth = nullptr;
+  TKvRadioButton* rbEveryHour = nullptr;  // absent from the 7.0 build's form
+  TPanel* pnDay = nullptr;
+  TKvSpinEdit* meDay = nullptr;
+  TPanel* pnWeek = nullptr;
+  TKvSpinEdit* meWeek = nullptr;
+  TComboBox* cboDayofWeek = nullptr;
+  TPanel* pnMonth = nullptr;
+  TKvRadioButton* rdomonth_1 = nullptr;
+  TKvSpinEdit* meMonth_M1 = nullptr;
+  TKvSpinEdit* meMonth_D = nullptr;
+  TKvRadioButton* rdomonth_2 = nullptr;
+  TKvSpinEdit* meMonth_M2 = nullptr;
+  TComboBox* cbo1Month_M2 = nullptr;
+  TComboBox* cbo2Month_M2 = nullptr;
+  TPanel* pnEveryHour = nullptr;        // absent from the 7.0 build's form
+  TCustomEdit* edEveryHour = nullptr;   // absent from the 7.0 build's form
+  TGroupBox* gbCycleRang = nullptr;
+  TLabel* lblPeriod11 = nullptr;
+  TMaskEdit* meStartDate = nullptr;
+  TKvRadioButton* rbCycleRang_1 = nullptr;
+  TKvRadioButton* rbCycleRang_2 = nullptr;
+  TKvSpinEdit* meCycleRang_2 = nullptr;
+  TKvRadioButton* rbCycleRang_3 = nullptr;
+  TMaskEdit* meEndDate = nullptr;
+  // The dynamic date fields' editor.
+  TGroupBox* gbDynamicFields = nullptr;
+  TComboBox* cbocondition = nullptr;
+  TPanel* pnSp = nullptr;
+  TBitCheckBox* spChangeDate_B = nullptr;
+  TSpinEdit* seDay_B1 = nullptr;
+  TComboBox* cboDay_B1 = nullptr;
+  TComboBox* cboDay_B2 = nullptr;
+  TSpinEdit* seDay_B2 = nullptr;
+  TBitCheckBox* spChangeDate_E = nullptr;
+  TSpinEdit* seDay_E1 = nullptr;
+  TComboBox* cboDay_E1 = nullptr;
+  TComboBox* cboDay_E2 = nullptr;
+  TSpinEdit* seDay_E2 = nullptr;
+  TPanel* pnEdit = nullptr;
+  TBitCheckBox* edChangeDate = nullptr;
+  TSpinEdit* seDay1 = nullptr;
+  TComboBox* cboDay1 = nullptr;
+  TComboBox* cboDay2 = nullptr;
+  TSpinEdit* seDay2 = nullptr;
   TSpeedButton* btnPeriod = nullptr;
   TSpeedButton* btnSpd = nullptr;
   TBitBtn* btnOK01 = nullptr;  // holds the glyph of "stay open after OK"
@@ -86,7 +150,8 @@ class KV_API TfrmBaseOpt : public TfrmBaseGene {
   virtual void LoadUserRights();
   // Prepares the periodic page when btnPeriod goes down.
   virtual void InitPeriodTab();
-  // The period definition of the periodic page; False when it cannot be built.
+  // Rebuilds PeriodDefinition from the periodic page; False when it cannot be built (an
+  // hour count that is no number), the elements written before the failure kept.
   virtual bool BuildPeriodDefinition();
   // Writes the dynamic date-field editor back into its record.
   virtual void StoreDynamicField();
@@ -95,6 +160,9 @@ class KV_API TfrmBaseOpt : public TfrmBaseGene {
 
   // ---- Overrides ----
   void LayoutSystemOptions() override;
+  // A periodic job's request grows by the period information and the dynamic date fields,
+  // its date conditions moved to the first run.
+  bool BuildRequest() override;
   void InitProgramSettings() override;
   void SetRequiredFields(const AnsiString& Fields) override;
   bool Initialize(Variant Params) override;
@@ -108,6 +176,13 @@ class KV_API TfrmBaseOpt : public TfrmBaseGene {
   static void GetClientComputerName(AnsiString& Name);
   // True when the periodic toggle is down.
   bool PeriodicJob() const;
+  // The period information of a periodic job: ["Y", "HH:MM", the period definition, the
+  // range] (PeriodDefinition as last built).
+  Variant PeriodInformation();
+  // The dynamic date field records as sent: [count, record...], each record of a control
+  // among Captions (the request's option captions) followed by #3 and its option index.
+  // DynamicFields itself is not changed.
+  Variant DynamicFieldsToSend(const Variant& Captions) const;
 
   // ---- Handlers bound in the stored description ----
   void FormCreate(TObject* Sender);
@@ -126,6 +201,39 @@ class KV_API TfrmBaseOpt : public TfrmBaseGene {
   void edDateExit(TObject* Sender);
   void btnPeriodClick(TObject* Sender);
   void tsPeriodOptionShow(TObject* Sender);
+  // The page control's OnChange: with btnPeriod down, the system options show the first run.
+  void pgOptionChange(TObject* Sender);
+  // The periodic page.
+  void rdoEverydayClick(TObject* Sender);
+  void rdoEveryWeekClick(TObject* Sender);
+  void rdoEveryMonthClick(TObject* Sender);
+  void rdomonth_1Click(TObject* Sender);
+  void rdomonth_2Click(TObject* Sender);
+  void rbEveryHourClick(TObject* Sender);
+  void rbCycleRang_1Click(TObject* Sender);
+  void rbCycleRang_2Click(TObject* Sender);
+  void rbCycleRang_3Click(TObject* Sender);
+  void meCycleRang_2Change(TObject* Sender);
+  void meEndDateChange(TObject* Sender);
+  void meEndDateExit(TObject* Sender);
+  void sePeriodHourExit(TObject* Sender);
+  void meDayExit(TObject* Sender);
+  void meMonth_DExit(TObject* Sender);
+  void edEveryHourExit(TObject* Sender);
+  void edEveryHourKeyPress(TObject* Sender, char& Key);
+  // The dynamic date fields' editor.
+  void cboconditionChange(TObject* Sender);
+  void spChangeDate_BClick(TObject* Sender);
+  void spChangeDate_EClick(TObject* Sender);
+  void edChangeDateClick(TObject* Sender);
+  void cboDay_B2Change(TObject* Sender);
+  void cboDay_E2Change(TObject* Sender);
+  void cboDay2Change(TObject* Sender);
+  void seDay_B1Change(TObject* Sender);
+  void seDay1Change(TObject* Sender);
+  void seDay_B1Enter(TObject* Sender);
+  void seDay1Enter(TObject* Sender);
+  void seDay_B1Exit(TObject* Sender);
   void chkNotifyClick(TObject* Sender);
   void btnNotifyClick(TObject* Sender);
 
@@ -145,7 +253,37 @@ class KV_API TfrmBaseOpt : public TfrmBaseGene {
   void SetOwnRequiredFields(const AnsiString& Fields);
   // A failed run time: "E;000005" with the texts of messages I 000009 and I 000010.
   void ReportInvalidRunTime();
+  // btnOk shows the glyph of the OK choice of the menu item (GlyphHolder: its button).
+  void ShowOkChoice(TMenuItem* Item, TBitBtn* GlyphHolder);
+  // A periodic job whose conditions' dates cannot be moved to its first run.
+  void ReportUnmovedDates();
+
+  // SetOwnRequiredFields of the base, cycle, range and time shares joined.
+  void ApplyPeriodRequirements();
+  // The periodic page's start date as "YYYYMMDD" (its text when it cannot be read).
+  AnsiString PeriodStartDate();
+  // The date text of a compact date in the user's date style and separator.
+  AnsiString UserDateText(const AnsiString& CompactDate);
+  // Builds DynamicFields and the condition list from the report's date and year-month
+  // fields (Captions: the report's own option captions).
+  void BuildDynamicFields(const Variant& Captions);
+  // One row of the dynamic date fields' editor: its check box, count, unit, mode and days.
+  struct KvDateRow {
+    TBitCheckBox* Box;
+    TSpinEdit* Count;
+    TComboBox* Unit;
+    TComboBox* Mode;
+    TSpinEdit* Days;
+  };
+  KvDateRow BeginRow() const { return {spChangeDate_B, seDay_B1, cboDay_B1, cboDay_B2, seDay_B2}; }
+  KvDateRow EndRow() const { return {spChangeDate_E, seDay_E1, cboDay_E1, cboDay_E2, seDay_E2}; }
+  KvDateRow SingleRow() const { return {edChangeDate, seDay1, cboDay1, cboDay2, seDay2}; }
+  // The editor as a record of the shape, control name and date kind given.
+  AnsiString EditorRecord(bool Range, const AnsiString& Name, const AnsiString& DateKind) const;
+  // The record of the condition selected in cbocondition ("" when none).
+  AnsiString SelectedDynamicField() const;
 
  private:
   void BindOptionComponents();
+  void BindPeriodComponents();
 };

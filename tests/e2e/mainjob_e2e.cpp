@@ -26,16 +26,7 @@ const std::string kFill =
 const std::string kStart = "controller\ninit\nexpect rc 0\nshow\npump\n";
 
 // The output of a command line.
-std::string Output(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
+std::string Output(const std::string& cmd) { return CommandOutput(cmd + " 2>&1"); }
 
 
 class MainJobTest : public HostTest {
@@ -201,7 +192,6 @@ TEST_F(MainJobTest, TheStoredRequestHasEveryElementOfTheLayout) {
       "  [8] 'GLDP41S.Class1'  (wide text)\n",
       "  [9] 'R'  (wide text)\n",
       "  [10] 0  (integer)\n",
-      "  [12] ''  (wide text)\n",
       "  [13] 3  (integer)\n",
       "  [14] ''  (wide text)\n",
       "[1] option captions array 1..13\n",
@@ -238,6 +228,9 @@ TEST_F(MainJobTest, TheStoredRequestHasEveryElementOfTheLayout) {
       "  [13] '20240607'  (wide text)\n",
   };
   for (const char* line : kLines) EXPECT_NE(job.find(line), std::string::npos) << line << "\nin\n" << job;
+  // No notification: no recipients; the 7.0 build sends the alarm kind "no alarm" instead.
+  const char* const kNoNotification = HostModuleBuild() == "70" ? "  [12] 1  (integer)\n" : "  [12] ''  (wide text)\n";
+  EXPECT_NE(job.find(kNoNotification), std::string::npos) << job;
   EXPECT_NE(job.find("  [7] "), std::string::npos) << job;
   EXPECT_NE(job.find("  [11] "), std::string::npos) << job;
 }

@@ -96,6 +96,8 @@ std::string KvBaseGeneSeed() {
                           {"I", "000010"}, {"Q", "000020"}, {"R", "100235"}, {"R", "200235"}, {"W", "000004"}, {"W", "000014"}};
   for (const auto& m : ids) seed += std::string(m[0]) + "\t" + m[1] + "\tCHS\t1\t" + m[0] + m[1] + ":%s\n";
   for (const char* id : {"000002", "000003"}) seed += std::string("W\t") + id + "\tCHS\t3\tW" + id + ":%s/%s/%s\n";
+  // The end of a schedule before its start names both dates.
+  seed += "E\t100082\tCHS\t2\tE100082:%s/%s\n";
   for (const char* type : {"C", "D", "W", "E", "I", "Q", "R"})
     seed += std::string(type) + "\t000010\tCHS\t1\t" + type + "000010:%s\n";
   return seed;

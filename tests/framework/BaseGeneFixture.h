@@ -35,6 +35,17 @@
 // of kind 2, departments, footers and sign-ins, and the messages the form reports.
 std::string KvBaseGeneSeed();
 
+// A control of class T named Name on Parent, owned by Owner, at tab order Order: a
+// condition control of a test form.
+template <class T>
+T* KvAddControl(TComponent* Owner, TWinControl* Parent, const char* Name, int Order) {
+  auto* c = new T(Owner);
+  c->SetName(Name);
+  c->SetParent(Parent);
+  c->SetTabOrder(static_cast<TTabOrder>(Order));
+  return c;
+}
+
 // A report form of the base class, named as a form of program "GLDxxx" is, with a code
 // edit, a date edit, a memo and a check box on its first page.
 class TfrmGldFixture : public TfrmBaseGene {
@@ -57,11 +68,7 @@ class TfrmGldFixture : public TfrmBaseGene {
   void ConfigureConnection(TSocketConnection* c) override { c->SetServerName("TalvikS.dmTalvik"); }
   template <class T>
   T* Add(const char* name, int order) {
-    auto* c = new T(this);
-    c->SetName(name);
-    c->SetParent(tsOption1);
-    c->SetTabOrder(static_cast<TTabOrder>(order));
-    return c;
+    return KvAddControl<T>(this, tsOption1, name, order);
   }
 };
 
