@@ -51,11 +51,6 @@ KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmBaseOpt) {
 #if KV_BUILD == 90
   r.Method("chkNotifyClick", &TfrmBaseOpt::chkNotifyClick);
   r.Method("btnNotifyClick", &TfrmBaseOpt::btnNotifyClick);
-#else
-  // The 7.0 build has no completion notification; while it still reads the shared options
-  // description, which names the two handlers, they only enable the button.
-  r.Method("chkNotifyClick", &TfrmBaseOpt::chkNotifyClick);
-  r.Method("btnNotifyClick", &TfrmBaseOpt::btnNotifyClick);
 #endif
   r.Method("pgOptionChange", &TfrmBaseOpt::pgOptionChange);
   r.Method("rdoEverydayClick", &TfrmBaseOpt::rdoEverydayClick);
@@ -407,12 +402,6 @@ void TfrmBaseOpt::btnNotifyClick(TObject* /*Sender*/) {
   EditNotifyRecipients(this, NotifyXml, StartupPortal, PortalWsUrl, result);
   NotifyXml = result;
 }
-#else
-void TfrmBaseOpt::chkNotifyClick(TObject* /*Sender*/) {
-  if (chkNotify && btnNotify) btnNotify->SetEnabled(chkNotify->Checked());
-}
-
-void TfrmBaseOpt::btnNotifyClick(TObject* /*Sender*/) {}
 #endif
 
 // ---------------------------------------------------------------------------------------

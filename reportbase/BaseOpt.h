@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "KvBuild.h"
 #include "framework/BaseGene.h"
 
 class TBitBtn;
@@ -137,10 +138,12 @@ class KV_API TfrmBaseOpt : public TfrmBaseGene {
   AnsiString FirstRunDate;
   bool CloseAfterOk = true;
   AnsiString NotifyXml;
+#if KV_BUILD == 90
   // The suite's portal settings as the last choice of recipients read them: "Y" when the
   // recipients are portal users, and the portal web service's address.
   AnsiString StartupPortal;
   AnsiString PortalWsUrl;
+#endif
   // The glyph btnOk shows: btnOK02's (close after OK) or btnOK01's (stay open). btnOk is
   // the base form's plain button, so the choice is kept here and its picture drawn from it.
   TBitBtn* OkGlyphSource = nullptr;
@@ -234,8 +237,10 @@ class KV_API TfrmBaseOpt : public TfrmBaseGene {
   void seDay_B1Enter(TObject* Sender);
   void seDay1Enter(TObject* Sender);
   void seDay_B1Exit(TObject* Sender);
+#if KV_BUILD == 90
   void chkNotifyClick(TObject* Sender);
   void btnNotifyClick(TObject* Sender);
+#endif
 
  protected:
   // One control's place on the system-options page: -1 leaves a value as it is.
