@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/BenchMachine.h"
 #include "common/SystemObject.h"
 #include "controls/SelectPnl.h"
 #include "platform/com/comobj.h"
@@ -36,62 +37,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// A machine of the suite: the installation key, the server's ProgID, a client profile
-// naming the application server in process or the daemon started here.
-class BenchMachine {
- public:
-  explicit BenchMachine(bool daemon) {
-    std::string tmpl = (fs::temp_directory_path() / "kvbench-mainjob-XXXXXX").string();
-    FRoot = mkdtemp(tmpl.data());
-    fs::create_directories(FRoot + "/c/Trevalo/Client");
-    setenv("KV_REGISTRY", (FRoot + "/registry.txt").c_str(), 1);
-    setenv("KV_APPSERVER_DB", (FRoot + "/appserver.db").c_str(), 1);
-    std::ofstream(FRoot + "/registry.txt")
-        << "[HKEY_LOCAL_MACHINE\\Software\\KVT\\Trevalo]\nClientPath = sz:C:\\Trevalo\\Client\\\n"
-        << "[HKEY_CLASSES_ROOT\\TalvikS.dmTalvik\\InprocServer32]\n@ = sz:" << KV_BENCH_LIBRARY_DIR
-        << "/TalvikS.dll\nEntry = sz:KvCreateTalvikServer\n";
-    PlatformConfig config;
-    config.Drives['C'] = FRoot + "/c";
-    config.TempFolder = FRoot;
-    config.RegistryFile = FRoot + "/registry.txt";
-    config.LibraryFolders = {KV_BENCH_LIBRARY_DIR};
-    SetPlatformConfig(config);
-    std::string address = "127.0.0.1", port = "211";
-    if (daemon) {
-      const std::string portFile = FRoot + "/port";
-      FDaemon = fork();
-      if (FDaemon == 0) {
-        freopen("/dev/null", "w", stderr);
-        execl(KV_BENCH_DAEMON, "kvappserver", "--db", (FRoot + "/appserver.db").c_str(), "--port", "0",
-              "--port-file", portFile.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      for (int i = 0; i < 500 && port == "211"; ++i) {
-        std::ifstream in(portFile);
-        std::string p;
-        if (in >> p) port = p;
-        else std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-      address = "localhost";
-    }
-    std::ofstream(FRoot + "/c/Trevalo/Client/TrevaloC.ini")
-        << "[Server Information]\nComputerName=" << address << "\nServerPort=" << port << "\n";
-  }
-  ~BenchMachine() {
-    if (FDaemon > 0) {
-      kill(FDaemon, SIGTERM);
-      waitpid(FDaemon, nullptr, 0);
-    }
-    std::error_code ec;
-    fs::remove_all(FRoot, ec);
-  }
-  const std::string& Root() const { return FRoot; }
-
- private:
-  std::string FRoot;
-  pid_t FDaemon = -1;
-};
 
 // One insert of a job row in its own transaction, as the server's store makes it.
 class KvInsertBaseline {

@@ -4,6 +4,7 @@
 #include "framework/LibStartup.h"
 #include "platform/classes/typinfo.h"
 
+#include "platform/os/config.h"
 #include "platform/os/dynlib.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
@@ -15,12 +16,21 @@ KV_IMPLEMENT_CLASS_UNREGISTERED(TDLLRPCtrller) {}
 namespace {
 bool gInitialized = false;
 
-// The full path of this library's file, as the platform names it.
+// The full path of this library's file, as the platform names it. It is resolved once while
+// the library is loaded, not on every Initialize; again only when the platform configuration
+// is replaced, because its drive folders name the path.
 AnsiString OwnModuleFileName() {
-  char buffer[261] = {};
-  HMODULE self = GetModuleHandleOfAddress(reinterpret_cast<const void*>(&OwnModuleFileName));
-  GetModuleFileName(self, buffer, sizeof buffer);
-  return buffer;
+  static std::shared_ptr<const PlatformConfig> resolvedUnder;
+  static AnsiString name;
+  std::shared_ptr<const PlatformConfig> config = CurrentPlatformConfig();
+  if (name.empty() || resolvedUnder != config) {
+    char buffer[261] = {};
+    HMODULE self = GetModuleHandleOfAddress(reinterpret_cast<const void*>(&OwnModuleFileName));
+    GetModuleFileName(self, buffer, sizeof buffer);
+    name = buffer;
+    resolvedUnder = std::move(config);
+  }
+  return name;
 }
 }  // namespace
 

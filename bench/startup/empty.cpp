@@ -1,2 +1,8 @@
-// The baseline of the start-up benchmark: an empty C++ program.
-int main() { return 0; }
+// The baseline of the start-up benchmark: an empty C++ program (it only tells the benchmark
+// that main was reached).
+#include "bench/startup/reached.h"
+
+int main() {
+  KvTellMainReached();
+  return 0;
+}

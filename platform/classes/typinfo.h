@@ -67,6 +67,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/classes/kvfunction.h"
 #include "platform/classes/object.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/types.h"
@@ -353,24 +354,24 @@ struct KV_API TPropInfo {
   bool HasDefault = false;
   Int64 Default = 0;
   bool StoredConst = true;
-  std::function<bool(TObject*)> StoredFunc;
+  KvFunction<bool(TObject*)> StoredFunc;
   bool Writable = true;
 
   // The accessors of the property's kind (the others stay empty).
-  std::function<Int64(TObject*)> GetOrd;  // ordinal kinds, sets (bits) and tkInt64
-  std::function<void(TObject*, Int64)> SetOrd;
-  std::function<Extended(TObject*)> GetFloat;
-  std::function<void(TObject*, Extended)> SetFloat;
-  std::function<AnsiString(TObject*)> GetStr;
-  std::function<void(TObject*, const AnsiString&)> SetStr;
-  std::function<WideString(TObject*)> GetWStr;
-  std::function<void(TObject*, const WideString&)> SetWStr;
-  std::function<TObject*(TObject*)> GetObj;
-  std::function<void(TObject*, TObject*)> SetObj;
-  std::function<TMethod(TObject*)> GetMethod;
-  std::function<void(TObject*, const TMethod&)> SetMethod;
-  std::function<Variant(TObject*)> GetVar;
-  std::function<void(TObject*, const Variant&)> SetVar;
+  KvFunction<Int64(TObject*)> GetOrd;  // ordinal kinds, sets (bits) and tkInt64
+  KvFunction<void(TObject*, Int64)> SetOrd;
+  KvFunction<Extended(TObject*)> GetFloat;
+  KvFunction<void(TObject*, Extended)> SetFloat;
+  KvFunction<AnsiString(TObject*)> GetStr;
+  KvFunction<void(TObject*, const AnsiString&)> SetStr;
+  KvFunction<WideString(TObject*)> GetWStr;
+  KvFunction<void(TObject*, const WideString&)> SetWStr;
+  KvFunction<TObject*(TObject*)> GetObj;
+  KvFunction<void(TObject*, TObject*)> SetObj;
+  KvFunction<TMethod(TObject*)> GetMethod;
+  KvFunction<void(TObject*, const TMethod&)> SetMethod;
+  KvFunction<Variant(TObject*)> GetVar;
+  KvFunction<void(TObject*, const Variant&)> SetVar;
 
   TTypeKind Kind() const { return PropType ? PropType->Kind : tkUnknown; }
 };
@@ -403,9 +404,9 @@ class KvDispArgs;  // comobj.h: the arguments of one call
 struct KV_API TDispMemberInfo {
   AnsiString Name;
   TClass Owner = nullptr;  // the class that declares it
-  std::function<Variant(TObject*, KvDispArgs&)> Method;
-  std::function<Variant(TObject*, KvDispArgs&)> Getter;
-  std::function<void(TObject*, KvDispArgs&, const Variant&)> Setter;  // empty: read-only
+  KvFunction<Variant(TObject*, KvDispArgs&)> Method;
+  KvFunction<Variant(TObject*, KvDispArgs&)> Getter;
+  KvFunction<void(TObject*, KvDispArgs&, const Variant&)> Setter;  // empty: read-only
 };
 
 // The value of a Variant as the C++ type of a data member.
@@ -522,7 +523,7 @@ class KvClassBuilder {
     p->PropType = KvTypeOf<V>::Get();
     p->Owner = FMeta;
     auto get = [getter](TObject* o) -> V { return std::invoke(getter, static_cast<T*>(o)); };
-    std::function<void(TObject*, const V&)> set;
+    KvFunction<void(TObject*, const V&)> set;
     if constexpr (std::is_same_v<S, std::nullptr_t>) {
       p->Writable = false;
       set = [name = p->Name](TObject*, const V&) {

@@ -66,9 +66,17 @@ std::string ToUtf8(const WideString& s) { return Utf16ToUtf8(s); }
 WideString FromXml(const xmlChar* s) {
   return s ? Utf8ToUtf16(reinterpret_cast<const char*>(s)) : WideString();
 }
+// Frees a text libxml2 made, with its current deallocator. Asked through xmlMemGet, not
+// read from its variable xmlFree: the platform loads libxml2 on first use and reaches it only
+// through its functions (platform/os/lazylibs.cpp).
+void FreeXml(void* s) {
+  xmlFreeFunc release = nullptr;
+  xmlMemGet(&release, nullptr, nullptr, nullptr);
+  release(s);
+}
 WideString TakeXml(xmlChar* s) {
   WideString w = FromXml(s);
-  if (s) xmlFree(s);
+  if (s) FreeXml(s);
   return w;
 }
 
@@ -349,7 +357,7 @@ void IXMLDOMNode::setText(const WideString& value) {
   if (n->type == XML_DOCUMENT_NODE) Refuse("text", "a document's text cannot be set");
   xmlChar* escaped = xmlEncodeSpecialChars(n->doc, BAD_CAST ToUtf8(value).c_str());
   xmlNodeSetContent(n, escaped);
-  xmlFree(escaped);
+  FreeXml(escaped);
 }
 
 WideString IXMLDOMNode::xml() const {

@@ -326,3 +326,33 @@ TEST_F(HostTest, AFolderOrABrokenConfigurationIsRefused) {
   EXPECT_TRUE(r.Has("code-page = 4711: no such code page")) << r.transcript;
   EXPECT_FALSE(r.Has("passed")) << r.transcript;
 }
+
+// The host starts without the platform's system libraries for code pages, XML, HTTP, fonts,
+// PNG and the display: the loader's own account of the run shows none of them loaded before
+// the host's main, and the code-page library loaded while the window starts, which then
+// starts, shows and closes as ever.
+TEST_F(HostTest, ThePlatformsSystemLibrariesAreLoadedOnFirstUseNotAtStart) {
+  const fs::path account = dir_ / "loader";
+  setenv("LD_DEBUG", "files", 1);
+  setenv("LD_DEBUG_OUTPUT", account.c_str(), 1);
+  const HostRun r = Run("controller\ninit\nexpect rc 0\nshow\npump\ncloseform\ndestroy\n");
+  unsetenv("LD_DEBUG");
+  unsetenv("LD_DEBUG_OUTPUT");
+  EXPECT_PASSES(r);
+  // One account per process: the host's is the one that hands control to kvhost.
+  std::string text;
+  for (const auto& e : fs::directory_iterator(dir_)) {
+    if (e.path().filename().string().rfind("loader.", 0) != 0) continue;
+    std::ifstream in(e.path());
+    std::stringstream s;
+    s << in.rdbuf();
+    if (s.str().find("transferring control: " + BinaryDir() + "/out/bin/kvhost") != std::string::npos) text = s.str();
+  }
+  const std::size_t handover = text.find("transferring control: ");
+  ASSERT_NE(handover, std::string::npos) << "no loader account of the host";
+  const std::string start = text.substr(0, handover), run = text.substr(handover);
+  for (const char* library : {"libicuuc.so", "libxml2.so", "libcurl.so", "libfontconfig.so", "libfreetype.so",
+                              "libpng16.so", "libxcb.so"})
+    EXPECT_EQ(start.find(std::string("file=") + library), std::string::npos) << library << " is loaded at start";
+  EXPECT_NE(run.find("file=libicuuc.so"), std::string::npos) << "the code pages' library was never loaded";
+}

@@ -2,6 +2,7 @@
 // hooks on the form's events, and a form built into a program of its own (EXE mode).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "common/SystemObject.h"
 #include "framework/DLLRPCtrller.h"
 #include "platform/com/comobj.h"
+#include "platform/os/config.h"
+#include "platform/os/paths.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/keys.h"
 
@@ -232,5 +235,33 @@ TEST_F(ControllerTest, SetFormVisibleBringsTheFormToTheForeground) {
   Application->PumpUntilIdle();
   EXPECT_TRUE(first->IsFormClosed());
   EXPECT_FALSE(second->IsFormClosed());
+  Desktop().Reset();
+}
+
+// The form learns the file of the code it runs in (here this program) as a Windows path: the
+// controller resolves it once, and again when the drive folders that name it change.
+TEST_F(ControllerTest, TheModuleFileNameIsNamedByTheDriveFoldersInForce) {
+  DLLControllerClass = TDLLRPCtrller::StaticClass();
+  frmBaseGeneClass = TfrmGldHooked::StaticClass();
+  auto moduleFileName = [&] {
+    auto c = NewController();
+    c->Initialize(VarArrayOf({"U01", "C01", "DB01", 0, ""}));
+    const AnsiString name = static_cast<TDLLRPCtrller*>(c.get())->Form->ModuleFileName;
+    c.reset();
+    Application->PumpUntilIdle();
+    return name;
+  };
+  const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe");
+  const std::shared_ptr<const PlatformConfig> saved = CurrentPlatformConfig();
+  const AnsiString before = moduleFileName();
+  EXPECT_EQ(before, NativeToWindowsPath(self.string()));
+  EXPECT_EQ(moduleFileName(), before);
+
+  PlatformConfig moved = *saved;
+  moved.Drives['X'] = self.parent_path().string();
+  SetPlatformConfig(moved);
+  EXPECT_EQ(moduleFileName(), "X:\\" + self.filename().string());
+  SetPlatformConfig(*saved);
+  EXPECT_EQ(moduleFileName(), before);
   Desktop().Reset();
 }
