@@ -40,25 +40,11 @@ KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmGeneCondition) {
 
 namespace {
 
-const AnsiString kSep(1, FieldSep);
-
 template <class T>
 void Bind(const TComponent* form, T*& field, const char* name) {
   field = dynamic_cast<T*>(form->FindComponent(name));
 }
 
-AnsiString YesNo(const TBitCheckBox* box) { return box->Checked() ? "Y" : "N"; }
-
-AnsiString Join(std::initializer_list<AnsiString> fields) {
-  AnsiString text;
-  bool first = true;
-  for (const AnsiString& f : fields) {
-    if (!first) text += kSep;
-    text += f;
-    first = false;
-  }
-  return text;
-}
 
 // The caption a date edit is offered under when no option caption names it: its own
 // published Caption, else that of the owner's label attached to it, else its name.
@@ -123,26 +109,8 @@ TfrmBaseGene* TfrmGeneCondition::OwnerForm() const { return dynamic_cast<TfrmBas
 // ---------------------------------------------------------------------------------------
 // The date conditions and their records
 
-AnsiString TfrmGeneCondition::RowFields(const KvDateRow& Row) {
-  return Join({YesNo(Row.Box), Row.Count->Text(), IntToStr(Row.Unit->ItemIndex()), IntToStr(Row.Mode->ItemIndex()),
-               Row.Days->Text()});
-}
-
 AnsiString TfrmGeneCondition::EditorRecord(bool Range, const AnsiString& Name, const AnsiString& DateKind) const {
-  if (Range) return Join({"0", Name, RowFields(BeginRow()), RowFields(EndRow()), DateKind});
-  return Join({"1", Name, RowFields(SingleRow()), DateKind});
-}
-
-void TfrmGeneCondition::LoadRow(const KvDateRow& Row, const AnsiString& Record, int First, KvHandler Click,
-                                KvHandler ModeChange) {
-  auto field = [&](int n) { return ExtractField(Record, kSep, n); };
-  Row.Box->SetChecked(field(First) == "Y");
-  (this->*Click)(cbodatecondition);
-  Row.Count->SetText(field(First + 1));
-  Row.Unit->SetItemIndex(StrToInt(field(First + 2)));
-  Row.Mode->SetItemIndex(StrToInt(field(First + 3)));
-  Row.Days->SetText(field(First + 4));
-  (this->*ModeChange)(Row.Mode);
+  return KvDateRecord(Range, Name, DateKind, BeginRow(), EndRow(), SingleRow());
 }
 
 void TfrmGeneCondition::SetDateEnv() {
@@ -212,13 +180,16 @@ void TfrmGeneCondition::cbodateconditionChange(TObject* /*Sender*/) {
   Editing = false;
   try {
     const AnsiString record = SelectedRecord();
-    const bool range = ExtractField(record, kSep, 1) == "0";
+    const bool range = KvDateField(record, 1) == "0";
     pnSp->SetVisible(range);
     if (range) {
-      LoadRow(BeginRow(), record, 3, &TfrmGeneCondition::spDate_BClick, &TfrmGeneCondition::cboSetDay_B2Change);
-      LoadRow(EndRow(), record, 8, &TfrmGeneCondition::spDate_EClick, &TfrmGeneCondition::cboSetDay_E2Change);
+      KvLoadDateRow(BeginRow(), record, 3, [&] { spDate_BClick(cbodatecondition); },
+                    [&] { cboSetDay_B2Change(cboSetDay_B2); });
+      KvLoadDateRow(EndRow(), record, 8, [&] { spDate_EClick(cbodatecondition); },
+                    [&] { cboSetDay_E2Change(cboSetDay_E2); });
     } else {
-      LoadRow(SingleRow(), record, 3, &TfrmGeneCondition::edSetDateClick, &TfrmGeneCondition::cboSetDay2Change);
+      KvLoadDateRow(SingleRow(), record, 3, [&] { edSetDateClick(cbodatecondition); },
+                    [&] { cboSetDay2Change(cboSetDay2); });
     }
     pnEdit->SetVisible(!pnSp->Visible());
     StoreDateVariable();
@@ -232,44 +203,30 @@ void TfrmGeneCondition::StoreDateVariable() {
   const Integer i = cbodatecondition->ItemIndex();
   if (!owner || i < 0 || i >= owner->DateVariables->Count()) return;
   const AnsiString record = owner->DateVariables->Strings(i);
-  const bool range = ExtractField(record, kSep, 1) == "0";
+  const bool range = KvDateField(record, 1) == "0";
   pnSp->SetVisible(range);
   owner->DateVariables->Put(
-      i, EditorRecord(range, ExtractField(record, kSep, 2), ExtractField(record, kSep, range ? 13 : 8)));
+      i, EditorRecord(range, KvDateField(record, 2), KvDateField(record, range ? 13 : 8)));
   pnEdit->SetVisible(!pnSp->Visible());
 }
 
 // ---------------------------------------------------------------------------------------
 // Row switches
 
-namespace {
-// The row's count, unit, mode and days follow its check box for full dates; for a
-// year-month only the count does.
-void FollowCheckBox(bool checked, const AnsiString& kind, std::initializer_list<TControl*> controls) {
-  bool first = true;
-  for (TControl* c : controls) {
-    c->SetEnabled(kind == "D" || first ? checked : c->Enabled());
-    first = false;
-  }
-}
-}  // namespace
-
 void TfrmGeneCondition::spDate_BClick(TObject* Sender) {
-  FollowCheckBox(spDate_B->Checked(), ExtractField(SelectedRecord(), kSep, 13),
-                 {seSetDay_B1, cboSetDay_B1, cboSetDay_B2, seSetDay_B2});
+  KvFollowDateBox(BeginRow(), KvDateField(SelectedRecord(), 13));
   if (Sender == spDate_B) StoreDateVariable();
 }
 
 void TfrmGeneCondition::spDate_EClick(TObject* Sender) {
-  const AnsiString kind = ExtractField(SelectedRecord(), kSep, 13);
-  FollowCheckBox(spDate_E->Checked(), kind, {seSetDay_E1, cboSetDay_E1, cboSetDay_E2, seSetDay_E2});
+  const AnsiString kind = KvDateField(SelectedRecord(), 13);
+  KvFollowDateBox(EndRow(), kind);
   if (kind != "D") cboSetDay_E1->SetItemIndex(1);
   if (Sender == spDate_E) StoreDateVariable();
 }
 
 void TfrmGeneCondition::edSetDateClick(TObject* Sender) {
-  FollowCheckBox(edSetDate->Checked(), ExtractField(SelectedRecord(), kSep, 8),
-                 {seSetDay1, cboSetDay1, cboSetDay2, seSetDay2});
+  KvFollowDateBox(SingleRow(), KvDateField(SelectedRecord(), 8));
   if (Sender == edSetDate) StoreDateVariable();
 }
 
@@ -300,13 +257,7 @@ void TfrmGeneCondition::cboSetDay1Change(TObject*) {
 void TfrmGeneCondition::seSetDay_B1Enter(TObject*) { Editing = true; }
 void TfrmGeneCondition::seSetDay1Enter(TObject*) { Editing = true; }
 
-void TfrmGeneCondition::seSetDay_B1Exit(TObject* Sender) {
-  // A count or day offset is a whole number; anything else (a blank) is 0.
-  auto* edit = dynamic_cast<TCustomEdit*>(Sender);
-  if (!edit) return;
-  Integer n = 0;
-  if (!TryStrToInt(Trim(edit->Text()), n) || n == 0) edit->SetText("0");
-}
+void TfrmGeneCondition::seSetDay_B1Exit(TObject* Sender) { KvNormalizeDateCount(Sender); }
 
 void TfrmGeneCondition::seSetDay1Exit(TObject* Sender) { seSetDay_B1Exit(Sender); }
 

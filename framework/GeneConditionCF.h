@@ -15,6 +15,7 @@
 // OptionCount, BaseOptionCount, user and program, its option captions and its validator.
 #pragma once
 
+#include "framework/DateRows.h"
 #include "controls/KVForm.h"
 #include "platform/rtl/variant.h"
 
@@ -107,22 +108,9 @@ class KV_API TfrmGeneCondition : public TKVForm {
   void seSetDay1Exit(TObject* Sender);
 
  private:
-  // One row of the editor: its check box, count, unit, mode and days.
-  struct KvDateRow {
-    TBitCheckBox* Box;
-    TSpinEdit* Count;
-    TComboBox* Unit;
-    TComboBox* Mode;
-    TSpinEdit* Days;
-  };
-  using KvHandler = void (TfrmGeneCondition::*)(TObject*);
   KvDateRow BeginRow() const { return {spDate_B, seSetDay_B1, cboSetDay_B1, cboSetDay_B2, seSetDay_B2}; }
   KvDateRow EndRow() const { return {spDate_E, seSetDay_E1, cboSetDay_E1, cboSetDay_E2, seSetDay_E2}; }
   KvDateRow SingleRow() const { return {edSetDate, seSetDay1, cboSetDay1, cboSetDay2, seSetDay2}; }
-  // The row's five fields as a record holds them ("Y"/"N", count, unit, mode, days).
-  static AnsiString RowFields(const KvDateRow& Row);
-  // Shows the record's five fields from field First in the row, with the row's switches.
-  void LoadRow(const KvDateRow& Row, const AnsiString& Record, int First, KvHandler Click, KvHandler ModeChange);
   void BindComponents();
   // The selected condition's record (empty when none is selected).
   AnsiString SelectedRecord() const;

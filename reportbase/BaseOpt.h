@@ -19,6 +19,7 @@
 
 #include "KvBuild.h"
 #include "framework/BaseGene.h"
+#include "framework/DateRows.h"
 
 class TBitBtn;
 class TBitCheckBox;
@@ -272,14 +273,7 @@ class KV_API TfrmBaseOpt : public TfrmBaseGene {
   // Builds DynamicFields and the condition list from the report's date and year-month
   // fields (Captions: the report's own option captions).
   void BuildDynamicFields(const Variant& Captions);
-  // One row of the dynamic date fields' editor: its check box, count, unit, mode and days.
-  struct KvDateRow {
-    TBitCheckBox* Box;
-    TSpinEdit* Count;
-    TComboBox* Unit;
-    TComboBox* Mode;
-    TSpinEdit* Days;
-  };
+  // The rows of the dynamic date fields' editor.
   KvDateRow BeginRow() const { return {spChangeDate_B, seDay_B1, cboDay_B1, cboDay_B2, seDay_B2}; }
   KvDateRow EndRow() const { return {spChangeDate_E, seDay_E1, cboDay_E1, cboDay_E2, seDay_E2}; }
   KvDateRow SingleRow() const { return {edChangeDate, seDay1, cboDay1, cboDay2, seDay2}; }

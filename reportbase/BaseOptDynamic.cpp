@@ -24,13 +24,7 @@
 namespace {
 const AnsiString kSep(1, FieldSep);
 
-AnsiString Field(const AnsiString& Record, int N) { return ExtractField(Record, kSep, N); }
-
-AnsiString RowFields(const TBitCheckBox* Box, const TSpinEdit* Count, const TComboBox* Unit, const TComboBox* Mode,
-                     const TSpinEdit* Days) {
-  return AnsiString(Box->Checked() ? "Y" : "N") + kSep + Count->Text() + kSep + IntToStr(Unit->ItemIndex()) + kSep +
-         IntToStr(Mode->ItemIndex()) + kSep + Days->Text();
-}
+AnsiString Field(const AnsiString& Record, int N) { return KvDateField(Record, N); }
 
 // The 7.0 build takes the names of its date lists as they stand.
 AnsiString ListName(const AnsiString& List, int N) {
@@ -44,9 +38,7 @@ AnsiString ListName(const AnsiString& List, int N) {
 }  // namespace
 
 AnsiString TfrmBaseOpt::EditorRecord(bool Range, const AnsiString& Name, const AnsiString& DateKind) const {
-  auto row = [](const KvDateRow& r) { return RowFields(r.Box, r.Count, r.Unit, r.Mode, r.Days); };
-  if (Range) return "0" + kSep + Name + kSep + row(BeginRow()) + kSep + row(EndRow()) + kSep + DateKind;
-  return "1" + kSep + Name + kSep + row(SingleRow()) + kSep + DateKind;
+  return KvDateRecord(Range, Name, DateKind, BeginRow(), EndRow(), SingleRow());
 }
 
 AnsiString TfrmBaseOpt::SelectedDynamicField() const {
@@ -96,39 +88,18 @@ void TfrmBaseOpt::BuildDynamicFields(const Variant& Captions) {
 // ---------------------------------------------------------------------------------------
 // The editor
 
-namespace {
-// The row's count, unit, mode and days follow its check box for a full date; for a
-// year-month only the count does.
-void FollowBox(bool Checked, const AnsiString& Kind, TControl* Count, std::initializer_list<TControl*> Others) {
-  Count->SetEnabled(Checked);
-  if (Kind != "D") return;
-  for (TControl* c : Others) c->SetEnabled(Checked);
-}
-}  // namespace
-
 void TfrmBaseOpt::cboconditionChange(TObject* /*Sender*/) {
   EditorEntered = false;
   try {
     const AnsiString r = SelectedDynamicField();
     if (r.empty()) return;
-    // One row from the record's fields First .. First+4, with its switches.
-    auto load = [&](const KvDateRow& row, int first, void (TfrmBaseOpt::*click)(TObject*),
-                    void (TfrmBaseOpt::*modeChange)(TObject*)) {
-      row.Box->SetChecked(Field(r, first) == "Y");
-      (this->*click)(cbocondition);
-      row.Count->SetText(Field(r, first + 1));
-      row.Unit->SetItemIndex(StrToInt(Field(r, first + 2)));
-      row.Mode->SetItemIndex(StrToInt(Field(r, first + 3)));
-      row.Days->SetText(Field(r, first + 4));
-      (this->*modeChange)(row.Mode);
-    };
     const bool range = Field(r, 1) == "0";
     pnSp->SetVisible(range);
     if (range) {
-      load(BeginRow(), 3, &TfrmBaseOpt::spChangeDate_BClick, &TfrmBaseOpt::cboDay_B2Change);
-      load(EndRow(), 8, &TfrmBaseOpt::spChangeDate_EClick, &TfrmBaseOpt::cboDay_E2Change);
+      KvLoadDateRow(BeginRow(), r, 3, [&] { spChangeDate_BClick(cbocondition); }, [&] { cboDay_B2Change(cboDay_B2); });
+      KvLoadDateRow(EndRow(), r, 8, [&] { spChangeDate_EClick(cbocondition); }, [&] { cboDay_E2Change(cboDay_E2); });
     } else {
-      load(SingleRow(), 3, &TfrmBaseOpt::edChangeDateClick, &TfrmBaseOpt::cboDay2Change);
+      KvLoadDateRow(SingleRow(), r, 3, [&] { edChangeDateClick(cbocondition); }, [&] { cboDay2Change(cboDay2); });
     }
     pnEdit->SetVisible(!pnSp->Visible());
     StoreDynamicField();
@@ -149,19 +120,19 @@ void TfrmBaseOpt::StoreDynamicField() {
 }
 
 void TfrmBaseOpt::spChangeDate_BClick(TObject* Sender) {
-  FollowBox(spChangeDate_B->Checked(), Field(SelectedDynamicField(), 13), seDay_B1, {cboDay_B1, cboDay_B2, seDay_B2});
+  KvFollowDateBox(BeginRow(), Field(SelectedDynamicField(), 13));
   if (Sender == spChangeDate_B) StoreDynamicField();
 }
 
 void TfrmBaseOpt::spChangeDate_EClick(TObject* Sender) {
   const AnsiString kind = Field(SelectedDynamicField(), 13);
-  FollowBox(spChangeDate_E->Checked(), kind, seDay_E1, {cboDay_E1, cboDay_E2, seDay_E2});
+  KvFollowDateBox(EndRow(), kind);
   if (kind != "D") cboDay_E1->SetItemIndex(1);
   if (Sender == spChangeDate_E) StoreDynamicField();
 }
 
 void TfrmBaseOpt::edChangeDateClick(TObject* Sender) {
-  FollowBox(edChangeDate->Checked(), Field(SelectedDynamicField(), 8), seDay1, {cboDay1, cboDay2, seDay2});
+  KvFollowDateBox(SingleRow(), Field(SelectedDynamicField(), 8));
   if (Sender == edChangeDate) StoreDynamicField();
 }
 
@@ -192,13 +163,7 @@ void TfrmBaseOpt::seDay1Change(TObject* /*Sender*/) {
 void TfrmBaseOpt::seDay_B1Enter(TObject* /*Sender*/) { EditorEntered = true; }
 void TfrmBaseOpt::seDay1Enter(TObject* /*Sender*/) { EditorEntered = true; }
 
-// A count or day offset is a whole number; anything else (a blank) is 0.
-void TfrmBaseOpt::seDay_B1Exit(TObject* Sender) {
-  auto* edit = dynamic_cast<TCustomEdit*>(Sender);
-  if (!edit) return;
-  Integer n = 0;
-  if (!TryStrToInt(Trim(edit->Text()), n) || n == 0) edit->SetText("0");
-}
+void TfrmBaseOpt::seDay_B1Exit(TObject* Sender) { KvNormalizeDateCount(Sender); }
 
 // ---------------------------------------------------------------------------------------
 // Sending
