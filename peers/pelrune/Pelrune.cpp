@@ -11,8 +11,9 @@
 //                "PelruneFx", the address, the operation, the request, the reply file
 // Without a reply folder an "http://" or "https://" address is called: the request is posted
 // as the body (Content-Type text/xml, SOAPAction the operation name), the reply is the
-// response body; redirects are not followed, a call may take 30 seconds. Other addresses
-// give an empty reply.
+// response body; redirects are not followed, a call may take 30 seconds, a reply larger than
+// the platform's HTTP body limit (KvHttpBodyLimit, 16 MiB) ends the call with an empty
+// reply. Other addresses give an empty reply.
 //
 // The reply file is created new with owner-only rights: a file or link of that name already
 // there is left alone and no reply is written.
@@ -33,7 +34,6 @@ namespace {
 
 constexpr const char* kSettingsKey = "Software\\KVT\\Pelrune";
 constexpr long kTimeoutSeconds = 30;
-constexpr std::size_t kMaxReply = 16u * 1024u * 1024u;
 
 std::string Setting(const char* name) { return kvpeer::Setting(kSettingsKey, name); }
 std::string Native(const std::string& path) { return kvpeer::NativePath(path); }
@@ -55,8 +55,8 @@ std::string ReplyFromService(const std::string& address, const std::string& oper
   std::string reply;
   curl_slist* headers = curl_slist_append(nullptr, "Content-Type: text/xml");
   headers = curl_slist_append(headers, ("SOAPAction: \"" + operation + "\"").c_str());
-  // A reply larger than kMaxReply ends the call: no reply.
-  KvCurlBody sink{&reply, kMaxReply};
+  // A reply larger than the platform's body limit ends the call: no reply.
+  KvCurlBody sink{&reply};
   KvCurlSafe(curl, address, kTimeoutSeconds, sink);
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.data());

@@ -6,12 +6,21 @@ namespace {
 std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user) {
   auto* body = static_cast<KvCurlBody*>(user);
   const std::size_t n = size * count;
-  if (n > body->Limit - body->Text->size()) return 0;
+  if (n > body->Limit - body->Text->size()) {
+    body->Overflowed = true;
+    return 0;
+  }
   body->Text->append(data, n);
   return n;
 }
 
 }  // namespace
+
+std::string KvHttpBodyTooLarge(const std::string& url, std::size_t limit) {
+  const std::string size = limit % (1024u * 1024u) == 0 ? std::to_string(limit / (1024u * 1024u)) + " MiB"
+                                                        : std::to_string(limit) + " bytes";
+  return "The answer from [" + url + "] is larger than " + size;
+}
 
 void KvCurlSafe(CURL* curl, const std::string& url, long timeoutSeconds, KvCurlBody& body) {
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());

@@ -126,6 +126,127 @@ WideString Utf16FromBytes(std::string_view bytes, bool bigEndian) {
   return w;
 }
 
+// ---- the attribute bound ----
+// libxml2 checks the attributes of a start tag against each other, a cost that grows with the
+// square of their number, before any callback sees the element. So the text is scanned first,
+// along the start-tag grammar: comments, CDATA sections, processing instructions and the
+// document type declaration are stepped over, and each start tag's attribute names are
+// counted (a value is skipped from its opening quote to the same quote again). A tag that does
+// not follow the grammar ends the count there (the parser refuses it at the same place).
+// The replacement text of each internal entity is scanned as it is declared, since elements
+// may come from it. Bytes handed on undecoded are read by the code unit their first bytes
+// show (1, 2 or 4 bytes, either order), each unit beyond ASCII read as a letter.
+
+struct TAttributeScan {
+  std::size_t Line = 0;  // the line (from 1) of the first tag beyond the bound; 0 when none
+};
+
+class TAsciiView {
+ public:
+  explicit TAsciiView(std::string_view bytes) : FBytes(bytes) {
+    const auto b = [&](std::size_t i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0xFFu; };
+    if (b(0) == 0 && b(1) == 0 && b(2) == 0 && b(3) == '<') FWidth = 4, FBig = true;
+    else if (b(0) == '<' && b(1) == 0 && b(2) == 0 && b(3) == 0) FWidth = 4;
+    else if (b(0) == 0 && b(1) == '<') FWidth = 2, FBig = true;
+    else if (b(0) == '<' && b(1) == 0) FWidth = 2;
+  }
+  std::size_t size() const { return FBytes.size() / FWidth; }
+  char operator[](std::size_t i) const {
+    std::uint32_t unit = 0;
+    for (std::size_t k = 0; k < FWidth; ++k) {
+      const auto byte = static_cast<unsigned char>(FBytes[i * FWidth + (FBig ? k : FWidth - 1 - k)]);
+      unit = (unit << 8) | byte;
+    }
+    return unit < 0x80 ? static_cast<char>(unit) : 'a';
+  }
+
+ private:
+  std::string_view FBytes;
+  std::size_t FWidth = 1;
+  bool FBig = false;
+};
+
+bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsNameChar(char c) {
+  return !IsXmlSpace(c) && c != '=' && c != '>' && c != '/' && c != '<' && c != '"' && c != '\'' && c != '\0';
+}
+
+// The line of the first start tag in Text with more than Limit attributes; 0 when none.
+std::size_t TagBeyondAttributeLimit(std::string_view bytes, std::size_t limit) {
+  const TAsciiView t(bytes);
+  const std::size_t n = t.size();
+  auto at = [&](std::size_t i, std::string_view s) {
+    if (i + s.size() > n) return false;
+    for (std::size_t k = 0; k < s.size(); ++k)
+      if (t[i + k] != s[k]) return false;
+    return true;
+  };
+  auto past = [&](std::size_t i, std::string_view end) {
+    while (i < n && !at(i, end)) ++i;
+    return std::min(n, i + end.size());
+  };
+  auto quoted = [&](std::size_t i) {  // i at a quote: the index after its closing quote
+    const char q = t[i];
+    for (++i; i < n && t[i] != q;) ++i;
+    return std::min(n, i + 1);
+  };
+  std::size_t line = 1;
+  std::size_t counted = 0;  // line counting runs up to here
+  auto lineAt = [&](std::size_t i) {
+    for (; counted < i; ++counted)
+      if (t[counted] == '\n') ++line;
+    return line;
+  };
+  std::size_t i = 0;
+  while (i < n) {
+    if (t[i] != '<') {
+      ++i;
+      continue;
+    }
+    if (at(i, "<!--")) {
+      i = past(i + 4, "-->");
+    } else if (at(i, "<![CDATA[")) {
+      i = past(i + 9, "]]>");
+    } else if (at(i, "<?")) {
+      i = past(i + 2, "?>");
+    } else if (at(i, "<!")) {
+      // The document type declaration with its internal subset: declarations, whose quoted
+      // literals may hold any character, comments and processing instructions.
+      int depth = 0;
+      for (i += 2; i < n;) {
+        if (t[i] == '"' || t[i] == '\'') i = quoted(i);
+        else if (at(i, "<!--")) i = past(i + 4, "-->");
+        else if (at(i, "<?")) i = past(i + 2, "?>");
+        else if (t[i] == '[') ++depth, ++i;
+        else if (t[i] == ']') --depth, ++i;
+        else if (t[i] == '>' && depth <= 0) {
+          ++i;
+          break;
+        } else ++i;
+      }
+    } else if (at(i, "</")) {
+      i = past(i + 2, ">");
+    } else {
+      const std::size_t start = i;
+      for (++i; i < n && IsNameChar(t[i]);) ++i;  // the element's name
+      std::size_t attributes = 0;
+      for (;;) {
+        const std::size_t before = i;
+        while (i < n && IsXmlSpace(t[i])) ++i;
+        if (i >= n || t[i] == '>' || t[i] == '/' || i == before || !IsNameChar(t[i])) break;
+        while (i < n && IsNameChar(t[i])) ++i;
+        while (i < n && IsXmlSpace(t[i])) ++i;
+        if (i >= n || t[i] != '=') break;
+        for (++i; i < n && IsXmlSpace(t[i]);) ++i;
+        if (i >= n || (t[i] != '"' && t[i] != '\'')) break;
+        i = quoted(i);
+        if (++attributes > limit) return lineAt(start);
+      }
+    }
+  }
+  return 0;
+}
+
 // The state of one parse: the limits on entities and the reason a document was refused.
 struct TParseGuard {
   std::string Refusal;
@@ -201,6 +322,14 @@ void GuardedEntityDecl(void* ctx, const xmlChar* name, int type, const xmlChar* 
                   "\", which is never loaded.");
     return;
   }
+  if (content) {
+    const std::string_view text(reinterpret_cast<const char*>(content));
+    if (TagBeyondAttributeLimit(text, IXMLDOMDocument::MaxElementAttributes) != 0) {
+      Stop(ctx, std::string("The entity \"") + reinterpret_cast<const char*>(name) + "\" holds an element with more than " +
+                    std::to_string(IXMLDOMDocument::MaxElementAttributes) + " attributes, the most an element may have.");
+      return;
+    }
+  }
   GuardOf(ctx)->EntityDecl(ctx, name, type, publicId, systemId, content);
 }
 
@@ -226,6 +355,13 @@ std::string Trimmed(std::string s) {
   return s;
 }
 
+bool FailTooManyAttributes(KvXmlDocumentData& d, std::size_t line, const AnsiString& url) {
+  d.Replace(nullptr);
+  d.Fail(KvXmlRefused, "An element has more than " + std::to_string(IXMLDOMDocument::MaxElementAttributes) +
+                           " attributes, the most an element may have.", static_cast<Integer>(line), 0, url);
+  return false;
+}
+
 bool FailTooLarge(KvXmlDocumentData& d, const AnsiString& url) {
   d.Replace(nullptr);
   d.Fail(KvXmlTooLarge, "The document is larger than the " +
@@ -237,6 +373,8 @@ bool FailTooLarge(KvXmlDocumentData& d, const AnsiString& url) {
 // Parses bytes (UTF-8 when utf8 is set, else decoded by libxml2 from their declaration).
 bool Parse(KvXmlDocumentData& d, std::string_view bytes, bool utf8, const AnsiString& url) {
   if (bytes.size() > IXMLDOMDocument::MaxDocumentSize) return FailTooLarge(d, url);
+  if (const std::size_t line = TagBeyondAttributeLimit(bytes, IXMLDOMDocument::MaxElementAttributes); line != 0)
+    return FailTooManyAttributes(d, line, url);
   static const bool initialised = [] {
     xmlInitParser();
     xmlSetExternalEntityLoader(NoExternalInput);

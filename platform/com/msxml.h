@@ -24,7 +24,10 @@
 // error that says so. General entities of the internal DTD subset are expanded, up to
 // MaxEntityExpansion characters of expanded text in all (more is refused: a document of
 // nested entities cannot blow up in memory). A document of more than MaxDocumentSize bytes
-// (file bytes, or UTF-8 bytes of a text) is refused before it is parsed. Nothing is validated.
+// (file bytes, or UTF-8 bytes of a text) is refused before it is parsed, and so is one with
+// an element of more than MaxElementAttributes attributes (in the text or in an entity's
+// replacement text): the parser's cost grows with the square of an element's attributes.
+// Nothing is validated.
 //
 // Errors. load and loadXML answer false and leave the document without a document element;
 // parseError() tells why (errorCode not 0, reason, line, linepos, url). selectSingleNode
@@ -159,6 +162,9 @@ class KV_API IXMLDOMDocument : public IXMLDOMNode {
   // The most expanded entity text a document may produce, in characters, all references
   // together (1 MiB).
   static constexpr std::size_t MaxEntityExpansion = 1024u * 1024u;
+  // The most attributes one element may have (the suite's replies and language files have a
+  // handful).
+  static constexpr std::size_t MaxElementAttributes = 256;
 
   IXMLDOMDocument() = default;
 

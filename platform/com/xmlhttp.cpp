@@ -52,6 +52,10 @@ class KvXMLHTTPRequest : public TAutoObject {
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
+    if (sink.Overflowed) {
+      FResponse.clear();
+      throw Exception(KvHttpBodyTooLarge(FUrl));
+    }
     if (rc != CURLE_OK) throw Exception("The address [" + FUrl + "] cannot be reached: " + curl_easy_strerror(rc));
     FStatus = static_cast<Integer>(status);
     FStatusText = status >= 200 && status < 300 ? "OK" : IntToStr(FStatus);

@@ -1,6 +1,7 @@
 // The safety settings of HTTP calls on libcurl, against a server on a loopback port: a
 // redirect is answered but not followed, a body over the limit ends the call, an address
-// that is not http or https is refused, a server that does not answer times out.
+// that is not http or https is refused, a server that does not answer times out, and the
+// request object stops a body that never ends at the platform's limit.
 #include "platform/com/KvCurlSafe.h"
 
 #include <gtest/gtest.h>
@@ -11,25 +12,35 @@
 #include <thread>
 
 #include "common/KvLoopback.h"
+#include "platform/com/comobj.h"
+#include "platform/com/xmlhttp.h"
+#include "platform/rtl/exceptions.h"
 
 namespace {
 
-// Answers every connection with the raw text Answer (or, when Silent, holds it open
-// without a word until the call gives up), and counts the requests it saw.
+// How the server answers: with its text, with no word until the call gives up, or with its
+// text followed by bytes that never end (until the client goes); Sent counts the bytes.
+enum class KvAnswer { Once, Silent, Endless };
+
+// Answers every connection with the raw text Answer as Mode says, and counts the requests
+// it saw.
 class KvRawServer {
  public:
-  explicit KvRawServer(std::string answer, bool silent = false)
-      : FAnswer(std::move(answer)), FSilent(silent) {
+  explicit KvRawServer(std::string answer, KvAnswer mode = KvAnswer::Once)
+      : FAnswer(std::move(answer)), FMode(mode) {
     FSocket = KvListenOnLoopback(FPort);
     FThread = std::thread([this] {
       for (int c; (c = ::accept(FSocket, nullptr, nullptr)) >= 0;) {
         char buffer[4096];
         if (::recv(c, buffer, sizeof buffer, 0) > 0) ++Requests;
-        if (FSilent) {
+        if (FMode == KvAnswer::Silent) {
           while (::recv(c, buffer, sizeof buffer, 0) > 0) {
           }
         } else {
           ::send(c, FAnswer.data(), FAnswer.size(), MSG_NOSIGNAL);
+          const std::string more(64 * 1024, 'x');
+          while (FMode == KvAnswer::Endless && ::send(c, more.data(), more.size(), MSG_NOSIGNAL) > 0)
+            Sent += more.size();
         }
         ::close(c);
       }
@@ -44,10 +55,11 @@ class KvRawServer {
     return "http://127.0.0.1:" + std::to_string(FPort) + path;
   }
   std::atomic<int> Requests{0};
+  std::atomic<std::size_t> Sent{0};
 
  private:
   std::string FAnswer;
-  bool FSilent;
+  KvAnswer FMode;
   int FSocket = -1;
   int FPort = 0;
   std::thread FThread;
@@ -83,7 +95,7 @@ TEST(KvCurlSafe, BodiesUpToTheLimitAndRedirectsNotFollowed) {
     std::size_t Kept;
   } cases[] = {
       {"within the limit", 1000, CURLE_OK, 1000},
-      {"no limit", KvCurlBody{}.Limit, CURLE_OK, 1000},
+      {"the platform's limit", KvCurlBody{}.Limit, CURLE_OK, 1000},
       {"over the limit", 999, CURLE_WRITE_ERROR, 0},
   };
   KvRawServer server(Answer("HTTP/1.1 200 OK", body));
@@ -112,8 +124,27 @@ TEST(KvCurlSafe, OtherSchemesAreRefusedAndASilentServerTimesOut) {
     EXPECT_EQ(r.Code, CURLE_UNSUPPORTED_PROTOCOL);
     EXPECT_EQ(r.Body, "");
   }
-  KvRawServer silent("", true);
+  KvRawServer silent("", KvAnswer::Silent);
   EXPECT_EQ(Call(silent.Url(), 1 << 20, 1).Code, CURLE_OPERATION_TIMEDOUT);
+}
+
+// A body that never ends is stopped once it passes the limit that every call of the platform
+// shares, with an error naming the address; the object keeps no part of it.
+TEST(KvCurlSafe, TheRequestObjectStopsAnEndlessBodyAtTheLimit) {
+  EXPECT_EQ(KvCurlBody{}.Limit, 16u * 1024u * 1024u);
+  KvRawServer endless("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", KvAnswer::Endless);
+  Variant http = CreateXMLHTTPRequest();
+  OleProcedure(http, "open", {Variant("GET"), Variant(AnsiString(endless.Url())), Variant(false)});
+  try {
+    OleProcedure(http, "send", {});
+    ADD_FAILURE() << "an endless body was accepted";
+  } catch (const Exception& e) {
+    const std::string text = e.what();
+    EXPECT_NE(text.find(KvHttpBodyTooLarge(endless.Url())), std::string::npos) << text;
+    EXPECT_NE(text.find("larger than 16 MiB"), std::string::npos) << text;
+  }
+  EXPECT_EQ(OlePropertyGet(http, "responseText").AsString(), "");
+  EXPECT_GE(endless.Sent.load(), KvHttpBodyLimit / 2);
 }
 
 }  // namespace

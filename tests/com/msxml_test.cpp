@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "os/TempInstall.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
@@ -190,4 +192,64 @@ TEST_F(XmlDom, DocumentsBeyondTheSizeLimitAreRefused) {
   // Just below the limit loads.
   std::string fits = "<r>" + std::string(IXMLDOMDocument::MaxDocumentSize - 8, 'x') + "</r>";
   EXPECT_TRUE(doc.load(File("fits.xml", fits)));
+}
+
+// An element may have MaxElementAttributes attributes, wherever it stands (in the text, in an
+// entity's replacement text, in a file of two-byte units); one more is refused before the
+// parser sees it, and markup that only looks like attributes is not counted.
+TEST_F(XmlDom, ElementsBeyondTheAttributeLimitAreRefused) {
+  const std::size_t limit = IXMLDOMDocument::MaxElementAttributes;
+  auto attributes = [](std::size_t count) {
+    std::string s;
+    for (std::size_t i = 0; i < count; ++i) s += " a" + std::to_string(i) + "='v'";
+    return s;
+  };
+  const std::string most = attributes(limit), over = attributes(limit + 1), fewer = attributes(limit - 1);
+  struct Case {
+    const char* what;
+    std::string xml;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"at the limit", "<r><e" + most + "/></r>", true},
+      {"values holding > / = and the other quote", "<r><e" + fewer + " z=\"a>b/c='d'\"/></r>", true},
+      {"look-alikes in a comment, CDATA and an instruction",
+       "<r><!-- <e" + over + "> --><![CDATA[<e" + over + ">]]><?pi <e" + over + ">?></r>", true},
+      {"a literal of the internal subset", "<!DOCTYPE r [<!ENTITY q \"<e" + over + ">\">]><r/>", false},
+      {"one more", "<r><e" + over + "/></r>", false},
+      {"one more after an entity holding a quote",
+       "<!DOCTYPE r [<!ENTITY q \"<b\"><!-- it's -->]><r><e" + over + "/></r>", false},
+      {"one more in an entity", "<!DOCTYPE r [<!ENTITY q \"<e" + over + "/>\">]><r>&q;</r>", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool fromFile : {true, false}) {
+      IXMLDOMDocument doc = CreateDOMDocument();
+      const bool loaded = fromFile ? doc.load(File("case.xml", c.xml)) : doc.loadXML(Utf8ToUtf16(c.xml));
+      EXPECT_EQ(loaded, c.loads) << U8(doc.parseError().reason());
+      if (!c.loads && std::string(c.what).find("one more") == 0) {
+        EXPECT_NE(U8(doc.parseError().reason()).find("more than 256 attributes"), std::string::npos)
+            << U8(doc.parseError().reason());
+      }
+    }
+  }
+
+  // Two-byte units without a byte-order mark, as the parser detects them.
+  const std::string text = "<?xml version='1.0' encoding='UTF-16'?><r><e" + over + "/></r>";
+  std::string utf16;
+  for (const char c : text) utf16 += std::string{c, '\0'};
+  IXMLDOMDocument doc = CreateDOMDocument();
+  EXPECT_FALSE(doc.load(File("wide.xml", utf16)));
+  EXPECT_NE(U8(doc.parseError().reason()).find("more than 256 attributes"), std::string::npos)
+      << U8(doc.parseError().reason());
+
+  // A 1.6 MB reply of 200,000 attributes is refused at once, not parsed for most of a minute.
+  std::string reply = "<reply><e";
+  for (int i = 0; i < 200000; ++i) reply += " a" + std::to_string(i) + "=''";
+  reply += "/></reply>";
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(doc.loadXML(Utf8ToUtf16(reply)));
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 5.0);
+  EXPECT_EQ(doc.parseError().line(), 1);
 }
