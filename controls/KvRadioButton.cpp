@@ -1,6 +1,8 @@
 // KvRadioButton: the radio button.
 #include "controls/KvRadioButton.h"
 
+#include <algorithm>
+
 #include "platform/ui/publish.h"
 
 KV_IMPLEMENT_CLASS(TKvRadioButton) {
@@ -119,4 +121,16 @@ void TKvRadioButton::PaintOn(TCanvas* canvas) {
   canvas->Font()->Assign(Font());
   canvas->Brush()->SetStyle(bsClear);
   canvas->DrawText(Caption(), r, DT_SINGLELINE | DT_VCENTER);
+  // The fill above covers the platform's focus rectangle: the focused button frames its
+  // caption again.
+  if (Focused() && !Caption().empty()) {
+    TRect fr = r;
+    canvas->DrawText(Caption(), fr, DT_SINGLELINE | DT_CALCRECT);
+    const Integer h = fr.Height();
+    fr.Top = r.Top + (r.Height() - h) / 2 - 1;
+    fr.Bottom = fr.Top + h + 2;
+    fr.Left -= 1;
+    fr.Right = std::min(fr.Right + 1, r.Right);
+    canvas->DrawFocusRect(fr);
+  }
 }

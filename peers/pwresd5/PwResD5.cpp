@@ -2,19 +2,18 @@
 //
 // Every glyph is a strip of two 16 x 16 images side by side: the normal picture, then the
 // disabled one (the picture's shape embossed in the button-shadow and highlight colours).
-// The pictures are drawn here from character maps; the bottom-left pixel of each strip is the
-// background colour, which buttons leave out when they draw the glyph (their transparent
-// colour). Numbers without a picture below GetMaxBmpID load nothing.
+// The pictures are drawn here from character maps (platform/graphics/art.h); the bottom-left
+// pixel of each strip is the background colour, which buttons leave out when they draw the
+// glyph (their transparent colour). Numbers without a picture below GetMaxBmpID load nothing.
 //
 //   4  clear the list (a red cross over a page)      8  lookup (a magnifying glass)
 //   9  date lookup (a calendar page)                39  users to notify (two heads)
 //   47 delete one entry (a red minus bar)           78  department lookup (an organisation tree)
 //   81 footer and sign-off lookup (a page with lines and a magnifier)
 #include <array>
-#include <cstring>
 #include <map>
 
-#include "platform/graphics/graphics.h"
+#include "platform/graphics/art.h"
 
 namespace {
 
@@ -83,23 +82,6 @@ const std::map<int, TGlyphArt>& Glyphs() {
   return glyphs;
 }
 
-void DrawStrip(TBitmap* bmp, const TGlyphArt& art) {
-  bmp->SetPixelFormat(pf24bit);
-  bmp->SetSize(2 * kSize, kSize);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < 2 * kSize; ++x) bmp->SetPixel(x, y, kBack);
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      const char c = art[y][x];
-      if (c == '.') continue;
-      bmp->SetPixel(x, y, ArtColor(c));
-      // The disabled image: the shape in shadow grey with a highlight one pixel right and down.
-      if (x + 1 < kSize && y + 1 < kSize && art[y + 1][x + 1] == '.') bmp->SetPixel(kSize + x + 1, y + 1, clWhite);
-      bmp->SetPixel(kSize + x, y, 0x00808080);
-    }
-  }
-}
-
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int GetMaxBmpID() { return kMaxGlyph; }
@@ -109,6 +91,6 @@ extern "C" __attribute__((visibility("default"))) bool LoadBmp(TBitmap* bitmap, 
   const auto& glyphs = Glyphs();
   auto it = glyphs.find(number);
   if (it == glyphs.end()) return false;
-  DrawStrip(bitmap, it->second);
+  KvDrawArtGlyphStrip(bitmap, it->second.data(), kSize, kBack, ArtColor);
   return true;
 }

@@ -6,6 +6,12 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/publish.h"
 
+TNumGlyphs KvGlyphCount(const TBitmap* glyph) {
+  if (!glyph || glyph->Height() <= 0 || glyph->Width() % glyph->Height() != 0) return 1;
+  const Integer count = glyph->Width() / glyph->Height();
+  return count >= 1 && count <= 4 ? count : 1;
+}
+
 void DrawButtonGlyphAndCaption(TCanvas* c, const TRect& rect, TBitmap* glyph, Integer numGlyphs, Integer index,
                                const AnsiString& caption, TButtonLayout layout, Integer margin, Integer spacing,
                                bool enabled) {
@@ -61,8 +67,12 @@ TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), FGlyph
 TSpeedButton::~TSpeedButton() = default;
 
 void TSpeedButton::SetGlyph(TBitmap* v) {
-  if (v) FGlyph->Assign(v);
-  else FGlyph = std::make_unique<TBitmap>();
+  if (v) {
+    FGlyph->Assign(v);
+    if (!FGlyph->Empty()) FNumGlyphs = KvGlyphCount(v);
+  } else {
+    FGlyph = std::make_unique<TBitmap>();
+  }
   Invalidate();
 }
 
@@ -261,8 +271,12 @@ void TBitBtn::SetKind(TBitBtnKind v) {
 }
 
 void TBitBtn::SetGlyph(TBitmap* v) {
-  if (v) FGlyph->Assign(v);
-  else FGlyph = std::make_unique<TBitmap>();
+  if (v) {
+    FGlyph->Assign(v);
+    if (!FGlyph->Empty()) FNumGlyphs = KvGlyphCount(v);
+  } else {
+    FGlyph = std::make_unique<TBitmap>();
+  }
   Invalidate();
 }
 
@@ -285,9 +299,16 @@ void TBitBtn::PaintOn(TCanvas* c) {
   // The button face of TButton, then glyph and caption placed by Layout.
   TRect r;
   PaintFace(c, r);
+  // A stock kind without a glyph of its own shows the kind's (normal and disabled images).
+  TBitmap* glyph = FGlyph.get();
+  Integer count = FNumGlyphs;
+  if (glyph->Empty() && FKind != bkCustom) {
+    glyph = const_cast<TBitmap*>(KvStockGlyph(FKind));
+    count = 2;
+  }
   Integer index = !Enabled() ? 1 : (Pressed() ? 2 : 0);
-  if (index >= FNumGlyphs) index = 0;
-  DrawButtonGlyphAndCaption(c, r, FGlyph.get(), FNumGlyphs, index, Caption(), FLayout, FMargin, FSpacing, Enabled());
+  if (index >= count) index = 0;
+  DrawButtonGlyphAndCaption(c, r, glyph, count, index, Caption(), FLayout, FMargin, FSpacing, Enabled());
   if (Focused()) {
     TRect fr = r;
     InflateRect(fr, -3, -3);

@@ -1,7 +1,11 @@
 // Speed buttons and bitmap buttons.
 //
 // A glyph holds NumGlyphs images side by side (each Width / NumGlyphs wide): up, disabled,
-// clicked, down. Standard look: the button face (raised; sunken while pressed or down; a
+// clicked, down. Assigning a glyph sets NumGlyphs from the picture: a strip of square
+// images (its width a whole multiple of its height) holds width / height of them, 1 to 4;
+// any other picture holds one. A glyph read from a form description is taken as stored,
+// with the NumGlyphs stored beside it. A bit button of a stock kind (OK, Cancel, ...) with no
+// glyph of its own draws the stock glyph of its kind (KvStockGlyph). Standard look: the button face (raised; sunken while pressed or down; a
 // flat button shows no frame until pressed or down), the glyph and the caption placed by
 // Layout with Spacing pixels between them (Margin -1: the pair is centred).
 #pragma once
@@ -19,6 +23,12 @@ KV_ENUM(TBitBtnKind, bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkA
 enum TButtonStyle : Byte { bsAutoDetect, bsWin31, bsNew };
 KV_ENUM(TButtonStyle, bsAutoDetect, bsWin31, bsNew)
 using TNumGlyphs = Integer;
+
+// The stock glyph of a bit button kind: a strip of two 16 x 16 images (normal, disabled);
+// nullptr for bkCustom.
+KV_API const TBitmap* KvStockGlyph(TBitBtnKind kind);
+// The number of images a picture assigned as a glyph holds (the rule above).
+KV_API TNumGlyphs KvGlyphCount(const TBitmap* glyph);
 
 // Draws a glyph image of the strip (index 0..numGlyphs-1) and a caption in rect.
 KV_API void DrawButtonGlyphAndCaption(TCanvas* canvas, const TRect& rect, TBitmap* glyph, Integer numGlyphs,

@@ -2,6 +2,7 @@
 // BUTTON window class behind them (the pressed state, the click notifications, the look).
 #include <algorithm>
 
+#include "platform/graphics/art.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/nativewnd.h"
 #include "platform/ui/publish.h"
@@ -113,7 +114,41 @@ void PaintPushButton(TButton& b, TCanvas* c) {
   }
 }
 
-// A check box or radio button: the box (or the box with a dot) and the caption beside it.
+// The round button of a radio button, 12 x 12: its outer ring in the shadow colour above and
+// the highlight colour below, its inner ring in the dark shadow and the light colour, the
+// well ('w') and the dot ('o') of the chosen button.
+const char* const kRadioArt[] = {
+    "....ssss....", "..sskkkkss..", ".skkwwwwkkh.", ".skwwwwwwlh.", "skwwwoowwwlh", "skwwoooowwlh",
+    "skwwoooowwlh", "skwwwoowwwlh", ".skwwwwwwlh.", ".sllwwwwllh.", "..hhllllhh..", "....hhhh....",
+};
+constexpr Integer kRadioSize = 12;
+
+// Paints the round button into box (13 x 13, the size of a check box's box): the well in the
+// window colour (the face colour while disabled or pressed), the dot only when checked.
+void PaintRadioButton(TCanvas* c, const TRect& box, bool enabled, bool pressed, bool checked) {
+  TBitmap art(kRadioSize, kRadioSize);
+  art.Canvas()->SetRecording(false);
+  const TColor back = 0x00FF00FF;  // left out when drawn; no system colour resolves to it
+  for (Integer y = 0; y < kRadioSize; ++y)
+    for (Integer x = 0; x < kRadioSize; ++x) art.SetPixel(x, y, back);
+  const TColor well = enabled && !pressed ? clWindow : clBtnFace;
+  KvDrawArt(&art, 0, 0, kRadioArt, kRadioSize, [&](char ch) -> TColor {
+    switch (ch) {
+      case 's': return ColorToRGB(clBtnShadow);
+      case 'k': return ColorToRGB(cl3DDkShadow);
+      case 'h': return ColorToRGB(clBtnHighlight);
+      case 'l': return ColorToRGB(cl3DLight);
+      case 'w': return ColorToRGB(well);
+      case 'o': return ColorToRGB(checked ? (enabled ? clWindowText : clGrayText) : well);
+      default: return clNone;
+    }
+  });
+  art.SetTransparent(true);
+  c->Draw(box.Left, box.Top, &art);
+}
+
+// A check box or radio button: the box with its tick, or the round button with its dot, and
+// the caption beside it.
 void PaintCheckLike(TButtonControl& b, TCanvas* c, bool radio, TCheckBoxState state, TAlignment alignment) {
   const Integer width = b.Width(), height = b.Height();
   c->Brush()->SetStyle(bsSolid);
@@ -123,14 +158,14 @@ void PaintCheckLike(TButtonControl& b, TCanvas* c, bool radio, TCheckBoxState st
   Integer top = (height - size) / 2;
   Integer boxLeft = alignment == taLeftJustify ? width - size : 0;
   TRect box = Rect(boxLeft, top, boxLeft + size, top + size);
-  SunkenBox(c, box, b.Enabled() && state != cbGrayed ? clWindow : clBtnFace);
-  c->Pen()->SetColor(b.Enabled() ? clWindowText : clGrayText);
-  c->Brush()->SetColor(b.Enabled() ? clWindowText : clGrayText);
-  if (state != cbUnchecked) {
-    if (radio) {
-      c->FillRect(Rect(box.Left + 4, box.Top + 4, box.Left + 9, box.Top + 9));
-    } else {
-      // A check mark of three strokes.
+  if (radio) {
+    PaintRadioButton(c, box, b.Enabled(), b.Pressed(), state == cbChecked);
+  } else {
+    SunkenBox(c, box, b.Enabled() && state != cbGrayed ? clWindow : clBtnFace);
+    c->Pen()->SetColor(b.Enabled() ? clWindowText : clGrayText);
+    c->Brush()->SetColor(b.Enabled() ? clWindowText : clGrayText);
+    // A check mark of three strokes.
+    if (state != cbUnchecked) {
       for (int d = 0; d < 3; ++d) {
         c->MoveTo(box.Left + 3, box.Top + 5 + d);
         c->LineTo(box.Left + 5, box.Top + 7 + d);

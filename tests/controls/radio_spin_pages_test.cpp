@@ -1,4 +1,5 @@
 // Radio buttons and groups, the spin edit's sign rule and the page control's tabs.
+#include "common/KvButtonLook.h"
 #include "controls/ExtPage.h"
 #include "controls/KvRadioButton.h"
 #include "controls/KvRadioGroup.h"
@@ -86,6 +87,41 @@ TEST_F(RadioTest, TheCaptionIsDrawnRightOfACircleThatFollowsTheFontSize) {
   EXPECT_EQ(TKvRadioButton::CircleWidth(70), 39);
   EXPECT_EQ(TKvRadioButton::CircleWidth(0), 44);
   EXPECT_EQ(TKvRadioButton::CircleWidth(81), 44);
+}
+
+TEST_F(RadioTest, TheModulesRadioButtonsAreRoundAndFrameTheirCaptionWhenFocused) {
+  auto* r = Add<TKvRadioButton>("r", form, 10, 10, 150, 17);
+  r->SetCaption("Monthly");
+  auto* other = Add<TKvRadioButton>("other", form, 10, 40, 150, 17);
+  auto* g = Add<TKvRadioGroup>("rg", form, 10, 70, 160, 80);
+  g->Items()->Add("Levels");
+  g->Items()->Add("No details");
+  g->SetItemIndex(0);
+  form->Show();
+  for (bool enabled : {true, false}) {
+    r->SetEnabled(enabled);
+    for (bool checked : {false, true}) {
+      r->SetCheckedProp(checked);
+      KvExpectRoundButton(*KvShot(r), 0, 2, r->Color(), checked, enabled, r->Name());
+    }
+  }
+  r->SetEnabled(true);
+  for (Integer i = 0; i < g->ButtonCount(); ++i) {
+    TKvRadioButton* b = g->Buttons(i);
+    KvExpectRoundButton(*KvShot(b), 0, (b->Height() - 13) / 2, b->Color(), i == 0, true, "group button");
+  }
+  // The caption is drawn again over the platform's: the focused button frames it again.
+  // (Taking the focus from the keyboard chooses a radio button: r is chosen again first.)
+  other->SetFocus();
+  r->SetCheckedProp(true);
+  const auto plain = KvShot(r);
+  r->SetFocus();
+  const auto focused = KvShot(r);
+  KvExpectRoundButton(*focused, 0, 2, r->Color(), true, true, "focused");
+  // The focus frame lies around the caption, right of the round button.
+  const KvDifference frame = KvCompare(*plain, *focused);
+  EXPECT_GT(frame.Count, 20);
+  EXPECT_GE(frame.Left, TKvRadioButton::CircleWidth(r->Font()->Size()) - 1);
 }
 
 TEST_F(RadioTest, TheGroupArrangesItsButtonsInColumnsAndNamesTheChosenLine) {
