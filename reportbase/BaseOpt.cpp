@@ -530,17 +530,19 @@ void TfrmBaseOpt::btnSpdClick(TObject* /*Sender*/) {
 }
 
 // The glyph btnOk shows for the choice: in this build the picture of the item's own
-// image in ImageList1 (copied through a bitmap of its own), in the other the one of the
-// glyph-holding button.
+// image in ImageList1 (copied through a bitmap of its own), in the other the glyph of the
+// button that holds the choice's picture.
 void TfrmBaseOpt::ShowOkChoice(TMenuItem* Item, TBitBtn* GlyphHolder) {
-  OkGlyphSource = GlyphHolder;
-#if KV_BUILD == 70
   auto* ok = dynamic_cast<TBitBtn*>(btnOk);
-  if (!ok || !ImageList1 || !Item) return;
+  if (!ok) return;
+#if KV_BUILD == 70
+  (void)GlyphHolder;
+  if (!ImageList1 || !Item) return;
   auto glyph = std::make_unique<TBitmap>();
   if (ImageList1->GetBitmap(Item->ImageIndex(), glyph.get())) ok->SetGlyph(glyph.get());
 #else
   (void)Item;
+  if (GlyphHolder) ok->SetGlyph(GlyphHolder->Glyph());
 #endif
 }
 

@@ -145,9 +145,6 @@ class KV_API TfrmBaseOpt : public TfrmBaseGene {
   AnsiString StartupPortal;
   AnsiString PortalWsUrl;
 #endif
-  // The glyph btnOk shows: btnOK02's (close after OK) or btnOK01's (stay open). btnOk is
-  // the base form's plain button, so the choice is kept here and its picture drawn from it.
-  TBitBtn* OkGlyphSource = nullptr;
 
   // ---- Virtual operations introduced here, in slot order ----
   // GetPower for this user and program, handed to ApplyRights.

@@ -531,7 +531,11 @@ TListItem* TCustomListView::FindData(Integer startIndex, void* value, bool inclu
   return FindItem(startIndex, inclusive, wrap, [&](TListItem* item) { return item->Data() == value; });
 }
 
-Integer TCustomListView::RowHeight() const { return Font()->PixelHeight() + 4; }
+// A row holds a line of text and the item's picture whole.
+Integer TCustomListView::RowHeight() const {
+  const TCustomImageList* images = FViewStyle == vsIcon ? FLargeImages : FSmallImages;
+  return std::max(Font()->PixelHeight() + 4, images ? images->Height() + 2 : 0);
+}
 
 Integer TCustomListView::HeaderHeight() const {
   return FViewStyle == vsReport && FShowColumnHeaders ? Font()->PixelHeight() + 6 : 0;

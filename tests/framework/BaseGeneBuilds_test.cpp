@@ -3,7 +3,10 @@
 // date field accepts.
 #include "BaseGeneFixture.h"
 #include "KvBuild.h"
+#include "common/KvButtonLook.h"
+#include "platform/graphics/imglist.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/comctrls.h"
 
 
 TEST_F(BaseGeneFixture, TheStoredFormOfItsBuild) {
@@ -17,8 +20,15 @@ TEST_F(BaseGeneFixture, TheStoredFormOfItsBuild) {
   EXPECT_EQ(form->btnOk->Caption(), DesignText("确定"));
 #if KV_BUILD == 90
   EXPECT_FALSE(form->MainMidas()->FSupportCallbacks);
-  EXPECT_EQ(dynamic_cast<TBitBtn*>(cancel), nullptr);
-  EXPECT_EQ(dynamic_cast<TBitBtn*>(form->btnOk), nullptr);
+  // Bit buttons with pictures of the form's own (and their disabled images beside them).
+  for (TButton* button : {form->btnOk, cancel}) {
+    auto* bit = dynamic_cast<TBitBtn*>(button);
+    ASSERT_NE(bit, nullptr) << button->Name();
+    EXPECT_EQ(bit->Kind(), bkCustom);
+    ASSERT_FALSE(bit->Glyph()->Empty()) << button->Name();
+    EXPECT_EQ(bit->NumGlyphs(), 2);
+    EXPECT_GE(KvFindGlyphImage(*KvShot(bit), *bit->Glyph(), 0, 2).X, 0) << button->Name();
+  }
 #else
   // The class library's defaults: callbacks supported, a standard cancel button.
   EXPECT_TRUE(form->MainMidas()->FSupportCallbacks);
@@ -36,6 +46,39 @@ TEST_F(BaseGeneFixture, TheStoredFormOfItsBuild) {
     for (int x = 0; x < w; ++x) differ += ok->Glyph()->Pixel(x, y) != ok->Glyph()->Pixel(x + w, y);
   EXPECT_GT(differ, 0) << "the two images are the same";
 #endif
+}
+
+// The scheme pane as the stored form means it: each tool button shows its picture of
+// ImageList1 and no caption, and a scheme in the list shows the scheme's icon.
+TEST_F(BaseGeneFixture, TheSchemePaneShowsItsPictures) {
+  ASSERT_EQ(form->ImageList1->Count(), 5);
+  ASSERT_GE(form->ImageList2->Count(), 1);
+  form->Show();
+  Application->ProcessMessages();
+  TBitmap blank(form->ImageList1->Width(), form->ImageList1->Height());
+  for (TToolButton* button : {form->btnInsert, form->btnOpen, form->btnDelete, form->ToolButton1}) {
+    SCOPED_TRACE(button->Name());
+    TBitmap image;
+    ASSERT_TRUE(form->ImageList1->GetBitmap(button->ImageIndex(), &image));
+    // The picture (on white, its transparent colour here) is found whole on the button.
+    const auto shot = KvShot(button);
+    EXPECT_GE(KvFindGlyphImage(*shot, image, 0, 1).X, 0);
+    // The caption is not drawn: the button looks the same without it.
+    const AnsiString caption = button->Caption();
+    button->SetCaption("");
+    EXPECT_EQ(KvCompare(*shot, *KvShot(button)).Count, 0);
+    button->SetCaption(caption);
+  }
+  // Each tool button its own picture.
+  for (TToolButton* a : {form->btnInsert, form->btnOpen, form->btnDelete})
+    for (TToolButton* b : {form->btnOpen, form->btnDelete, form->ToolButton1})
+      if (a != b) EXPECT_NE(a->ImageIndex(), b->ImageIndex());
+  TListItem* item = form->lstCondition->Items()->Add();
+  item->SetCaption("Scheme");
+  item->SetImageIndex(0);
+  TBitmap icon;
+  ASSERT_TRUE((form->lstCondition->ViewStyle() == vsIcon ? form->ImageList2 : form->ImageList1)->GetBitmap(0, &icon));
+  EXPECT_GE(KvFindGlyphImage(*KvShot(form->lstCondition), icon, 0, 1).X, 0);
 }
 
 // After an error box the 7.0 form gives the focus back to the control that had it without

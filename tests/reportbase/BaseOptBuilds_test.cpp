@@ -6,6 +6,7 @@
 #include "framework/BaseGeneFixture.h"
 
 #include "KvBuild.h"
+#include "common/KvButtonLook.h"
 #include "controls/BtChkBox.h"
 #include "controls/KvRadioButton.h"
 #include "platform/graphics/imglist.h"
@@ -158,35 +159,53 @@ TEST_F(OptionsBuildTest, TheNotificationOrTheAlarmKindIsSentWhateverTheGeneratio
 }
 
 TEST_F(OptionsBuildTest, EachOkChoiceShowsItsOwnGlyph) {
+  auto* ok = dynamic_cast<TBitBtn*>(opt->btnOk);
+  ASSERT_NE(ok, nullptr);
+  // The picture of each choice: in this build the glyph of its holding button, in the 7.0
+  // build the image of ImageList1 at the menu item's own index (a picture of 18 x 18).
+#if KV_BUILD == 90
+  ASSERT_FALSE(opt->btnOK01->Glyph()->Empty());
+  ASSERT_FALSE(opt->btnOK02->Glyph()->Empty());
+  const TBitmap& stay = *opt->btnOK01->Glyph();
+  const TBitmap& close = *opt->btnOK02->Glyph();
+  const Integer count = opt->btnOK01->NumGlyphs();
+#else
+  ASSERT_GE(opt->ImageList1->Count(), 7);
+  TBitmap stay, close;
+  ASSERT_TRUE(opt->ImageList1->GetBitmap(opt->miOKNoExit->ImageIndex(), &stay));
+  ASSERT_TRUE(opt->ImageList1->GetBitmap(opt->miOKExit->ImageIndex(), &close));
+  const Integer count = 1;
+#endif
+  auto shows = [&](const TBitmap& picture) { return KvFindGlyphImage(*KvShot(ok), picture, 0, count).X >= 0; };
+  // Created with the choice that closes the form after a submission.
+  EXPECT_TRUE(shows(close));
+  EXPECT_FALSE(shows(stay));
   // Staying open after OK: the form stays for the next submission.
   opt->miOKNoExitClick(opt->miOKNoExit);
   EXPECT_FALSE(opt->CloseAfterOk);
-#if KV_BUILD == 90
-  EXPECT_EQ(opt->OkGlyphSource, opt->btnOK01);
+  EXPECT_TRUE(shows(stay));
+  EXPECT_FALSE(shows(close));
   opt->miOKExitClick(opt->miOKExit);
-  EXPECT_EQ(opt->OkGlyphSource, opt->btnOK02);
-#else
-  // The pictures of the image list at the items' own indexes.
-  auto* ok = dynamic_cast<TBitBtn*>(opt->btnOk);
-  ASSERT_NE(ok, nullptr);
-  ASSERT_GE(opt->ImageList1->Count(), 7);
-  auto same = [&](int index) {
-    TBitmap expected;
-    EXPECT_TRUE(opt->ImageList1->GetBitmap(index, &expected));
-    const TBitmap* glyph = ok->Glyph();
-    if (!glyph || glyph->Width() != expected.Width() || glyph->Height() != expected.Height()) return false;
-    for (int y = 0; y < expected.Height(); ++y)
-      for (int x = 0; x < expected.Width(); ++x)
-        if (glyph->Pixel(x, y) != expected.Pixel(x, y)) return false;
-    return true;
-  };
-  EXPECT_TRUE(same(6));
-  EXPECT_FALSE(same(5));
-  opt->miOKExitClick(opt->miOKExit);
-  EXPECT_TRUE(same(5));
-  EXPECT_FALSE(same(6));
-#endif
   EXPECT_TRUE(opt->CloseAfterOk);
+  EXPECT_TRUE(shows(close));
+  EXPECT_FALSE(shows(stay));
+  // btnOk counts the images of the picture it was given: the 7.0 build's one picture is
+  // drawn whole, not as half of a two-image strip.
+  EXPECT_EQ(ok->NumGlyphs(), count);
+}
+
+TEST_F(OptionsBuildTest, TheCancelButtonShowsItsGlyph) {
+  auto* cancel = dynamic_cast<TBitBtn*>(opt->btnCancel);
+  ASSERT_NE(cancel, nullptr);
+#if KV_BUILD == 90
+  // The form's own picture.
+  ASSERT_FALSE(cancel->Glyph()->Empty());
+  EXPECT_GE(KvFindGlyphImage(*KvShot(cancel), *cancel->Glyph(), 0, cancel->NumGlyphs()).X, 0);
+#else
+  // The class library's standard cancel button: its stock glyph.
+  EXPECT_EQ(cancel->Kind(), bkCancel);
+  EXPECT_GE(KvFindGlyphImage(*KvShot(cancel), *KvStockGlyph(bkCancel), 0, 2).X, 0);
+#endif
 }
 
 TEST_F(OptionsBuildTest, APeriodicJobRunsFirstAtThePagesTimeWhateverItsCycle) {
