@@ -255,7 +255,7 @@ inherited frmBaseRpt: TfrmBaseRpt
     end
   end
   inherited Panel1: TPanel
-    inherited btnOk: TButton
+    inherited btnOk: TBitBtn
       Hint = '后台处理'
       Caption = '后台处理'
     end

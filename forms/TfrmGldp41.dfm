@@ -190,7 +190,7 @@ inherited frmGldp41: TfrmGldp41
     end
   end
   inherited Panel1: TPanel
-    inherited btnOk: TButton
+    inherited btnOk: TBitBtn
       OnClick = btnOkClick
     end
   end
