@@ -1,7 +1,7 @@
 // The pictures of the stored form descriptions, drawn from character maps
 // (platform/graphics/art.h) as the suite's glyph library draws its own: the scheme pane's
 // images (the base function form's ImageList1, 18 x 18, and ImageList2, 24 x 24), the glyphs
-// of its OK and Cancel buttons, and the options form's two OK glyphs (close after OK, stay
+// of its OK and Cancel buttons (the 7.0 OK glyph with its disabled image beside it), and the options form's two OK glyphs (close after OK, stay
 // open) with the menu items that show the same choice.
 //
 // The form descriptions hold these pictures as their binary properties; kvformart
@@ -135,11 +135,16 @@ inline const TArt& LargeSchemeArt() {
 }
 
 // A map drawn on the background, size x size; a map of another size is a fault of this file.
-inline std::unique_ptr<TBitmap> Picture(const TArt& art) {
+inline Integer SquareSize(const TArt& art) {
   const Integer size = static_cast<Integer>(art.size());
   for (const char* row : art)
     if (static_cast<Integer>(std::string(row).size()) != size)
       throw std::logic_error("a picture map is not square: " + std::string(row));
+  return size;
+}
+
+inline std::unique_ptr<TBitmap> Picture(const TArt& art) {
+  const Integer size = SquareSize(art);
   auto bitmap = std::make_unique<TBitmap>();
   bitmap->SetPixelFormat(pf24bit);
   bitmap->SetSize(size, size);
@@ -157,6 +162,8 @@ struct TFormPicture {
   const char* Component;  // the component's name
   const char* Property;   // "Bitmap" of an image list, "Glyph.Data", "Bitmap.Data"
   std::vector<const TArt*> Images;
+  // A glyph stored with its disabled image beside it (platform/graphics/art.h).
+  bool WithDisabled = false;
 };
 
 inline const std::vector<TFormPicture>& FormPictures() {
@@ -169,6 +176,7 @@ inline const std::vector<TFormPicture>& FormPictures() {
     }
     p.push_back({"forms/TfrmBaseGene.dfm", "btnOk", "Glyph.Data", {&TickArt()}});
     p.push_back({"forms/TfrmBaseGene.dfm", "btnCancel", "Glyph.Data", {&CrossArt()}});
+    p.push_back({"build70/forms/TfrmBaseGene.dfm", "btnOk", "Glyph.Data", {&TickArt()}, true});
     p.push_back({"forms/TfrmBaseOpt.dfm", "btnOK01", "Glyph.Data", {&OkStayArt()}});
     p.push_back({"forms/TfrmBaseOpt.dfm", "btnOK02", "Glyph.Data", {&OkCloseArt()}});
     p.push_back({"forms/TfrmBaseOpt.dfm", "miOKExit", "Bitmap.Data", {&OkCloseArt()}});
@@ -195,6 +203,12 @@ inline std::string PropertyData(const TFormPicture& picture) {
       list.AddMasked(image.get(), kBack);
     }
     list.WriteData(&out);
+  } else if (picture.WithDisabled) {
+    const TArt& art = *picture.Images.front();
+    TBitmap strip;
+    strip.Canvas()->SetRecording(false);
+    KvDrawArtGlyphStrip(&strip, art.data(), SquareSize(art), kBack, ArtColor);
+    strip.WriteData(&out);
   } else {
     Picture(*picture.Images.front())->WriteData(&out);
   }
