@@ -9,6 +9,8 @@ inherited frmGeneCondition: TfrmGeneCondition
   object lblCondition: TDBLabel
     Left = 8
     Top = 16
+    Width = 84
+    Height = 13
     Caption = '         方案名'
     FocusControl = edConName
     Pos = psLeft

@@ -8,7 +8,7 @@ packages=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libicu-dev libxml2-dev libsqlite3-dev libcurl4-openssl-dev libpng-dev zlib1g-dev
   libminizip-dev libsodium-dev libmsgpack-cxx-dev libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev fonts-wqy-zenhei fonts-dejavu-core
-  libxcb1-dev xvfb xdotool)
+  fonts-dejavu-extra libxcb1-dev xvfb xdotool)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

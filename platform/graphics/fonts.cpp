@@ -40,9 +40,12 @@ const std::vector<KvFontSubstitute>& KvBuiltinFontSubstitutes() {
                              "新細明體", "MingLiU", "PMingLiU", "黑体", "SimHei", "楷体_GB2312",
                              "仿宋_GB2312", "标楷体", "標楷體"})
       t.push_back({face, "WenQuanYi Zen Hei Mono", sa, sd});
-    for (const char* face : {"Tahoma", "MS Sans Serif", "Microsoft Sans Serif", "Arial", "Verdana", "System",
-                             "MS Shell Dlg", "MS Shell Dlg 2"})
-      t.push_back({face, "DejaVu Sans", 0, 0});
+    // Tahoma, the dialog faces and Arial set about 12.6 ems of lowercase Latin: DejaVu Sans
+    // Condensed; DejaVu Sans itself is a tenth wider, as Verdana is.
+    for (const char* face : {"Tahoma", "MS Sans Serif", "Microsoft Sans Serif", "Arial", "System", "MS Shell Dlg",
+                             "MS Shell Dlg 2"})
+      t.push_back({face, "DejaVu Sans Condensed", 0, 0});
+    t.push_back({"Verdana", "DejaVu Sans", 0, 0});
     for (const char* face : {"Courier New", "Courier", "Fixedsys", "Terminal"})
       t.push_back({face, "DejaVu Sans Mono", 0, 0});
     for (const char* face : {"Times New Roman", "MS Serif"}) t.push_back({face, "DejaVu Serif", 0, 0});
@@ -78,6 +81,7 @@ bool IsAscii(std::string_view s) {
 // The Debian package of an installed face the table names (for the error message).
 std::string PackageOf(const std::string& family) {
   if (family.rfind("WenQuanYi", 0) == 0) return "fonts-wqy-zenhei";
+  if (family.find("Condensed") != std::string::npos) return "fonts-dejavu-extra";
   if (family.rfind("DejaVu", 0) == 0) return "fonts-dejavu-core";
   return "";
 }

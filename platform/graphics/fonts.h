@@ -6,16 +6,19 @@
 // ("宋体", "Tahoma", "MS Sans Serif" ...), which are not installed here. The substitution
 // table maps each such name to an installed face (a fontconfig family), chosen so that the
 // metrics stay close: the Chinese faces to a face whose Latin characters are half and whose
-// Han characters are full width, the Latin faces to faces of about their width. An entry may
-// also give the ascent and descent of the original face's cell (in ems), so that a line of
-// text is as high as it was (SimSun's cell is exactly one em; WenQuanYi's own is 1.26).
+// Han characters are full width, the Latin faces to faces of about their width (Tahoma's
+// lowercase letters are half an em wide on average, as DejaVu Sans Condensed's are; DejaVu
+// Sans is a tenth wider, as Verdana is). An entry may also give the ascent and descent of the
+// original face's cell (in ems), so that a line of text is as high as it was (SimSun's cell
+// is exactly one em; WenQuanYi's own is 1.26).
 //
 //   face the module names                        installed face             cell (em)
 //   宋体 SimSun 新宋体 NSimSun 宋體 细明体 細明體   WenQuanYi Zen Hei Mono     0.859 0.141
 //   新细明体 新細明體 MingLiU PMingLiU 黑体 SimHei
 //   楷体_GB2312 仿宋_GB2312 标楷体 標楷體
-//   Tahoma, MS Sans Serif, Microsoft Sans Serif,   DejaVu Sans                its own
-//   Arial, Verdana, System, MS Shell Dlg
+//   Tahoma, MS Sans Serif, Microsoft Sans Serif,   DejaVu Sans Condensed      its own
+//   Arial, System, MS Shell Dlg
+//   Verdana                                        DejaVu Sans                its own
 //   Courier New, Courier, Fixedsys, Terminal       DejaVu Sans Mono           its own
 //   Times New Roman, MS Serif                      DejaVu Serif               its own
 //
@@ -28,7 +31,7 @@
 // A face of the table that is not installed is an error (EFontNotInstalled, naming the face
 // and the Debian package that has it): the platform never falls back to some other face in
 // silence, since every layout would move. scripts/deps.sh installs the packages
-// (fonts-wqy-zenhei, fonts-dejavu-core).
+// (fonts-wqy-zenhei, fonts-dejavu-core, fonts-dejavu-extra).
 //
 // Characters a face lacks are drawn by the Chinese face of the table (WenQuanYi Zen Hei Mono)
 // at the same size; a character neither face has is drawn as the face's missing-glyph box.

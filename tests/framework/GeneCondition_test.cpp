@@ -307,3 +307,15 @@ TEST_F(GeneConditionTest, ASchemeSavedWithRelativeDatesKeepsTheMovedRange) {
   for (const auto& r : KvStoredSchemes("U01", "GLDP41"))
     if (r[0] == "As entered") EXPECT_EQ(r[4], "sp_Range" + R3 + "20240515" + R3 + "20240520\r\n");
 }
+
+TEST_F(GeneConditionTest, TheNamesCaptionShowsWholeBesideItsEdit) {
+  // The label keeps its stored place beside the edit; its text, in its own font, ends before
+  // the gap to the edit, so no character is covered by it.
+  TfrmGeneCondition& d = Open();
+  TCanvas canvas;
+  canvas.Font()->Assign(d.lblCondition->Font());
+  const Integer text = canvas.TextWidth(d.lblCondition->Caption());
+  EXPECT_GE(d.lblCondition->Left(), 0);
+  EXPECT_LE(d.lblCondition->Left() + text, d.edConName->Left() - d.lblCondition->Gap());
+  EXPECT_EQ(d.lblCondition->Width(), text);
+}

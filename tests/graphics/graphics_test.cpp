@@ -176,6 +176,25 @@ TEST(TextMetrics, TheChineseFaceIsHalfWidthLatinAndFullWidthHanInASimSunCell) {
   EXPECT_TRUE(KvFontFaceOf(*c.Font()).SyntheticBold);
 }
 
+TEST(TextMetrics, TheLatinFacesSetTheirLettersAsNarrowAsTheFacesTheyStandFor) {
+  // Tahoma's 26 lowercase letters add up to about 12.6 ems (MS Sans Serif's and Arial's to
+  // about as much, Verdana's to about 14.5): the English windows' captions were laid out in
+  // that room. A face a tenth wider runs the captions out of their controls.
+  const AnsiString letters = "abcdefghijklmnopqrstuvwxyz";
+  struct Case {
+    const char* Face;
+    double Ems;
+  } cases[] = {{"Tahoma", 12.6}, {"MS Sans Serif", 12.6}, {"Arial", 12.6}, {"Verdana", 14.5}};
+  TCanvas c;
+  for (const Case& k : cases)
+    for (Integer em : {11, 12, 13, 16}) {
+      c.Font()->SetName(k.Face);
+      c.Font()->SetHeight(-em);
+      const double ems = static_cast<double>(c.TextWidth(letters)) / static_cast<double>(em);
+      EXPECT_NEAR(ems, k.Ems, k.Ems * 0.07) << k.Face << " at " << em << " pixels";
+    }
+}
+
 TEST(TextMetrics, WidthsAreTheSumOfTheAdvancesAndEveryTextIsOneCellHigh) {
   SetSystemCodePage(936);
   TBitmap b(10, 10);
@@ -494,8 +513,9 @@ TEST(TextOut, GlyphsAreBlendedOntoTheBackgroundInTheFontColour) {
   c->FillRect(Rect(0, 0, 40, 20));
   c->Brush()->SetStyle(bsClear);
   c->Font()->SetColor(clYellow);
-  c->Font()->SetHeight(-13);
-  c->TextOut(2, 2, "Ag");
+  // Large enough that the stems cover whole pixels.
+  c->Font()->SetHeight(-16);
+  c->TextOut(2, 1, "Ag");
   // Every pixel lies between the background and the font colour: full ink is yellow, the
   // edges of the glyphs mix the two; nothing else appears.
   int ink = 0, edge = 0;
