@@ -10,7 +10,9 @@
 # the scenario every job the server stored is printed element by element, and the pictures
 # the scenario took of the window (its "snapshot" lines) lie in the installation folder.
 # KV_DEMO_DISPLAY=1 shows the report window on the X display (DISPLAY) for a person, in
-# place of the scenario (kvhost --display), until it is closed; KV_DEMO_HOST_ARGS gives
+# place of the demo's scenario (kvhost --display), until it is closed; a scenario named on
+# the command line runs on the display first (it may end with wait-closed, which leaves the
+# window to the person); KV_DEMO_HOST_ARGS gives
 # further options of the host shell (for example --snapshot FILE); KV_DEMO_ROOT lays the
 # installation out in another folder (a test's own).
 #
@@ -158,6 +160,7 @@ fi
 host_args=(${KV_DEMO_HOST_ARGS:-})
 if [ "${KV_DEMO_DISPLAY:-0}" = 1 ]; then
   host_args+=(--display "$module/GLDP41C.Dll")
+  [ -z "${2:-}" ] || host_args+=("$root/scenario.txt")
 else
   host_args+=("$module/GLDP41C.Dll" "$root/scenario.txt")
 fi

@@ -2,8 +2,11 @@
 // the demo installation, under an Xvfb of the test's own, and the test uses it as a person
 // would, with real X input (xdotool, through XTEST): it clicks and types into the report
 // window, and its screenshots (GetImage of the window) must be the pictures the headless
-// host shell paints after the same input (kvhost --snapshot). Both pictures of each state
-// are left in the build folder (display_<build>_<state>_{screen,headless}.png) to look at.
+// host shell paints after the same input (kvhost --snapshot, or the scenario's snapshots).
+// The states are the report window shown and driven, its periodic and system options pages,
+// and the scheme dialog and the recipient editor, each an X window of its own. Both pictures
+// of each state are left in the build folder (display_<build>_<state>_{screen,headless}.png)
+// to look at.
 //
 // The drive table says what the person does, once for the display (X input at the controls
 // the headless run's control map places) and once as the headless scenario's lines; a new
@@ -396,6 +399,108 @@ TEST_F(DisplayTest, TheReportWindowOnTheDisplayShowsWhatTheHeadlessPlatformPaint
   EXPECT_NE(transcript.find("event 0x130 ceFormDestroyed c1 ResultCode=2"), std::string::npos) << transcript;
   EXPECT_NE(transcript.find("passed"), std::string::npos) << transcript;
   EXPECT_TRUE(x.Windows().empty());
+}
+
+// The conditions the periodic page needs, filled in by the scenario on both runs.
+const char* const kFilled =
+    "type ed01 \"R01\"\nkey Tab\nlookup choose D01 D02\nfocus sp02>1\nkey F2\n"
+    "type sp03>1 \"20241101\"\ntype sp03>2 \"20241130\"\nkey Tab\n";
+
+// The client area of a window's picture as the platform paints it with its frame (a
+// scenario's "snapshot"): the display shows the client area, the window manager the frame.
+void ClientArea(const TBitmap& framed, int width, int height, TBitmap& out) {
+  const int border = (framed.Width() - width) / 2, top = framed.Height() - height - border;
+  if (border < 0 || top < 0) return;
+  out.SetSize(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) out.SetPixel(x, y, framed.Pixel(x + border, y + top));
+}
+
+TEST_F(DisplayTest, TheOptionPagesAndTheDialogsOnTheDisplayShowWhatTheHeadlessPlatformPaints) {
+  if (BuildName() == "70") GTEST_SKIP() << "the 7.0 build has no completion notification";
+  // The headless run: the scheme dialog, the periodic page, the system options page and the
+  // recipient editor, each painted once it shows; it ends on the system options page,
+  // whose control map places the clicks of the display run.
+  const std::string steps = std::string(kStart) + kFilled + "snapshot filled.png\n" +
+                            "dialog TfrmGeneCondition\n  snapshot scheme-dialog.png\n  click btnCancel\nend\n"
+                            "click btnInsert\n"
+                            "click btnPeriod\nsnapshot periodic-page.png\n"
+                            "key Ctrl+Shift+Tab\nsnapshot system-options.png\n"
+                            "click chkNotify\n"
+                            "dialog TfrmNotify\n  snapshot notification-editor.png\n  click BitBtn2\nend\n"
+                            "click btnNotify\npump\n";
+  TBitmap last;
+  std::map<std::string, TRect> controls;
+  Headless("pages", steps, last, &controls);
+
+  Xvfb xvfb;
+  ASSERT_TRUE(xvfb.Start(FDir)) << "Xvfb did not start";
+  const fs::path scenario = FDir / "display.txt", output = FDir / "display.out";
+  std::ofstream(scenario) << kStart << kFilled << "wait-closed\ndestroy\n";
+  Child host(Demo(scenario.string()),
+             {{"KV_DEMO_ROOT", (FDir / "root-display").string()}, {"KV_DEMO_DISPLAY", "1"},
+              {"DISPLAY", xvfb.Name()}},
+             output);
+  XView x(xvfb.Name());
+  ASSERT_TRUE(x.Ok());
+  std::vector<xcb_window_t> windows;
+  auto waitForWindows = [&](std::size_t n) {
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while ((windows = x.Windows()).size() != n && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(50ms);
+    return windows.size() == n;
+  };
+  ASSERT_TRUE(waitForWindows(1)) << ReadText(output);
+  const xcb_window_t report = windows[0];
+  auto xdotool = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), "xdotool");
+    Child tool(args, {{"DISPLAY", xvfb.Name()}}, FDir / "xdotool.out");
+    EXPECT_EQ(tool.Wait(30s), 0) << ReadText(FDir / "xdotool.out");
+  };
+  const TPoint origin = x.Origin(report);
+  auto click = [&](const std::string& control) {
+    ASSERT_TRUE(controls.count(control)) << control << " is not on the report window";
+    const TRect r = controls[control];
+    xdotool({"mousemove", std::to_string(origin.X + r.Left + r.Width() / 2),
+             std::to_string(origin.Y + r.Top + r.Height() / 2), "click", "1"});
+  };
+  // Compares a window with the client area of the headless picture of a state.
+  auto expectWindow = [&](xcb_window_t w, const std::string& state) {
+    TBitmap screen, framed, expected;
+    ASSERT_TRUE(x.Picture(w, screen));
+    LoadPngFromFile(framed, (FDir / "root-pages" / (state + ".png")).string());
+    ClientArea(framed, screen.Width(), screen.Height(), expected);
+    ExpectScreen(x, w, expected, state);
+  };
+  // A dialog the last click opened, compared and closed with Esc.
+  auto expectDialog = [&](const std::string& state) {
+    ASSERT_TRUE(waitForWindows(2)) << ReadText(output);
+    expectWindow(windows[1] == report ? windows[0] : windows[1], state);
+    ASSERT_NE(x.WaitForKeyboard(60s, report), XCB_NONE);
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitForWindows(1)) << ReadText(output);
+  };
+  expectWindow(report, "filled");
+  ASSERT_NE(x.WaitForKeyboard(60s), XCB_NONE) << ReadText(output);
+
+  click("btnInsert");
+  expectDialog("scheme-dialog");
+
+  // The periodic page, and the system options page before it.
+  click("btnPeriod");
+  expectWindow(report, "periodic-page");
+  ASSERT_NE(x.WaitForKeyboard(60s), XCB_NONE);
+  xdotool({"key", "ctrl+shift+Tab"});
+  expectWindow(report, "system-options");
+
+  click("chkNotify");
+  click("btnNotify");
+  expectDialog("notification-editor");
+
+  ASSERT_NE(x.WaitForKeyboard(60s), XCB_NONE);
+  xdotool({"key", "Escape"});
+  EXPECT_EQ(host.Wait(30s), 0) << ReadText(output);
+  EXPECT_NE(ReadText(output).find("passed"), std::string::npos) << ReadText(output);
 }
 
 TEST_F(DisplayTest, AMessageBoxOnTheDisplayIsAnsweredByThePersonNotByItsDefault) {
