@@ -311,9 +311,10 @@ class DisplayTest : public ::testing::Test {
                 std::map<std::string, TRect>* controls = nullptr) {
     const fs::path file = FDir / (name + ".txt"), shot = FDir / (name + ".png");
     std::ofstream(file) << scenario;
-    Child run(Demo(file.string()),
-              {{"KV_DEMO_ROOT", (FDir / ("root-" + name)).string()}, {"KV_DEMO_HOST_ARGS", "--snapshot " + shot.string()}},
-              FDir / (name + ".out"));
+    std::map<std::string, std::string> env = FEnvironment;
+    env["KV_DEMO_ROOT"] = (FDir / ("root-" + name)).string();
+    env["KV_DEMO_HOST_ARGS"] = "--snapshot " + shot.string();
+    Child run(Demo(file.string()), env, FDir / (name + ".out"));
     ASSERT_EQ(run.Wait(120s), 0) << ReadText(FDir / (name + ".out"));
     LoadPngFromFile(picture, shot.string());
     if (controls) *controls = ReadControlMap(shot.string() + ".controls");
@@ -337,6 +338,7 @@ class DisplayTest : public ::testing::Test {
   }
 
   fs::path FDir;
+  std::map<std::string, std::string> FEnvironment;  // of every demo run besides its own
 };
 
 const char* const kStart = "controller\ninit\nshow\npump\n";
@@ -416,8 +418,12 @@ void ClientArea(const TBitmap& framed, int width, int height, TBitmap& out) {
     for (int x = 0; x < width; ++x) out.SetPixel(x, y, framed.Pixel(x + border, y + top));
 }
 
-TEST_F(DisplayTest, TheOptionPagesAndTheDialogsOnTheDisplayShowWhatTheHeadlessPlatformPaints) {
+// The pages and dialogs in one language: the profile's user-interface code page.
+class DisplayPagesTest : public DisplayTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DisplayPagesTest, TheOptionPagesAndTheDialogsOnTheDisplayShowWhatTheHeadlessPlatformPaints) {
   if (BuildName() == "70") GTEST_SKIP() << "the 7.0 build has no completion notification";
+  FEnvironment["KV_DEMO_UI_CODE_PAGE"] = GetParam();
   // The headless run: the scheme dialog, the periodic page, the system options page and the
   // recipient editor, each painted once it shows; it ends on the system options page,
   // whose control map places the clicks of the display run.
@@ -437,10 +443,9 @@ TEST_F(DisplayTest, TheOptionPagesAndTheDialogsOnTheDisplayShowWhatTheHeadlessPl
   ASSERT_TRUE(xvfb.Start(FDir)) << "Xvfb did not start";
   const fs::path scenario = FDir / "display.txt", output = FDir / "display.out";
   std::ofstream(scenario) << kStart << kFilled << "wait-closed\ndestroy\n";
-  Child host(Demo(scenario.string()),
-             {{"KV_DEMO_ROOT", (FDir / "root-display").string()}, {"KV_DEMO_DISPLAY", "1"},
-              {"DISPLAY", xvfb.Name()}},
-             output);
+  std::map<std::string, std::string> env = FEnvironment;
+  env.insert({{"KV_DEMO_ROOT", (FDir / "root-display").string()}, {"KV_DEMO_DISPLAY", "1"}, {"DISPLAY", xvfb.Name()}});
+  Child host(Demo(scenario.string()), env, output);
   XView x(xvfb.Name());
   ASSERT_TRUE(x.Ok());
   std::vector<xcb_window_t> windows;
@@ -470,7 +475,7 @@ TEST_F(DisplayTest, TheOptionPagesAndTheDialogsOnTheDisplayShowWhatTheHeadlessPl
     ASSERT_TRUE(x.Picture(w, screen));
     LoadPngFromFile(framed, (FDir / "root-pages" / (state + ".png")).string());
     ClientArea(framed, screen.Width(), screen.Height(), expected);
-    ExpectScreen(x, w, expected, state);
+    ExpectScreen(x, w, expected, state + "-" + GetParam());
   };
   // A dialog the last click opened, compared and closed with Esc.
   auto expectDialog = [&](const std::string& state) {
@@ -502,6 +507,8 @@ TEST_F(DisplayTest, TheOptionPagesAndTheDialogsOnTheDisplayShowWhatTheHeadlessPl
   EXPECT_EQ(host.Wait(30s), 0) << ReadText(output);
   EXPECT_NE(ReadText(output).find("passed"), std::string::npos) << ReadText(output);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, DisplayPagesTest, ::testing::Values("936", "437"));
 
 TEST_F(DisplayTest, AMessageBoxOnTheDisplayIsAnsweredByThePersonNotByItsDefault) {
   // Four start parameters: the start fails with an error box, which waits for the person.
