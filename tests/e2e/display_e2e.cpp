@@ -277,6 +277,16 @@ const std::vector<DriveStep>& Drive() {
   return steps;
 }
 
+// The client area of a window's picture as the platform paints it with its frame (a
+// scenario's "snapshot"): the display shows the client area, the window manager the frame.
+void ClientArea(const TBitmap& framed, int width, int height, TBitmap& out) {
+  const int border = (framed.Width() - width) / 2, top = framed.Height() - height - border;
+  if (border < 0 || top < 0) return;
+  out.SetSize(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) out.SetPixel(x, y, framed.Pixel(x + border, y + top));
+}
+
 // name -> rectangle, from kvhost's control map.
 std::map<std::string, TRect> ReadControlMap(const fs::path& file) {
   std::map<std::string, TRect> out;
@@ -320,19 +330,28 @@ class DisplayTest : public ::testing::Test {
     if (controls) *controls = ReadControlMap(shot.string() + ".controls");
   }
 
-  // Waits until the window's picture is the expected one; keeps both to look at.
-  void ExpectScreen(XView& x, xcb_window_t w, const TBitmap& expected, const std::string& state) {
-    TBitmap screen;
+  // Waits until the window's picture is the expected one; keeps both to look at. A framed
+  // picture (a scenario's snapshot) is expected by its client area, at the size the window
+  // has on the screen.
+  void ExpectScreen(XView& x, xcb_window_t w, const TBitmap& picture, const std::string& state, bool framed = false) {
+    TBitmap screen, client;
+    const TBitmap* expected = &picture;
     int diff = -1;
     const auto end = std::chrono::steady_clock::now() + 20s;
     do {
-      if (x.Picture(w, screen)) diff = Differences(screen, expected);
+      if (x.Picture(w, screen)) {
+        if (framed) {
+          ClientArea(picture, screen.Width(), screen.Height(), client);
+          expected = &client;
+        }
+        diff = Differences(screen, *expected);
+      }
       if (diff == 0) break;
       std::this_thread::sleep_for(50ms);
     } while (std::chrono::steady_clock::now() < end);
     const std::string base = BinaryDir() + "/display_" + BuildName() + "_" + state;
     if (!screen.Empty()) SavePngToFile(screen, base + "_screen.png");
-    SavePngToFile(expected, base + "_headless.png");
+    if (!expected->Empty()) SavePngToFile(*expected, base + "_headless.png");
     EXPECT_EQ(diff, 0) << state << ": the screen differs from the headless picture in " << diff
                        << " pixels (see " << base << "_*.png)";
   }
@@ -408,15 +427,6 @@ const char* const kFilled =
     "type ed01 \"R01\"\nkey Tab\nlookup choose D01 D02\nfocus sp02>1\nkey F2\n"
     "type sp03>1 \"20241101\"\ntype sp03>2 \"20241130\"\nkey Tab\n";
 
-// The client area of a window's picture as the platform paints it with its frame (a
-// scenario's "snapshot"): the display shows the client area, the window manager the frame.
-void ClientArea(const TBitmap& framed, int width, int height, TBitmap& out) {
-  const int border = (framed.Width() - width) / 2, top = framed.Height() - height - border;
-  if (border < 0 || top < 0) return;
-  out.SetSize(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) out.SetPixel(x, y, framed.Pixel(x + border, y + top));
-}
 
 // The pages and dialogs in one language: the profile's user-interface code page.
 class DisplayPagesTest : public DisplayTest, public ::testing::WithParamInterface<const char*> {};
@@ -471,11 +481,9 @@ TEST_P(DisplayPagesTest, TheOptionPagesAndTheDialogsOnTheDisplayShowWhatTheHeadl
   };
   // Compares a window with the client area of the headless picture of a state.
   auto expectWindow = [&](xcb_window_t w, const std::string& state) {
-    TBitmap screen, framed, expected;
-    ASSERT_TRUE(x.Picture(w, screen));
+    TBitmap framed;
     LoadPngFromFile(framed, (FDir / "root-pages" / (state + ".png")).string());
-    ClientArea(framed, screen.Width(), screen.Height(), expected);
-    ExpectScreen(x, w, expected, state + "-" + GetParam());
+    ExpectScreen(x, w, framed, state + "-" + GetParam(), true);
   };
   // A dialog the last click opened, compared and closed with Esc.
   auto expectDialog = [&](const std::string& state) {
