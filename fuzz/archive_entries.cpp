@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "peers/kvdownload/KvArchive.h"
@@ -39,17 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const fs::path& work = Work();
-  const fs::path archive = work / "in.zip";
   const fs::path folder = work / "out";
   std::error_code ec;
   fs::remove_all(folder, ec);
   fs::create_directories(folder);
-  std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
   std::string error;
   int count = 0;
-  kvdl::UnpackArchive(archive.string(), folder.string(), error, count);
-  // Nothing but the archive and the folder may be in the work folder afterwards.
+  kvdl::UnpackArchive(bytes, folder.string(), kvdl::NewestEntryStamp(bytes), error, count);
+  // Nothing but the folder may be in the work folder afterwards.
   for (const auto& e : fs::directory_iterator(work))
-    if (e.path() != archive && e.path() != folder) std::abort();
+    if (e.path() != folder) std::abort();
   return 0;
 }

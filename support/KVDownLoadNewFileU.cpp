@@ -1,7 +1,11 @@
 // KVDownLoadNewFileU: the module upgrader (see KVDownLoadNewFileU.h).
 #include "support/KVDownLoadNewFileU.h"
 
+#include <stdlib.h>
+
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/os/dynlib.h"
 #include "platform/os/files.h"
@@ -53,6 +57,33 @@ void RunStep(Step step, const char* failureFormat, const AnsiString& LocalFile, 
       throw Exception(text);
   }
 }
+
+// A folder of the user's own for one update, below the temporary folder: made new with
+// owner-only rights under a name no one can plant beforehand (an existing file, folder or
+// link of any name is never used), removed with what it holds when the update ends.
+class TKvDownloadFolder {
+ public:
+  TKvDownloadFolder() {
+    const AnsiString temp = NormalizeFolder(GetLongTempPath());
+    const std::string native = ResolveNativePath(ExcludeTrailingBackslash(temp));
+    std::string name = native + "/KVDownLoad-XXXXXX";
+    if (native.empty() || !mkdtemp(name.data()))
+      throw Exception(Format("Cannot make a download folder in [%s]: %s", {temp, AnsiString(std::strerror(errno))}));
+    FNative = name;
+  }
+  ~TKvDownloadFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(FNative, ec);
+  }
+  TKvDownloadFolder(const TKvDownloadFolder&) = delete;
+  TKvDownloadFolder& operator=(const TKvDownloadFolder&) = delete;
+
+  // The folder's Windows name, with a "\" at its end.
+  AnsiString Name() const { return IncludeTrailingBackslash(NativeToWindowsPath(FNative)); }
+
+ private:
+  std::string FNative;
+};
 
 }  // namespace
 
@@ -112,7 +143,8 @@ bool DownloadNewFile(const AnsiString& Modify, const AnsiString& RemoteDir, cons
     if (LocalFile.find("\\\\") != AnsiString::npos) throw Exception(Format("Net File can't update![%s]", {LocalFile}));
     const AnsiString fileName = ExtractFileName(LocalFile);
     const AnsiString remote = AnsiLowerCase(NormalizeFolder(RemoteDir) + fileName) + ".zip";
-    const AnsiString temp = NormalizeFolder(GetLongTempPath()) + fileName + ".zip";
+    const TKvDownloadFolder folder;
+    const AnsiString temp = folder.Name() + fileName + ".zip";
     RunStep([&](AnsiString& error) { return loader.KVDownLoadFile(loader.ServerText(), remote, temp, error); },
             "DownLoad new file[%s] failed. %s", LocalFile, ShowDialogs);
     RunStep([&](AnsiString& error) { return loader.UnZipFilesOrDir(temp, ExtractFilePath(LocalFile), error); },

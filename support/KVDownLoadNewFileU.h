@@ -5,8 +5,10 @@
 // The upgrader is switched on per machine: HKEY_LOCAL_MACHINE "Software\HNOV\Tolvenor",
 // value "GoAhead", exactly "1" once blanks are trimmed. Switched off, every file is used as
 // it is. Switched on, the library is asked whether the server's copy is newer than the local
-// file; when it is, the compressed copy is downloaded into the temporary folder as
-// "<file name>.zip" and unpacked over the local file's folder. Failures are shown with an
+// file; when it is, the compressed copy is downloaded as "<file name>.zip" into a folder of
+// the user's own made new for the update below the temporary folder ("KVDownLoad-" and six
+// characters, owner-only, removed when the update ends), and unpacked over the local file's
+// folder. Failures are shown with an
 // Abort/Retry choice (Retry repeats the step) or returned silently, and written to the
 // upgrader's log: "<host program folder>\Log\Alert_KVDownLoadNewFileU_YYYYMMDD.log".
 //

@@ -19,13 +19,22 @@
 // archive gives them, so a file unpacked from an archive made at the stamp is current.
 //
 // Signatures: every file the server offers has its detached signature beside it, the same
-// name with ".sig" added ("gldp41s.dll.zip.sig"). A download is read whole, checked against
-// its signature, and only then written: a missing key setting, a missing, malformed or wrong
-// signature (another key's, or a file altered after signing) fails the download with a text
-// that names the file, and nothing is written. A file over 256 MB (MaxDownloadBytes) is refused.
+// name with ".sig" added ("gldp41s.dll.zip.sig"), which covers the file's content, its name
+// and its version (see KvSignature.h). A download is read whole, checked against its
+// signature, and only then written: a missing key setting, a missing, malformed or wrong
+// signature (another key's, or a file altered after signing) or a signature made for another
+// file's name fails the download with a text that names the file, and nothing is written. A
+// file over 256 MB (MaxDownloadBytes) is refused. The signature is written beside the
+// downloaded file as well.
+//
+// Unpacking reads the archive once and checks that very content against the signature beside
+// it, under the archive's own file name, before anything is unpacked: an archive put in the
+// downloaded one's place, or one without its signature, is refused. An archive whose version
+// is older than a file of the folder it would replace is refused too.
 //
 // A download is written beside its target and put in its place only when complete, so a
-// link or an old file of that name is replaced, never written through.
+// link or an old file of that name is replaced, never written through. The texts name files
+// by the names the caller gave and the installation's drive-letter names, never native ones.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,8 +124,8 @@ std::string ServerFile(const std::string& remote, AnsiString& windows, std::stri
 
 // The whole content of a regular native file of at most Limit bytes; none when it cannot
 // be read, is no regular file or is larger.
-std::optional<std::string> ReadWhole(const std::string& file, std::uint64_t limit) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> ReadWhole(const std::string& file, std::uint64_t limit, bool followLink = true) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
   if (fd < 0) return std::nullopt;
   struct stat st{};
   std::optional<std::string> content;
@@ -137,49 +146,76 @@ std::optional<std::string> ReadWhole(const std::string& file, std::uint64_t limi
   return content;
 }
 
-// The server file's content once its signature is checked; none with Why (naming the remote
-// file) when it is not delivered.
-std::optional<std::string> SignedContent(const std::string& source, const AnsiString& windows,
-                                         const std::string& remote, std::string& why) {
+// The file's last step in lower case (ASCII letters), the name its signature must give.
+std::string SignedName(const std::string& name) {
+  std::string last = name.substr(name.find_last_of("\\/") == std::string::npos ? 0 : name.find_last_of("\\/") + 1);
+  for (char& c : last)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return last;
+}
+
+// What the signature text says of content shown as Shown, once it holds under the configured
+// key and names the file Name; none with Why (NoSignature when there is no signature text).
+std::optional<kvdl::KvSignedFile> CheckedFile(const std::string& content, const std::optional<std::string>& signature,
+                                              const std::string& shown, const std::string& name,
+                                              const std::string& noSignature, std::string& why) {
   const std::string key = Setting("PublicKey");
   if (key.empty()) {
-    why = "no public key is configured to check " + remote;
+    why = "no public key is configured to check " + shown;
     return std::nullopt;
   }
-  const std::optional<std::string> content = ReadWhole(source, MaxDownloadBytes);
-  if (!content) {
-    why = "cannot read " + remote + " (or it is too large)";
-    return std::nullopt;
-  }
-  const std::string sigFile = ResolveNativePath(windows + ".sig");
-  const std::optional<std::string> signature =
-      sigFile.empty() ? std::nullopt : ReadWhole(sigFile, kvdl::MaxSignatureTextLength);
   if (!signature) {
-    why = "the file server has no signature of " + remote;
+    why = noSignature;
     return std::nullopt;
   }
-  switch (kvdl::CheckSignature(*content, *signature, key)) {
+  kvdl::KvSignedFile file;
+  switch (kvdl::CheckSignature(content, *signature, key, file)) {
     case kvdl::KvSignatureCheck::Good:
-      return content;
+      if (file.Name == name) return file;
+      why = "the signature of " + shown + " was made for another file, " + file.Name;
+      break;
     case kvdl::KvSignatureCheck::BadKey:
-      why = "the configured public key is malformed; cannot check " + remote;
+      why = "the configured public key is malformed; cannot check " + shown;
       break;
     case kvdl::KvSignatureCheck::Malformed:
-      why = "the signature of " + remote + " is malformed";
+      why = "the signature of " + shown + " is malformed";
       break;
     case kvdl::KvSignatureCheck::Mismatch:
-      why = "the signature of " + remote + " does not match";
+      why = "the signature of " + shown + " does not match";
       break;
   }
   return std::nullopt;
 }
 
-// Writes content to target through a new file beside it; false with Why.
-bool WriteInto(const std::string& content, const std::string& target, std::string& why) {
+// The server file's content and its signature text once the signature is checked; none with
+// Why (naming the remote file) when it is not delivered.
+std::optional<std::string> SignedContent(const std::string& source, const AnsiString& windows,
+                                         const std::string& remote, std::string& signature, std::string& why) {
+  if (Setting("PublicKey").empty()) {
+    why = "no public key is configured to check " + remote;
+    return std::nullopt;
+  }
+  std::optional<std::string> content = ReadWhole(source, MaxDownloadBytes);
+  if (!content) {
+    why = "cannot read " + remote + " (or it is too large)";
+    return std::nullopt;
+  }
+  const std::string sigFile = ResolveNativePath(windows + ".sig");
+  const std::optional<std::string> text =
+      sigFile.empty() ? std::nullopt : ReadWhole(sigFile, kvdl::MaxSignatureTextLength);
+  if (!CheckedFile(*content, text, remote, SignedName(remote), "the file server has no signature of " + remote, why))
+    return std::nullopt;
+  signature = *text;
+  return content;
+}
+
+// Writes content to target through a new file beside it; false with Why, which names the
+// target as Shown.
+bool WriteInto(const std::string& content, const std::string& target, const std::string& shown, std::string& why) {
   std::string temp = target + ".kvdl-XXXXXX";
   const int fd = mkstemp(temp.data());
   if (fd < 0) {
-    why = "cannot write " + target + ": " + std::strerror(errno);
+    why = "cannot write " + shown + ": " + std::strerror(errno);
     return false;
   }
   std::size_t done = 0;
@@ -191,7 +227,7 @@ bool WriteInto(const std::string& content, const std::string& target, std::strin
   }
   ok = ::close(fd) == 0 && ok;
   if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
-    why = "cannot write " + target + ": " + std::strerror(errno);
+    why = "cannot write " + shown + ": " + std::strerror(errno);
     ::unlink(temp.c_str());
     return false;
   }
@@ -230,11 +266,16 @@ __attribute__((visibility("default"))) std::uint8_t KVDownLoadFileEx(
   const std::string remote = Text(RemoteFile);
   const std::string source = ServerFile(remote, windows, why);
   if (!source.empty()) {
-    // A file whose signature does not hold is refused before anything is written.
-    const std::optional<std::string> content = SignedContent(source, windows, remote, why);
-    const std::string target = Native(Text(LocalFile));
-    if (content && target.empty()) why = std::string("cannot write ") + Text(LocalFile);
-    else if (content && WriteInto(*content, target, why)) bytes = static_cast<long long>(content->size());
+    // A file whose signature does not hold is refused before anything is written; the
+    // signature goes beside the file for the unpacking to check again.
+    std::string signature;
+    const std::optional<std::string> content = SignedContent(source, windows, remote, signature, why);
+    const std::string local = Text(LocalFile);
+    const std::string target = Native(local);
+    if (content && target.empty()) why = "cannot write " + local;
+    else if (content && WriteInto(signature, target + ".sig", local + ".sig", why) &&
+             WriteInto(*content, target, local, why))
+      bytes = static_cast<long long>(content->size());
   }
   if (Size) *Size = bytes < 0 ? 0 : static_cast<std::int32_t>(std::min<long long>(bytes, INT32_MAX));
   if (Status) *Status = bytes < 0 ? 1 : 0;
@@ -246,10 +287,20 @@ __attribute__((visibility("default"))) std::uint8_t UnZipFilesOrDir(const char* 
                                                                     char* ErrorText, std::int32_t* Count) {
   std::string why;
   int count = 0;
-  const std::string zip = Native(Text(ZipFile));
-  const std::string folder = Native(ExcludeTrailingBackslash(Text(Folder)));
-  const bool ok = !zip.empty() && !folder.empty() && kvdl::UnpackArchive(zip, folder, why, count);
-  if (!ok && why.empty()) why = std::string("cannot unpack ") + Text(ZipFile);
+  const std::string shown = Text(ZipFile);
+  const std::string zip = Native(shown);
+  const std::string folderName = ExcludeTrailingBackslash(Text(Folder));
+  const std::string folder = Native(folderName);
+  // The archive is read once; what is checked is what is unpacked.
+  const std::optional<std::string> content = zip.empty() ? std::nullopt : ReadWhole(zip, MaxDownloadBytes, false);
+  std::optional<kvdl::KvSignedFile> signedFile;
+  if (!content) why = "cannot read the archive " + shown;
+  else
+    signedFile = CheckedFile(*content, ReadWhole(zip + ".sig", kvdl::MaxSignatureTextLength, false), shown,
+                             SignedName(shown), "the archive " + shown + " has no signature beside it", why);
+  if (signedFile && folder.empty()) why = "no folder " + folderName;
+  const bool ok = signedFile && !folder.empty() && kvdl::UnpackArchive(*content, folder, signedFile->Version, why, count);
+  if (!ok && why.empty()) why = "cannot unpack " + shown;
   if (Count) *Count = count;
   Record({"UnZipFilesOrDir", Text(ZipFile), Text(Folder), ok ? "ok" : why});
   return ok ? 1 : Fail(ErrorText, why);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -43,6 +44,57 @@ struct Staged {
 struct ZipCloser {
   void operator()(void* z) const { unzClose(z); }
 };
+
+// ---- the archive's bytes, read from memory ----
+// The archive is read from the bytes its caller holds (the very bytes whose signature was
+// checked), never again from a file.
+
+struct KvMemoryStream {
+  std::string_view Bytes;
+  std::uint64_t At = 0;
+};
+
+voidpf MemoryOpen(voidpf opaque, const void*, int mode) {
+  return (mode & ZLIB_FILEFUNC_MODE_WRITE) ? nullptr : opaque;
+}
+uLong MemoryRead(voidpf, voidpf stream, void* buffer, uLong size) {
+  auto* m = static_cast<KvMemoryStream*>(stream);
+  const std::uint64_t left = m->At < m->Bytes.size() ? m->Bytes.size() - m->At : 0;
+  const uLong n = static_cast<uLong>(std::min<std::uint64_t>(size, left));
+  std::memcpy(buffer, m->Bytes.data() + m->At, n);
+  m->At += n;
+  return n;
+}
+uLong MemoryWrite(voidpf, voidpf, const void*, uLong) { return 0; }
+ZPOS64_T MemoryTell(voidpf, voidpf stream) { return static_cast<KvMemoryStream*>(stream)->At; }
+long MemorySeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+  auto* m = static_cast<KvMemoryStream*>(stream);
+  const std::uint64_t base = origin == ZLIB_FILEFUNC_SEEK_SET ? 0 : origin == ZLIB_FILEFUNC_SEEK_CUR ? m->At : m->Bytes.size();
+  if (offset > m->Bytes.size() || base > m->Bytes.size() - offset) return -1;
+  m->At = base + offset;
+  return 0;
+}
+int MemoryClose(voidpf, voidpf) { return 0; }
+int MemoryError(voidpf, voidpf) { return 0; }
+
+// Opens the archive over Stream, which must outlive the handle.
+unzFile OpenInMemory(KvMemoryStream& stream) {
+  zlib_filefunc64_def functions{MemoryOpen, MemoryRead, MemoryWrite, MemoryTell, MemorySeek, MemoryClose, MemoryError,
+                                &stream};
+  return unzOpen2_64("", &functions);
+}
+
+// The stamp (YYYYMMDDHHMMSS) of a local time.
+std::string StampOf(std::time_t when) {
+  std::tm tm{};
+  localtime_r(&when, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &tm);
+  return text;
+}
+
+// A native name as the installation names it (its drive-letter name), for the texts people read.
+std::string Shown(const std::string& native) { return NativeToWindowsPath(native); }
 
 // The native place of an entry below the folder, matched ignoring case as the platform
 // matches Windows names; empty with Error when the place is reached through a link.
@@ -94,7 +146,7 @@ bool StageEntry(unzFile zip, const unz_file_info64& info, const std::string& tar
   temp = target + ".kvdl-XXXXXX";
   const int fd = mkstemp(temp.data());
   if (fd < 0) {
-    error = "cannot write beside " + target + ": " + std::strerror(errno);
+    error = "cannot write beside " + Shown(target) + ": " + std::strerror(errno);
     temp.clear();
     return false;
   }
@@ -163,16 +215,94 @@ std::string CheckEntryName(std::string_view name) {
   return {};
 }
 
-bool UnpackArchive(const std::string& archive, const std::string& folder, std::string& error, int& count) {
+std::string NewestEntryStamp(std::string_view bytes) {
+  KvMemoryStream stream{bytes};
+  std::unique_ptr<void, ZipCloser> zip(OpenInMemory(stream));
+  if (!zip) return {};
+  std::string newest;
+  std::size_t entries = 0;
+  int r = unzGoToFirstFile(zip.get());
+  for (; r == UNZ_OK && ++entries <= MaxEntries; r = unzGoToNextFile(zip.get())) {
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(zip.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return {};
+    newest = std::max(newest, StampOf(EntryTime(info.tmu_date)));
+  }
+  return r == UNZ_END_OF_LIST_OF_FILE ? newest : std::string();
+}
+
+namespace {
+
+// ---- putting the staged files in place, all or none ----
+// Each target that exists is first moved aside to a backup beside it; when a file cannot
+// be put in place, every file already placed is taken away and its backup put back.
+
+struct Placed {
+  std::string Target;
+  std::string Backup;  // empty when there was no file
+};
+
+void PutBack(std::vector<Placed>& placed) {
+  for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+    if (it->Backup.empty()) ::unlink(it->Target.c_str());
+    else ::rename(it->Backup.c_str(), it->Target.c_str());
+  }
+  placed.clear();
+}
+
+bool PlaceAll(const std::vector<Staged>& staged, std::string& error, int& count) {
+  std::vector<Placed> placed;
+  for (std::size_t i = 0; i < staged.size(); ++i) {
+    const Staged& s = staged[i];
+    Placed p{s.Target, {}};
+    struct stat st{};
+    bool ok = true;
+    if (::lstat(s.Target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      p.Backup = s.Target + ".kvdl-old-XXXXXX";
+      const int fd = mkstemp(p.Backup.data());
+      ok = fd >= 0 && ::close(fd) == 0 && ::rename(s.Target.c_str(), p.Backup.c_str()) == 0;
+      if (!ok) {
+        const int why = errno;
+        if (fd >= 0) ::unlink(p.Backup.c_str());
+        p.Backup.clear();
+        errno = why;
+      }
+    }
+    ok = ok && ::rename(s.Temp.c_str(), s.Target.c_str()) == 0;
+    if (!ok) {
+      error = "cannot replace " + Shown(s.Target) + ": " + std::strerror(errno);
+      if (!p.Backup.empty()) ::rename(p.Backup.c_str(), s.Target.c_str());
+      PutBack(placed);
+      for (std::size_t j = i; j < staged.size(); ++j) ::unlink(staged[j].Temp.c_str());
+      return false;
+    }
+    placed.push_back(std::move(p));
+  }
+  for (const Placed& p : placed)
+    if (!p.Backup.empty()) ::unlink(p.Backup.c_str());
+  count = static_cast<int>(placed.size());
+  return true;
+}
+
+// The file of that name in the folder was changed after the archive's version.
+bool NewerThan(const std::string& target, const std::string& version) {
+  struct stat st{};
+  return !version.empty() && ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && StampOf(st.st_mtime) > version;
+}
+
+}  // namespace
+
+bool UnpackArchive(std::string_view bytes, const std::string& folder, const std::string& version, std::string& error,
+                   int& count) {
   count = 0;
-  std::unique_ptr<void, ZipCloser> zip(unzOpen64(archive.c_str()));
+  KvMemoryStream stream{bytes};
+  std::unique_ptr<void, ZipCloser> zip(OpenInMemory(stream));
   if (!zip) {
-    error = "cannot open the archive " + archive;
+    error = "the archive cannot be read";
     return false;
   }
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {
-    error = "no folder " + folder;
+    error = "no folder " + Shown(folder);
     return false;
   }
   std::vector<Staged> staged;
@@ -213,6 +343,11 @@ bool UnpackArchive(const std::string& archive, const std::string& folder, std::s
       fs::create_directories(target, ec);
       continue;
     }
+    if (NewerThan(target, version)) {
+      error = "the archive (version " + version + ") is older than the installed file " + Shown(target);
+      discard();
+      return false;
+    }
     std::string temp;
     if (!StageEntry(zip.get(), info, target, total, temp, error)) {
       if (!temp.empty()) ::unlink(temp.c_str());
@@ -227,15 +362,7 @@ bool UnpackArchive(const std::string& archive, const std::string& folder, std::s
     discard();
     return false;
   }
-  for (const Staged& s : staged) {
-    if (::rename(s.Temp.c_str(), s.Target.c_str()) != 0) {
-      error = "cannot replace " + s.Target + ": " + std::strerror(errno);
-      discard();
-      return false;
-    }
-    ++count;
-  }
-  return true;
+  return PlaceAll(staged, error, count);
 }
 
 }  // namespace kvdl

@@ -1,15 +1,18 @@
 // The module upgrader against the real KVDownLoad.dll and a file server folder whose files the
-// operator signed: the switch, the descriptor, fetching and unpacking a newer file, the
-// Abort/Retry loop, files refused for their signatures, and archives that try to write
-// outside the folder.
+// operator signed: the switch, the descriptor, fetching and unpacking a newer file in a
+// download folder of the user's own, the Abort/Retry loop, files refused for their
+// signatures (another file's, an older one, one swapped after the download), archives that
+// try to write outside the folder, and archives put in place whole or not at all.
 #include "support/KVDownLoadNewFileU.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <utime.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 
 #include "os/TempInstall.h"
@@ -50,15 +53,34 @@ class Upgrader : public ::testing::Test {
   void Publish(const std::string& bytes) const { Key.Sign(Inst.Write(kServerArchive, bytes)); }
   void Publish(const ZipWriter& zip) const { Publish(zip.Bytes()); }
   void PublishModule(const std::string& content) const { Publish(ZipWriter().Add("GLDP41S.DLL", content)); }
+  // An installed file of the work folder (the module unless named), last changed at the local
+  // time When (YYYYMMDDhhmm), before the archives the tests publish (20261201120000) unless
+  // told otherwise.
+  void Installed(const std::string& content, const char* when = "202001010000",
+                 const std::string& name = "GLDP41S.DLL") const {
+    const std::string file = Inst.Write("c/Server/S_PKG/" + name, content);
+    std::tm tm{};
+    std::sscanf(when, "%4d%2d%2d%2d%2d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour, &tm.tm_min);
+    tm.tm_year -= 1900;
+    tm.tm_mon -= 1;
+    tm.tm_isdst = -1;
+    const utimbuf times{std::mktime(&tm), std::mktime(&tm)};
+    ::utime(file.c_str(), &times);
+  }
 
-  // The calls the library recorded, one line each.
+  // The calls the library recorded, one line each, the name of each update's own download
+  // folder written as "KVDownLoad-XXXXXX".
   std::vector<std::string> Calls(const std::string& entry = "") const {
     std::istringstream in(Inst.Read("c/calls.txt"));
     std::vector<std::string> calls;
+    const std::regex folder(R"(\\KVDownLoad-[A-Za-z0-9]{6}\\)");
     for (std::string line; std::getline(in, line);)
-      if (entry.empty() || line.rfind(entry + "\t", 0) == 0) calls.push_back(line);
+      if (entry.empty() || line.rfind(entry + "\t", 0) == 0)
+        calls.push_back(std::regex_replace(line, folder, "\\KVDownLoad-XXXXXX\\"));
     return calls;
   }
+  // Where an update downloads the archive, as the calls show it.
+  static std::string DownloadedArchive() { return GetLongTempPath() + "KVDownLoad-XXXXXX\\GLDP41S.DLL.zip"; }
   bool Download(const std::string& modify, bool showDialogs, AnsiString& error) const {
     return DownloadNewFile(modify, kRemoteDir, kModule, showDialogs, error);
   }
@@ -138,14 +160,14 @@ TEST_F(Upgrader, ANewerFileIsFetchedInLowerCaseAndUnpackedOverTheLocalFolder) {
   EXPECT_EQ(error, "");
   EXPECT_EQ(Inst.Read("c/Server/S_PKG/GLDP41S.DLL"), "new module");
   EXPECT_EQ(Inst.Read("c/Server/S_PKG/other.txt"), "kept");
-  // The archive is left in the temporary folder under the local name, case kept.
-  EXPECT_EQ(Inst.Read("temp/GLDP41S.DLL.zip"), Inst.Read(kServerArchive));
+  // The archive went into a download folder of the update's own under the local name, case
+  // kept, which is gone afterwards.
   const std::vector<std::string> downloads = Calls("KVDownLoadFileEx");
   ASSERT_EQ(downloads.size(), 1u);
   EXPECT_EQ(downloads[0], "KVDownLoadFileEx\tHNOV\t60\t\\\\demosrv\\trevalo\\s_pkg\\gldp41s.dll.zip\t" +
-                              GetLongTempPath() + "GLDP41S.DLL.zip\tok");
-  EXPECT_EQ(Calls("UnZipFilesOrDir").at(0),
-            "UnZipFilesOrDir\t" + GetLongTempPath() + "GLDP41S.DLL.zip\tC:\\Server\\S_PKG\\\tok");
+                              DownloadedArchive() + "\tok");
+  EXPECT_EQ(Calls("UnZipFilesOrDir").at(0), "UnZipFilesOrDir\t" + DownloadedArchive() + "\tC:\\Server\\S_PKG\\\tok");
+  EXPECT_TRUE(std::filesystem::is_empty(Inst.Temp));
   EXPECT_TRUE(Desktop().Records().empty());
 
   // The unpacked file carries the archive's time, so the same stamp finds it current.
@@ -190,7 +212,7 @@ TEST_F(Upgrader, AFileWithoutTheOperatorsGoodSignatureIsRefusedAndNothingChanges
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    Inst.Write("c/Server/S_PKG/GLDP41S.DLL", "old module");
+    Installed("old module");
     std::filesystem::remove_all(server + ".sig");
     Inst.SetMachineString(kDownloadKey, "PublicKey", Key.PublicKey());
     PublishModule("new module");
@@ -205,14 +227,14 @@ TEST_F(Upgrader, AFileWithoutTheOperatorsGoodSignatureIsRefusedAndNothingChanges
     EXPECT_NE(UpgraderLog().substr(before).find(expected), std::string::npos);
     EXPECT_EQ(Inst.Read("c/Server/S_PKG/GLDP41S.DLL"), "old module");
     EXPECT_TRUE(std::filesystem::is_empty(Inst.Temp));
-    EXPECT_EQ(Calls("KVDownLoadFileEx").back(), "KVDownLoadFileEx\tHNOV\t60\t" + remote + "\t" + GetLongTempPath() +
-                                                    "GLDP41S.DLL.zip\t" + c.Reason);
+    EXPECT_EQ(Calls("KVDownLoadFileEx").back(),
+              "KVDownLoadFileEx\tHNOV\t60\t" + remote + "\t" + DownloadedArchive() + "\t" + c.Reason);
   }
   EXPECT_TRUE(Calls("UnZipFilesOrDir").empty());
 }
 
 TEST_F(Upgrader, AfterARefusedSignatureRetryFetchesTheFileOnceTheOperatorSignsIt) {
-  Inst.Write("c/Server/S_PKG/GLDP41S.DLL", "old module");
+  Installed("old module");
   Inst.Write(kServerArchive, ZipWriter().Add("GLDP41S.DLL", "new module").Bytes());
   int shown = 0;
   Desktop().AddResponder(KvResponderMatch{"MessageDlg", "", "", ""}, [&](TCustomForm& form, KvDesktopRecord&) {
@@ -295,7 +317,7 @@ TEST_F(Upgrader, RetryRepeatsTheDownloadUntilTheUserAborts) {
 }
 
 TEST_F(Upgrader, AnArchiveThatWouldWriteOutsideTheFolderOrIsDamagedChangesNothing) {
-  Inst.Write("c/Server/S_PKG/GLDP41S.DLL", "old module");
+  Installed("old module");
   struct Case {
     const char* Name;
     ZipWriter::Entry Bad;
@@ -338,8 +360,164 @@ TEST_F(Upgrader, AnArchiveThatWouldWriteOutsideTheFolderOrIsDamagedChangesNothin
   Publish("not a zip archive");
   AnsiString error;
   EXPECT_FALSE(Download("29991231000000", false, error));
-  EXPECT_EQ(error.rfind(std::string("Unzip new file[") + kModule + "] failed. cannot open the archive ", 0), 0u) << error;
+  EXPECT_EQ(error, std::string("Unzip new file[") + kModule + "] failed. the archive cannot be read");
   EXPECT_EQ(Inst.Read("c/Server/S_PKG/GLDP41S.DLL"), "old module");
+}
+
+// A signature names its file and version: a validly signed archive of another module under
+// this module's name, and an archive older than the installed file, are refused with the
+// upgrader's error box and logged; the installed file stays.
+TEST_F(Upgrader, AnotherFilesOrAnOlderArchiveIsRefusedWithTheErrorBox) {
+  const std::string folder = Inst.Root + "/c/FileServer/demosrv/trevalo/s_pkg/";
+  const struct {
+    const char* Name;
+    const char* InstalledAt;
+    std::function<void()> Publish;
+    std::string Text;
+  } cases[] = {
+      {"another module's archive", "202001010000",
+       [&] {
+         Inst.Write("c/FileServer/demosrv/trevalo/s_pkg/other.dll.zip", ZipWriter().Add("GLDP41S.DLL", "other").Bytes());
+         Key.Sign(folder + "other.dll.zip");
+         std::filesystem::rename(folder + "other.dll.zip", folder + "gldp41s.dll.zip");
+         std::filesystem::rename(folder + "other.dll.zip.sig", folder + "gldp41s.dll.zip.sig");
+       },
+       std::string("DownLoad new file[") + kModule +
+           "] failed. the signature of \\\\demosrv\\trevalo\\s_pkg\\gldp41s.dll.zip was made for another file, "
+           "other.dll.zip"},
+      {"an older archive", "202612051000", [&] { PublishModule("older module"); },
+       std::string("Unzip new file[") + kModule +
+           "] failed. the archive (version 20261201120000) is older than the installed file " + kModule},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Desktop().Reset();
+    Desktop().Press(KvResponderMatch{"MessageDlg", "", "", ""}, "Abort", -1);
+    Installed("installed module", c.InstalledAt);
+    c.Publish();
+    const std::size_t before = UpgraderLog().size();
+    AnsiString error;
+    EXPECT_FALSE(Download("29991231000000", true, error));
+    EXPECT_EQ(error, c.Text);
+    ASSERT_EQ(Desktop().Records().size(), 1u);
+    EXPECT_EQ(Desktop().Records()[0].Text, c.Text);
+    EXPECT_NE(UpgraderLog().substr(before).find(c.Text), std::string::npos);
+    EXPECT_EQ(Inst.Read("c/Server/S_PKG/GLDP41S.DLL"), "installed module");
+  }
+  // The archive of the installed file's own time is installed again.
+  Installed("installed module", "202612011200");
+  PublishModule("same module");
+  AnsiString error;
+  EXPECT_TRUE(Download("29991231000000", false, error)) << error;
+  EXPECT_EQ(Inst.Read("c/Server/S_PKG/GLDP41S.DLL"), "same module");
+}
+
+// Unpacking checks the very bytes it unpacks: an archive swapped in after the download (a
+// signed one of other content, or one whose signature is gone) is refused and nothing changes.
+TEST_F(Upgrader, AnArchiveSwappedAfterTheDownloadIsRefused) {
+  const std::string evil = ZipWriter().Add("GLDP41S.DLL", "swapped module").Bytes();
+  const struct {
+    const char* Name;
+    std::function<void(const std::string& archive)> Swap;
+    std::string Reason;
+  } cases[] = {
+      {"other content", [&](const std::string& archive) { Inst.Write(archive, evil); }, "does not match"},
+      {"another signed archive",
+       [&](const std::string& archive) {
+         Inst.Write(archive, evil);
+         KvSigningKey(Inst.Root + "/another").Sign(Inst.Root + "/" + archive);
+       },
+       "does not match"},
+      {"no signature beside it",
+       [&](const std::string& archive) {
+         Inst.Write(archive, evil);
+         std::filesystem::remove(Inst.Root + "/" + archive + ".sig");
+       },
+       "has no signature beside it"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Installed("old module");
+    PublishModule("new module");
+    std::filesystem::create_directories(Inst.Temp + "/own");
+    const std::string zip = GetLongTempPath() + "own\\GLDP41S.DLL.zip";
+    TKVDownLoad loader;
+    AnsiString error;
+    ASSERT_TRUE(loader.KVDownLoadFile("", "\\\\demosrv\\trevalo\\s_pkg\\gldp41s.dll.zip", zip, error)) << error;
+    c.Swap("temp/own/GLDP41S.DLL.zip");
+    EXPECT_FALSE(loader.UnZipFilesOrDir(zip, "C:\\Server\\S_PKG\\", error));
+    EXPECT_NE(error.find(c.Reason), std::string::npos) << error;
+    EXPECT_NE(error.find(zip), std::string::npos) << error;
+    EXPECT_EQ(Inst.Read("c/Server/S_PKG/GLDP41S.DLL"), "old module");
+    // Unswapped, the same download unpacks.
+    ASSERT_TRUE(loader.KVDownLoadFile("", "\\\\demosrv\\trevalo\\s_pkg\\gldp41s.dll.zip", zip, error)) << error;
+    EXPECT_TRUE(loader.UnZipFilesOrDir(zip, "C:\\Server\\S_PKG\\", error)) << error;
+    EXPECT_EQ(Inst.Read("c/Server/S_PKG/GLDP41S.DLL"), "new module");
+  }
+}
+
+// The download goes into a folder of the user's own, made new for the update: what another
+// user plants in the temporary folder under the archive's name (a folder, a link) is never
+// used, and the folder is owner-only while the update runs.
+TEST_F(Upgrader, TheDownloadFolderIsTheUpdatesOwn) {
+  std::filesystem::create_directory(Inst.Temp + "/GLDP41S.DLL.zip");
+  std::filesystem::create_symlink(Inst.Root + "/elsewhere", Inst.Temp + "/KVDownLoad-planted");
+  Installed("old module");
+  // Unpacking fails (a folder where the archive's second file goes) so that the box shows
+  // while the update's folder exists.
+  Publish(ZipWriter().Add("GLDP41S.DLL", "new module").Add("GLDP41S.DAT", "data"));
+  std::filesystem::create_directory(Inst.Root + "/c/Server/S_PKG/GLDP41S.DAT");
+  int seen = 0;
+  Desktop().AddResponder(KvResponderMatch{"MessageDlg", "", "", ""}, [&](TCustomForm& form, KvDesktopRecord&) {
+    for (const auto& e : std::filesystem::directory_iterator(Inst.Temp)) {
+      const std::string name = e.path().filename().string();
+      if (name == "GLDP41S.DLL.zip" || name == "KVDownLoad-planted") continue;
+      ++seen;
+      EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::symlink_status(e.path())));
+      struct stat st{};
+      ::lstat(e.path().c_str(), &st);
+      EXPECT_EQ(st.st_mode & 0777, 0700u);
+      EXPECT_EQ(st.st_uid, ::getuid());
+      EXPECT_TRUE(std::filesystem::exists(e.path() / "GLDP41S.DLL.zip"));
+    }
+    PressButton(form, "Abort");
+  });
+  AnsiString error;
+  EXPECT_FALSE(Download("29991231000000", true, error));
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(error.rfind(std::string("Unzip new file[") + kModule + "] failed. cannot replace ", 0), 0u) << error;
+  // The planted names are as they were, nothing reached the link's target, and the update's
+  // folder is gone.
+  EXPECT_TRUE(std::filesystem::is_empty(Inst.Temp + "/GLDP41S.DLL.zip"));
+  EXPECT_FALSE(std::filesystem::exists(Inst.Root + "/elsewhere"));
+  int left = 0;
+  for (const auto& e : std::filesystem::directory_iterator(Inst.Temp)) left += e.path().filename() != "GLDP41S.DLL.zip" && e.path().filename() != "KVDownLoad-planted";
+  EXPECT_EQ(left, 0);
+}
+
+// Every file of an archive is put in place or none: when a later one cannot replace what is
+// there, the earlier ones are put back; the texts name the files by their drive-letter names.
+TEST_F(Upgrader, AnArchiveIsPutInPlaceWholeOrNotAtAll) {
+  Installed("old module");
+  Installed("old settings", "202001010000", "GLDP41S.INI");
+  Publish(ZipWriter().Add("GLDP41S.DLL", "new module").Add("GLDP41S.INI", "new settings").Add("GLDP41S.DAT", "data"));
+  std::filesystem::create_directory(Inst.Root + "/c/Server/S_PKG/GLDP41S.DAT");
+  AnsiString error;
+  EXPECT_FALSE(Download("29991231000000", false, error));
+  EXPECT_EQ(error, std::string("Unzip new file[") + kModule + "] failed. cannot replace C:\\Server\\S_PKG\\GLDP41S.DAT: " +
+                       std::strerror(EISDIR));
+  EXPECT_EQ(Inst.Read("c/Server/S_PKG/GLDP41S.DLL"), "old module");
+  EXPECT_EQ(Inst.Read("c/Server/S_PKG/GLDP41S.INI"), "old settings");
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(Inst.Root + "/c/Server/S_PKG"))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"GLDP41S.DAT", "GLDP41S.DLL", "GLDP41S.INI", "other.txt"}));
+
+  // A work folder that is not there is named as the installation names it.
+  Publish(ZipWriter().Add("GLDP41S.DLL", "new module"));
+  EXPECT_FALSE(DownloadNewFile(kStamp, kRemoteDir, "C:\\Missing\\GLDP41S.DLL", false, error));
+  EXPECT_EQ(error, "Unzip new file[C:\\Missing\\GLDP41S.DLL] failed. no folder C:\\Missing");
 }
 
 TEST_F(Upgrader, TheBindingFindsEveryEntryOfTheRealLibrary) {

@@ -6,12 +6,18 @@
 //       and to the standard output. The public key is the text the download library's
 //       setting PublicKey takes (HKEY_LOCAL_MACHINE "Software\HNOV\KVDownLoad").
 //   kvsign sign SECRET-KEY-FILE FILE...
-//       writes the signature of each file beside it, as FILE.sig.
+//       writes the signature of each file beside it, as FILE.sig. The signature covers the
+//       file's content, its name (the last step of FILE in lower case, the name under which
+//       the file server offers it) and its version: the time of the newest entry of an
+//       archive, the modification time of any other file.
 //
 // Exit status 0 when everything was done, 1 when something failed (said on the error
 // output), 2 for a wrong command line.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <ctime>
 
 #include <cstdio>
 #include <fstream>
@@ -20,6 +26,7 @@
 #include <sstream>
 #include <string>
 
+#include "peers/kvdownload/KvArchive.h"
 #include "peers/kvdownload/KvSignature.h"
 
 namespace {
@@ -74,6 +81,24 @@ int KeyGen(const std::string& secretFile, const std::string& publicFile) {
   return 0;
 }
 
+// What a file's signature names: its name and version.
+kvdl::KvSignedFile Named(const std::string& file, const std::string& content) {
+  kvdl::KvSignedFile named;
+  named.Name = file.substr(file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/') + 1);
+  for (char& c : named.Name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  named.Version = kvdl::NewestEntryStamp(content);
+  struct stat st{};
+  if (named.Version.empty() && ::stat(file.c_str(), &st) == 0) {
+    std::tm tm{};
+    localtime_r(&st.st_mtime, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &tm);
+    named.Version = stamp;
+  }
+  return named;
+}
+
 int SignFiles(const std::string& secretFile, int count, char** files) {
   const std::optional<std::string> secret = ReadFile(secretFile);
   if (!secret) {
@@ -89,12 +114,18 @@ int SignFiles(const std::string& secretFile, int count, char** files) {
       rc = 1;
       continue;
     }
-    const std::optional<std::string> signature = kvdl::Sign(*content, *secret);
+    const kvdl::KvSignedFile named = Named(file, *content);
+    if (!kvdl::IsSignable(named)) {
+      std::cerr << "kvsign: " << file << " cannot be signed under the name " << named.Name << "\n";
+      rc = 1;
+      continue;
+    }
+    const std::optional<std::string> signature = kvdl::Sign(*content, named, *secret);
     if (!signature) {
       std::cerr << "kvsign: " << secretFile << " holds no secret key\n";
       return 1;
     }
-    if (!WriteOver(file + ".sig", *signature + "\n")) {
+    if (!WriteOver(file + ".sig", *signature)) {
       std::cerr << "kvsign: cannot write " << file << ".sig\n";
       rc = 1;
     }

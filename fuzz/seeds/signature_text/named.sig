@@ -1,0 +1,3 @@
+name gldp41s.dll.zip
+version 20261201120000
+signature WDMl3qoSpes11KLZT8o1qQsCnspQLwoA0BZaAOUMvbaGaOeWRYGnunEo7EtXDiQBRq1OfkKPNwlK3GC4j5RFBQ==
