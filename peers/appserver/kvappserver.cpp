@@ -43,7 +43,9 @@
 
 namespace {
 
-volatile bool gStop = false;
+// Set by the signal handler, read by every connection's thread (a lock-free atomic, safe in
+// a signal handler).
+std::atomic<bool> gStop{false};
 std::mutex gLogLock;
 constexpr int kMaxClients = 256;
 

@@ -622,7 +622,7 @@ void KvWireStream::ReadExactly(unsigned char* dst, std::size_t n, int timeoutMs)
 std::pair<KvFrameKind, std::string> KvWireStream::ReadFrame(std::size_t maxPayload,
                                                             int firstByteTimeoutMs,
                                                             int frameTimeoutMs,
-                                                            const volatile bool* stop) {
+                                                            const std::atomic<bool>* stop) {
   if (FFd < 0) throw KvWireError("The connection is closed");
   const auto deadline = Clock::now() + std::chrono::milliseconds(firstByteTimeoutMs);
   for (;;) {

@@ -46,6 +46,7 @@
 // kinds cannot be sent: encoding them raises KvWireError.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -137,7 +138,7 @@ class KV_API KvWireStream {
   // Raises KvWireError on a closed stream, a time-out, or a frame the header check refuses.
   std::pair<KvFrameKind, std::string> ReadFrame(std::size_t maxPayload, int firstByteTimeoutMs,
                                                 int frameTimeoutMs,
-                                                const volatile bool* stop = nullptr);
+                                                const std::atomic<bool>* stop = nullptr);
 
  private:
   void ReadExactly(unsigned char* dst, std::size_t n, int timeoutMs);
