@@ -4,6 +4,9 @@
 #                                         every target); new inputs go to fuzz/corpus-NAME/
 #   scripts/fuzz.sh --ci [SECONDS]        every target at once over its seeds and corpus,
 #                                         SECONDS in all (default 50); nothing is kept
+# The readers whose limits lie beyond libFuzzer's default input length of 4,096 bytes (the
+# wire's frames up to 60,000 bytes, archives, XML documents, pictures, the grid's stream) are
+# given longer inputs (max_len below).
 # Every sanitizer report and every crash, leak or time-out ends the target's run; the script
 # then shows the report, names the input that caused it, and exits 1 when any target failed.
 # The build uses CMAKE_BUILD_PARALLEL_LEVEL jobs when that is set, else every core.
@@ -28,13 +31,22 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 
+# The longest input a target is given, in bytes.
+max_len() {
+  case $1 in
+    wire_client|wire_server|appserver_calls) echo 65536 ;;
+    archive_entries|xml_reply|xmldom|pictures|gridstream) echo 262144 ;;
+    *) echo 4096 ;;
+  esac
+}
+
 # Runs one target; its whole output goes to $logs/NAME.log.
 run() {
   local t=$1 corpus=$2
   local inputs=("$corpus")
   [ -d "fuzz/seeds/$t" ] && inputs+=("fuzz/seeds/$t")
   [ $ci = 1 ] && [ -d "fuzz/corpus-$t" ] && inputs+=("fuzz/corpus-$t")
-  build-fuzz/fuzz/fuzz_"$t" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 \
+  build-fuzz/fuzz/fuzz_"$t" -max_total_time="$seconds" -max_len="$(max_len "$t")" -timeout=60 -print_final_stats=1 \
     -artifact_prefix="$logs/$t-" "${inputs[@]}" >"$logs/$t.log" 2>&1
 }
 
