@@ -21,6 +21,8 @@
 # under <build>/demo/90 or <build>/demo/70 (so that both can run at once).
 #
 # Layout (all below the installation; the platform maps drive C: to its c/ folder):
+#   appserver.key                    the installation's application server key, made for the run
+#                                    by kvappserver --make-key; platform.conf names it
 #   platform.conf                    the platform's configuration (drive C:, the registry
 #                                    store, the library folders, the temporary folder)
 #   registry.txt                     the registry store: HKEY_LOCAL_MACHINE
@@ -74,7 +76,11 @@ library = $module
 temp = $c/Temp
 computer-name = DEMOPC
 code-page = 936
+appserver.key-file = $root/appserver.key
 EOF
+# The installation's application server key: the daemon asks every client to prove with it
+# that it belongs to the installation.
+"$out/bin/kvappserver" --make-key "$root/appserver.key"
 
 cat >"$root/registry.txt" <<'EOF'
 # The suite's installation key.

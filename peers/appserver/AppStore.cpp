@@ -1,9 +1,15 @@
 // KvAppStore over SQLite.
 #include "AppStore.h"
 
+#include <fcntl.h>
+#include <pwd.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/rtl/dateutils.h"
 #include "platform/rtl/exceptions.h"
@@ -97,12 +103,62 @@ std::string NowText() {
 
 }  // namespace
 
+namespace {
+
+// Opens (or makes, mode 0600) the store file and checks that it is the user's own: a
+// regular file, owned by this user, that group and others may not write. A file someone
+// else planted under the store's name would otherwise take every job, scheme and right.
+// Raises Exception; answers the file's identity.
+struct stat CheckStoreFile(const std::string& fileName) {
+  const int fd = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+  if (fd < 0)
+    throw Exception("Cannot open the application server database " + AnsiString(fileName) + ": " +
+                    std::strerror(errno));
+  struct stat st{};
+  const bool ok = ::fstat(fd, &st) == 0;
+  ::close(fd);
+  if (!ok || !S_ISREG(st.st_mode))
+    throw Exception("The application server database " + AnsiString(fileName) + " is not a file");
+  if (st.st_uid != ::geteuid())
+    throw Exception("The application server database " + AnsiString(fileName) +
+                    " belongs to another user; it is not used");
+  if (st.st_mode & (S_IWGRP | S_IWOTH))
+    throw Exception("The application server database " + AnsiString(fileName) +
+                    " may be written by other users; it is not used");
+  return st;
+}
+
+// Makes a folder of the user's own (mode 0700) with its missing parents; raises when it
+// cannot, or when the folder is someone else's or open to others' writing.
+void MakeOwnFolder(const std::string& folder) {
+  for (std::size_t at = 1; at <= folder.size(); ++at) {
+    if (at < folder.size() && folder[at] != '/') continue;
+    const std::string part = folder.substr(0, at);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+      throw Exception("Cannot make the folder " + AnsiString(part) + ": " + std::strerror(errno));
+  }
+  struct stat st{};
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+      (st.st_mode & (S_IWGRP | S_IWOTH)))
+    throw Exception("The folder " + AnsiString(folder) + " is not the user's own; the application server database is not kept there");
+}
+
+}  // namespace
+
 KvAppStore::KvAppStore(const std::string& fileName) {
+  const struct stat own = CheckStoreFile(fileName);
   if (sqlite3_open_v2(fileName.c_str(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK) {
     const AnsiString msg = FDb ? sqlite3_errmsg(FDb) : "out of memory";
     sqlite3_close(FDb);
     throw Exception("Cannot open the application server database " + fileName + ": " + msg);
+  }
+  // The file SQLite opened is the one checked, not one put in its place since.
+  struct stat now{};
+  if (::stat(fileName.c_str(), &now) != 0 || now.st_dev != own.st_dev || now.st_ino != own.st_ino) {
+    sqlite3_close(FDb);
+    FDb = nullptr;
+    throw Exception("The application server database " + AnsiString(fileName) + " was replaced while it was opened");
   }
   sqlite3_busy_timeout(FDb, 15000);
   Exec("PRAGMA journal_mode=WAL");
@@ -114,8 +170,21 @@ KvAppStore::~KvAppStore() { sqlite3_close(FDb); }
 
 std::string KvAppStore::DefaultFileName() {
   if (const char* e = std::getenv("KV_APPSERVER_DB"); e && *e) return e;
-  const char* tmp = std::getenv("TMPDIR");
-  return std::string(tmp && *tmp ? tmp : "/tmp") + "/kvappserver.db";
+  std::string state;
+  if (const char* x = std::getenv("XDG_STATE_HOME"); x && *x == '/') {
+    state = x;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || *home != '/') {
+      const passwd* pw = ::getpwuid(::geteuid());
+      home = pw ? pw->pw_dir : nullptr;
+    }
+    if (!home || *home != '/') throw Exception("The application server database has no folder: the user has no home folder");
+    state = std::string(home) + "/.local/state";
+  }
+  const std::string folder = state + "/kvappserver";
+  MakeOwnFolder(folder);
+  return folder + "/kvappserver.db";
 }
 
 void KvAppStore::Exec(const char* sql) {
@@ -187,12 +256,26 @@ std::vector<std::string> KvAppStore::StatusHistory(const std::string& job) {
   return out;
 }
 
-std::string KvAppStore::InsertScheme(const KvSchemeRecord& s, bool replace) {
+std::optional<std::string> KvAppStore::JobUser(const std::string& job) {
+  std::lock_guard<std::mutex> g(FLock);
+  Stmt q(FDb, "SELECT user_id FROM jobs WHERE job = ?");
+  q.Bind(job);
+  if (!q.Step()) return std::nullopt;
+  return q.Text(0);
+}
+
+std::string KvAppStore::InsertScheme(const KvSchemeRecord& s, bool replace, const KvSchemeListCheck& fits) {
   std::lock_guard<std::mutex> g(FLock);
   Transaction t(FDb);
   Stmt q(FDb, "SELECT 1 FROM schemes WHERE name = ? AND creator = ? AND programme = ?");
   q.Bind(s.Name).Bind(s.Creator).Bind(s.Programme);
   if (q.Step() && !replace) return "The scheme " + s.Name + " already exists";
+  if (fits) {
+    std::vector<KvSchemeRecord> list = SchemesOf(s.Creator, s.Programme);
+    std::erase_if(list, [&](const KvSchemeRecord& r) { return r.Name == s.Name; });
+    list.push_back(s);
+    if (std::string e = fits(list); !e.empty()) return e;
+  }
   Stmt(FDb, "INSERT OR REPLACE INTO schemes(name, creator, programme, props, vals, create_date) VALUES(?,?,?,?,?,?)")
       .Bind(s.Name).Bind(s.Creator).Bind(s.Programme).Bind(s.Properties).Bind(s.Values).Bind(s.CreateDate)
       .Step();
@@ -212,12 +295,19 @@ std::string KvAppStore::DeleteScheme(const std::string& name, const std::string&
 }
 
 std::string KvAppStore::RenameScheme(const std::string& oldName, const std::string& newName,
-                                     const std::string& creator, const std::string& programme) {
+                                     const std::string& creator, const std::string& programme,
+                                     const KvSchemeListCheck& fits) {
   std::lock_guard<std::mutex> g(FLock);
   Transaction t(FDb);
   Stmt q(FDb, "SELECT 1 FROM schemes WHERE name = ? AND creator = ? AND programme = ?");
   q.Bind(newName).Bind(creator).Bind(programme);
   if (q.Step()) return "The scheme " + newName + " already exists";
+  if (fits) {
+    std::vector<KvSchemeRecord> list = SchemesOf(creator, programme);
+    for (auto& r : list)
+      if (r.Name == oldName) r.Name = newName;
+    if (std::string e = fits(list); !e.empty()) return e;
+  }
   Stmt(FDb, "UPDATE schemes SET name = ? WHERE name = ? AND creator = ? AND programme = ?")
       .Bind(newName).Bind(oldName).Bind(creator).Bind(programme).Step();
   if (sqlite3_changes(FDb) == 0) return "The scheme " + oldName + " does not exist";
@@ -236,6 +326,10 @@ std::vector<KvSchemeRecord> ReadSchemes(Stmt& q) {
 
 std::vector<KvSchemeRecord> KvAppStore::Schemes(const std::string& creator, const std::string& programme) {
   std::lock_guard<std::mutex> g(FLock);
+  return SchemesOf(creator, programme);
+}
+
+std::vector<KvSchemeRecord> KvAppStore::SchemesOf(const std::string& creator, const std::string& programme) {
   Stmt q(FDb,
          "SELECT name, creator, programme, props, vals, create_date FROM schemes"
          " WHERE creator = ? AND programme = ? ORDER BY name");

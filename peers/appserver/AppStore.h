@@ -10,6 +10,7 @@
 // waited for.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -39,13 +40,16 @@ struct KvRightsRecord {
 
 class KvAppStore {
  public:
-  // Opens (and creates) the database file; raises Exception when it cannot.
+  // Opens (and creates, mode 0600) the database file; raises Exception when it cannot, or
+  // when the file is not a regular file of this user's that group and others cannot write.
   explicit KvAppStore(const std::string& fileName);
   ~KvAppStore();
   KvAppStore(const KvAppStore&) = delete;
   KvAppStore& operator=(const KvAppStore&) = delete;
 
-  // The default database file: $KV_APPSERVER_DB, else kvappserver.db in the temp folder.
+  // The default database file: $KV_APPSERVER_DB, else kvappserver.db in the user's own
+  // state folder, $XDG_STATE_HOME/kvappserver or ~/.local/state/kvappserver (made, mode
+  // 0700, when missing). Raises when that folder cannot be made or is not the user's own.
   static std::string DefaultFileName();
 
   // Stores a job and gives it its job text (unique: derived from the row's number).
@@ -55,11 +59,18 @@ class KvAppStore {
   std::vector<KvJobRecord> Jobs();
   std::vector<std::string> StatusHistory(const std::string& job);
 
-  // Scheme operations; each answers an error text, empty on success.
-  std::string InsertScheme(const KvSchemeRecord& s, bool replace);
+  // The user who queued a job; none when the job is unknown.
+  std::optional<std::string> JobUser(const std::string& job);
+
+  // Scheme operations; each answers an error text, empty on success. Fits, given, judges the
+  // creator's list of schemes for the programme as it would be after the change (in the same
+  // transaction): a non-empty text refuses the change with that text.
+  using KvSchemeListCheck = std::function<std::string(const std::vector<KvSchemeRecord>&)>;
+  std::string InsertScheme(const KvSchemeRecord& s, bool replace, const KvSchemeListCheck& fits = {});
   std::string DeleteScheme(const std::string& name, const std::string& creator, const std::string& programme);
   std::string RenameScheme(const std::string& oldName, const std::string& newName,
-                           const std::string& creator, const std::string& programme);
+                           const std::string& creator, const std::string& programme,
+                           const KvSchemeListCheck& fits = {});
   std::vector<KvSchemeRecord> Schemes(const std::string& creator, const std::string& programme);
   std::vector<KvSchemeRecord> AllSchemes();
 
@@ -74,6 +85,7 @@ class KvAppStore {
 
  private:
   void Exec(const char* sql);
+  std::vector<KvSchemeRecord> SchemesOf(const std::string& creator, const std::string& programme);
   std::mutex FLock;
   sqlite3* FDb = nullptr;
 };

@@ -1,6 +1,7 @@
 // TdmTalvik.
 #include "dmTalvik.h"
 
+#include <cstdint>
 #include <sstream>
 
 #include "platform/data/wire.h"
@@ -29,6 +30,17 @@ std::string CheckSchemeName(const std::string& utf8) {
   return {};
 }
 
+// Calls f with each index lo..hi; the bounds may be anything a Variant array holds, down to
+// -2^31 and up to 2^31-1.
+template <class F>
+void ForEachIndex(int lo, int hi, F&& f) {
+  for (std::int64_t i = lo; i <= hi; ++i) f(static_cast<int>(i));
+}
+
+// The day numbers a run time may have: 0001-01-01 00:00 up to the end of 9999-12-31.
+constexpr double kFirstDay = -693593.0;
+constexpr double kDayAfterLast = 2958466.0;
+
 // Element i of a one-dimensional array, or raises with the caller's words.
 Variant ElementOf(const Variant& a, int i, const char* what) {
   if (!VarIsArray(a) || VarArrayDimCount(a) != 1 || i < VarArrayLowBound(a, 1) || i > VarArrayHighBound(a, 1))
@@ -41,11 +53,13 @@ std::string CheckFilled(const Variant& v, const std::string& where) {
   if (VarIsNull(v) || VarIsEmpty(v)) return where + " is empty";
   if (!VarIsArray(v)) return {};
   for (int d = 1; d <= VarArrayDimCount(v); ++d)
-    if (VarArrayHighBound(v, d) < VarArrayLowBound(v, d) - 1) return where + " has bad bounds";
+    if (std::int64_t{VarArrayHighBound(v, d)} < std::int64_t{VarArrayLowBound(v, d)} - 1) return where + " has bad bounds";
   if (VarArrayDimCount(v) != 1) return {};
-  for (int i = VarArrayLowBound(v, 1); i <= VarArrayHighBound(v, 1); ++i)
-    if (std::string e = CheckFilled(v.GetElement({i}), where + "[" + std::to_string(i) + "]"); !e.empty()) return e;
-  return {};
+  std::string e;
+  ForEachIndex(VarArrayLowBound(v, 1), VarArrayHighBound(v, 1), [&](int i) {
+    if (e.empty()) e = CheckFilled(v.GetElement({i}), where + "[" + std::to_string(i) + "]");
+  });
+  return e;
 }
 
 std::string CheckRequest(const Variant& req) {
@@ -99,16 +113,16 @@ std::string KvVariantText(const Variant& value) {
       std::string s = "[";
       const int lo = VarArrayLowBound(v, 1), hi = VarArrayHighBound(v, 1);
       const int lo2 = VarArrayLowBound(v, 2), hi2 = VarArrayHighBound(v, 2);
-      for (int i = lo; i <= hi; ++i) {
+      ForEachIndex(lo, hi, [&](int i) {
         s += i > lo ? ", [" : "[";
-        for (int j = lo2; j <= hi2; ++j) s += (j > lo2 ? ", " : "") + KvVariantText(v.GetElement({i, j}));
+        ForEachIndex(lo2, hi2, [&](int j) { s += (j > lo2 ? ", " : "") + KvVariantText(v.GetElement({i, j})); });
         s += "]";
-      }
+      });
       return s + "]";
     }
     std::string s = "[";
-    for (int i = VarArrayLowBound(v, 1); i <= VarArrayHighBound(v, 1); ++i)
-      s += (i > VarArrayLowBound(v, 1) ? ", " : "") + KvVariantText(v.GetElement({i}));
+    const int lo = VarArrayLowBound(v, 1);
+    ForEachIndex(lo, VarArrayHighBound(v, 1), [&](int i) { s += (i > lo ? ", " : "") + KvVariantText(v.GetElement({i})); });
     return s + "]";
   }
   switch (v.VType()) {
@@ -135,8 +149,19 @@ KV_IMPLEMENT_CLASS_UNREGISTERED(TdmTalvik) {
   r.DispMethod("AS_GetRecords", &TdmTalvik::AS_GetRecords);
 }
 
-TdmTalvik::TdmTalvik(std::shared_ptr<KvAppStore> store, AnsiString road)
-    : FStore(std::move(store)), FRoad(std::move(road)) {}
+TdmTalvik::TdmTalvik(std::shared_ptr<KvAppStore> store, AnsiString road, bool oneUser)
+    : FStore(std::move(store)), FRoad(std::move(road)), FOneUser(oneUser) {}
+
+void TdmTalvik::ActFor(const std::string& user) {
+  if (!FOneUser) return;
+  if (!FUser) {
+    FUser = user;
+    return;
+  }
+  if (*FUser != user)
+    throw Exception("This connection acts for the user " + AnsiString(KvPrintableText(*FUser)) +
+                    "; a call for the user " + AnsiString(KvPrintableText(user)) + " is refused");
+}
 
 Variant TdmTalvik::SQLType(KvDispArgs&) { return Variant(static_cast<Byte>(1)); }
 
@@ -153,8 +178,11 @@ Variant TdmTalvik::Request1(KvDispArgs& a) {
 Variant TdmTalvik::UpdateStatus1(KvDispArgs& a) {
   a.Require(3, "UpdateStatus1");
   const std::string job = Utf8Of(a.Arg(0));
+  const std::optional<std::string> owner = FStore->JobUser(job);
+  if (!owner) throw Exception("Unknown job " + AnsiString(KvPrintableText(job)));
+  ActFor(*owner);
   if (!FStore->AddStatus(job, "finished", Utf8Of(a.Arg(1)), a.Arg(2).AsDouble()))
-    throw Exception("Unknown job " + AnsiString(job));
+    throw Exception("Unknown job " + AnsiString(KvPrintableText(job)));
   return Variant();
 }
 
@@ -164,6 +192,8 @@ Variant TdmTalvik::LoadTable(KvDispArgs& a) {
   const Variant k = a.Arg(0);
   FSchemeUser = Utf8Of(ElementOf(k, 0, "LoadTable user"));
   FSchemeProgram = Utf8Of(ElementOf(k, 1, "LoadTable program"));
+  FSchemesChosen = false;
+  ActFor(FSchemeUser);
   FSchemesChosen = true;
   return Variant(AnsiString());
 }
@@ -178,13 +208,16 @@ Variant TdmTalvik::InsertConTable(KvDispArgs& a) {
   s.Properties = Utf8Of(ElementOf(k, 4, "scheme properties"));
   s.Values = Utf8Of(ElementOf(k, 5, "scheme values"));
   const bool replace = ElementOf(k, 6, "scheme replace flag").AsBoolean();
+  ActFor(s.Creator);
   if (const std::string e = CheckSchemeName(s.Name); !e.empty()) return WideOf(e);
-  return WideOf(FStore->InsertScheme(s, replace));
+  return WideOf(FStore->InsertScheme(s, replace, ListFits));
 }
 
 Variant TdmTalvik::DeleteConTable(KvDispArgs& a) {
   const Variant k = a.Arg(0);
-  return WideOf(FStore->DeleteScheme(Utf8Of(ElementOf(k, 0, "scheme name")), Utf8Of(ElementOf(k, 1, "scheme user")),
+  const std::string user = Utf8Of(ElementOf(k, 1, "scheme user"));
+  ActFor(user);
+  return WideOf(FStore->DeleteScheme(Utf8Of(ElementOf(k, 0, "scheme name")), user,
                                      Utf8Of(ElementOf(k, 2, "scheme program"))));
 }
 
@@ -193,11 +226,12 @@ Variant TdmTalvik::ChangeConName(KvDispArgs& a) {
   const Variant o = a.Arg(0), n = a.Arg(1);
   const std::string user = Utf8Of(ElementOf(o, 1, "scheme user"));
   const std::string prog = Utf8Of(ElementOf(o, 2, "scheme program"));
+  ActFor(user);
   if (Utf8Of(ElementOf(n, 1, "scheme user")) != user || Utf8Of(ElementOf(n, 2, "scheme program")) != prog)
     return Variant(AnsiString("A scheme keeps its user and program"));
   const std::string newName = Utf8Of(ElementOf(n, 0, "new scheme name"));
   if (const std::string e = CheckSchemeName(newName); !e.empty()) return WideOf(e);
-  return WideOf(FStore->RenameScheme(Utf8Of(ElementOf(o, 0, "scheme name")), newName, user, prog));
+  return WideOf(FStore->RenameScheme(Utf8Of(ElementOf(o, 0, "scheme name")), newName, user, prog, ListFits));
 }
 
 TdmTalvik::~TdmTalvik() = default;
@@ -212,8 +246,9 @@ void TdmTalvik::RegisterProgId(const std::string& dbFile) {
 Variant TdmTalvik::GetPower(KvDispArgs& a) {
   const Variant keys = a.Arg(0);
   const Variant db = ElementOf(keys, 0, "GetPower database");
-  const KvRightsRecord r = FStore->Rights(Utf8Of(ElementOf(keys, 1, "GetPower user")),
-                                          Utf8Of(ElementOf(keys, 2, "GetPower program")));
+  const std::string user = Utf8Of(ElementOf(keys, 1, "GetPower user"));
+  ActFor(user);
+  const KvRightsRecord r = FStore->Rights(user, Utf8Of(ElementOf(keys, 2, "GetPower program")));
   Variant items = VarArrayCreate({0, static_cast<int>(r.Items.size())}, varVariant);
   items.PutElement({0}, Variant(static_cast<int>(r.Items.size())));
   for (std::size_t i = 0; i < r.Items.size(); ++i) items.PutElement({static_cast<int>(i) + 1}, WideOf(r.Items[i]));
@@ -249,6 +284,12 @@ Variant TdmTalvik::DoRequest(const Variant& request, const AnsiString& road, con
     FLastError = "The run mode or run time is not a number";
     return Variant(AnsiString("ERROR"));
   }
+  // NaN fails both comparisons.
+  if (!(j.RunTime >= kFirstDay && j.RunTime < kDayAfterLast)) {
+    FLastError = "The run time is not a date from the year 1 to 9999";
+    return Variant(AnsiString("ERROR"));
+  }
+  ActFor(j.User);
   j.Road = std::string(road);
   j.Computer = std::string(computer);
   j.RequestBytes = KvEncodeValue(req);
@@ -265,6 +306,10 @@ Variant TdmTalvik::AS_GetRecords(KvDispArgs& a) {
   if (!SameText(provider, "pvdConSave")) throw Exception("Unknown provider " + provider);
   std::vector<KvSchemeRecord> rows;
   if (FSchemesChosen) rows = FStore->Schemes(FSchemeUser, FSchemeProgram);
+  return SchemeRecords(rows);
+}
+
+Variant TdmTalvik::SchemeRecords(const std::vector<KvSchemeRecord>& rows) {
   auto def = [](const char* name, const char* kind, int size) {
     return VarArrayOf({Variant(name), Variant(kind), Variant(size)});
   };
@@ -278,6 +323,14 @@ Variant TdmTalvik::AS_GetRecords(KvDispArgs& a) {
                                                        WideOf(s.Properties), WideOf(s.Values), WideOf(s.CreateDate)}));
   }
   return VarArrayOf({defs, data});
+}
+
+std::string TdmTalvik::ListFits(const std::vector<KvSchemeRecord>& rows) {
+  const std::size_t bytes = KvEncodeReply(SchemeRecords(rows), {}, {}).size();
+  const std::size_t limit = KvMaxFrame();
+  if (bytes <= limit) return {};
+  return "The schemes of this user and program would take " + std::to_string(bytes) +
+         " bytes to list, more than the limit of " + std::to_string(limit) + " bytes";
 }
 
 std::string KvListStore(KvAppStore& store) {
@@ -332,16 +385,15 @@ void ShowElement(std::ostringstream& out, const Variant& value, const std::strin
   }
   const int lo = VarArrayLowBound(v, 1), hi = VarArrayHighBound(v, 1);
   bool flat = true;
-  for (int i = lo; i <= hi; ++i)
-    if (VarIsArray(v.GetElement({i}).Deref())) flat = false;
+  ForEachIndex(lo, hi, [&](int i) { flat = flat && !VarIsArray(v.GetElement({i}).Deref()); });
   if (flat && depth > 0) {
     std::string types;
-    for (int i = lo; i <= hi; ++i) types += std::string(i > lo ? ", " : "") + TypeName(v.GetElement({i}).Deref());
+    ForEachIndex(lo, hi, [&](int i) { types += std::string(i > lo ? ", " : "") + TypeName(v.GetElement({i}).Deref()); });
     out << pad << label << " " << KvVariantText(v) << "  (" << types << ")\n";
     return;
   }
   out << pad << label << " array " << lo << ".." << hi << "\n";
-  for (int i = lo; i <= hi; ++i) ShowElement(out, v.GetElement({i}), "[" + std::to_string(i) + "]", depth + 1);
+  ForEachIndex(lo, hi, [&](int i) { ShowElement(out, v.GetElement({i}), "[" + std::to_string(i) + "]", depth + 1); });
 }
 }  // namespace
 
@@ -357,8 +409,9 @@ std::string KvShowJob(KvAppStore& store, const std::string& job) {
       ShowElement(out, req, "request", 0);
       return out.str();
     }
-    for (int i = VarArrayLowBound(req, 1); i <= VarArrayHighBound(req, 1); ++i)
+    ForEachIndex(VarArrayLowBound(req, 1), VarArrayHighBound(req, 1), [&](int i) {
       ShowElement(out, req.GetElement({i}), "[" + std::to_string(i) + "] " + (i >= 0 && i < 5 ? kParts[i] : "part"), 0);
+    });
     return out.str();
   }
   return {};

@@ -10,7 +10,8 @@
 //   Request(request)              queues a job: the layout is checked, the job is stored with
 //                                 its kind, run mode, run time, period information and the
 //                                 whole request; answers the job text, or "ERROR" (reason in
-//                                 ErrorDescript)
+//                                 ErrorDescript; a run time outside the years 1 to 9999, NaN
+//                                 or infinite, is one)
 //   Request1(request, computer)   registers a run made on the client's machine, as Request
 //   UpdateStatus1(job, reason, when)
 //                                 appends to the job's status history
@@ -18,6 +19,8 @@
 //   LoadTable([UserId, ProgramId])
 //                                 chooses the schemes the provider "pvdConSave" serves; ""
 //   InsertConTable([name, user, date, program, properties, values, replace])
+//                                 refused (an error text) when the user's list of schemes
+//                                 for the program would no longer fit in one answer
 //   DeleteConTable([name, user, program])
 //   ChangeConName([old, user, program], [new, user, program])
 //                                 answer "" or an error text
@@ -29,6 +32,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "AppStore.h"
 #include "platform/com/comobj.h"
@@ -39,7 +45,15 @@ class TdmTalvik : public TAutoObject {
   KV_CLASS(TdmTalvik, TAutoObject)
 
  public:
-  explicit TdmTalvik(std::shared_ptr<KvAppStore> store, AnsiString road = "queue");
+  // oneUser: the object acts for one user, the first that a member names (the daemon's
+  // objects, one per connection); a member naming another user raises.
+  explicit TdmTalvik(std::shared_ptr<KvAppStore> store, AnsiString road = "queue", bool oneUser = false);
+
+  // The scheme list AS_GetRecords answers for these rows.
+  static Variant SchemeRecords(const std::vector<KvSchemeRecord>& rows);
+  // Empty when the answer listing these rows fits in one frame (appserver.max-frame), the
+  // limit of what a client reads; else why it does not.
+  static std::string ListFits(const std::vector<KvSchemeRecord>& rows);
 
   // Registers the ProgID in this process, the store opened from KvAppStore::DefaultFileName
   // at each creation (or the given file).
@@ -63,12 +77,16 @@ class TdmTalvik : public TAutoObject {
 
  private:
   Variant DoRequest(const Variant& request, const AnsiString& road, const AnsiString& computer);
+  // Raises when the object acts for another user than this one (and binds it first).
+  void ActFor(const std::string& user);
 
   std::shared_ptr<KvAppStore> FStore;
   AnsiString FRoad;
   AnsiString FLastError;
   std::string FSchemeUser, FSchemeProgram;
   bool FSchemesChosen = false;
+  bool FOneUser = false;
+  std::optional<std::string> FUser;
 };
 
 // The readable listing of a store's jobs and schemes (kvappserver --list).

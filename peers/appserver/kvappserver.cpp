@@ -2,9 +2,17 @@
 // "TalvikS.dmTalvik" behind the wire protocol (platform/data/wire.h), one object per client
 // connection, over the SQLite store of the application server.
 //
-//   kvappserver [--db FILE] [--port N] [--address A] [--port-file FILE]
+//   kvappserver [--db FILE] [--port N] [--address A] [--port-file FILE] [--key-file FILE]
+//               [--idle-timeout SECONDS]
 //       serves until SIGTERM or SIGINT. It listens on 127.0.0.1 unless --address names
 //       another address. --port 0 takes a free port; --port-file writes the port taken.
+//       With the installation's key (--key-file, else the platform configuration's
+//       appserver.key-file) every client must prove with it that it belongs to the
+//       installation before any member runs; without a key the daemon listens on loopback
+//       only. Each connection acts for one user: the first member that names a user binds
+//       it, and a member naming another user is refused. A connection with no call for
+//       --idle-timeout seconds (default 300; 0: never) is ended; the client's next call
+//       opens a new one.
 //       Each call runs in its own transaction; one line per call goes to the standard
 //       error (time, client, member, outcome, duration; never an argument's value).
 //   kvappserver [--db FILE] --list
@@ -17,7 +25,11 @@
 //       it) with TEXT as the error description, or back to normal.
 //   kvappserver [--db FILE] --set-rights USER PROGRAM FLAGS [LIMITED]
 //       stores a user's rights for a program ("*" for every program).
-// The database file defaults to $KV_APPSERVER_DB, else kvappserver.db in $TMPDIR or /tmp.
+//   kvappserver --make-key FILE
+//       makes a new installation key in a new file only its owner may read.
+// The database file defaults to KvAppStore::DefaultFileName(): $KV_APPSERVER_DB, else
+// kvappserver.db in the user's own state folder ($XDG_STATE_HOME/kvappserver, else
+// ~/.local/state/kvappserver).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -38,6 +50,7 @@
 
 #include "dmTalvik.h"
 #include "platform/data/wire.h"
+#include "platform/os/config.h"
 #include "platform/rtl/dateutils.h"
 #include "platform/rtl/sysutils.h"
 
@@ -48,6 +61,7 @@ namespace {
 std::atomic<bool> gStop{false};
 std::mutex gLogLock;
 constexpr int kMaxClients = 256;
+constexpr int kDefaultIdleSeconds = 300;
 
 void OnSignal(int) { gStop = true; }
 
@@ -64,24 +78,56 @@ void Refuse(KvWireStream& s, const AnsiString& why) {
   }
 }
 
-void Serve(KvWireStream stream, std::string peer, std::shared_ptr<KvAppStore> store) {
+// What every connection is served with.
+struct ServeOptions {
+  std::string Key;      // the installation's key; empty: clients are not asked to prove
+  int IdleMs = 300000;  // a connection with no call for this long is ended (0: never)
+};
+
+// Greets a client: checks the server object it asks for and, with a key, its proof that it
+// belongs to the installation. False when it was refused (and told why).
+bool Greet(KvWireStream& stream, const std::string& peer, const ServeOptions& options) {
+  const int frameTimeout = KvCallTimeoutMs();
+  auto [kind, payload] = stream.ReadFrame(KvMaxFrame(), KvConnectTimeoutMs(), frameTimeout, &gStop);
+  if (kind != KvFrameKind::Hello) throw KvWireError("The conversation must begin with a greeting");
+  const AnsiString server = KvDecodeHello(payload);
+  if (!SameText(server, kTalvikProgId)) {
+    Log(peer + " refused: unknown server object " + std::string(server));
+    Refuse(stream, "Unknown server object " + server);
+    return false;
+  }
+  if (!options.Key.empty()) {
+    const std::string nonce = KvNewNonce();
+    stream.WriteFrame(KvFrameKind::Challenge, KvEncodeChallenge(nonce), frameTimeout);
+    auto [k, p] = stream.ReadFrame(KvMaxFrame(), KvConnectTimeoutMs(), frameTimeout, &gStop);
+    if (k != KvFrameKind::Proof || !KvCheckProof(options.Key, nonce, server, KvDecodeProof(p))) {
+      Log(peer + " refused: no proof of the installation's key");
+      Refuse(stream, "The client did not prove that it belongs to the installation");
+      return false;
+    }
+  }
+  stream.WriteFrame(KvFrameKind::HelloOk, KvEncodeHelloOk(), frameTimeout);
+  return true;
+}
+
+void Serve(KvWireStream stream, std::string peer, std::shared_ptr<KvAppStore> store, const ServeOptions& options) {
   const std::size_t maxFrame = KvMaxFrame();
   const int frameTimeout = KvCallTimeoutMs();
   try {
-    auto [kind, payload] = stream.ReadFrame(maxFrame, KvConnectTimeoutMs(), frameTimeout, &gStop);
-    if (kind != KvFrameKind::Hello) throw KvWireError("The conversation must begin with a greeting");
-    const AnsiString server = KvDecodeHello(payload);
-    if (!SameText(server, kTalvikProgId)) {
-      Log(peer + " refused: unknown server object " + std::string(server));
-      Refuse(stream, "Unknown server object " + server);
-      return;
-    }
-    stream.WriteFrame(KvFrameKind::HelloOk, KvEncodeHelloOk(), frameTimeout);
+    if (!Greet(stream, peer, options)) return;
     Log(peer + " connected");
-    Variant obj(static_cast<IDispatch*>(new TdmTalvik(store)));
+    Variant obj(static_cast<IDispatch*>(new TdmTalvik(store, "queue", true)));
     IKvDispatch* disp = VarToDispatch(obj);
     for (;;) {
-      auto [k, p] = stream.ReadFrame(maxFrame, -1, frameTimeout, &gStop);
+      std::pair<KvFrameKind, std::string> frame;
+      try {
+        frame = stream.ReadFrame(maxFrame, options.IdleMs > 0 ? options.IdleMs : -1, frameTimeout, &gStop);
+      } catch (const KvWireIdle&) {
+        Log(peer + " ended: idle");
+        Refuse(stream, Format("The connection was idle for %d s", {options.IdleMs / 1000}));
+        return;
+      }
+      auto& [k, p] = frame;
       if (k != KvFrameKind::Call) throw KvWireError("A call was expected");
       KvWireCall call = KvDecodeCall(p);
       const auto start = std::chrono::steady_clock::now();
@@ -123,11 +169,8 @@ void Serve(KvWireStream stream, std::string peer, std::shared_ptr<KvAppStore> st
   }
 }
 
-int RunDaemon(const std::string& db, const std::string& address, int port, const std::string& portFile) {
-  auto store = std::make_shared<KvAppStore>(db);
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  int one = 1;
-  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+int RunDaemon(const std::string& db, const std::string& address, int port, const std::string& portFile,
+              const ServeOptions& options) {
   sockaddr_in sa{};
   sa.sin_family = AF_INET;
   sa.sin_port = htons(static_cast<uint16_t>(port));
@@ -135,6 +178,16 @@ int RunDaemon(const std::string& db, const std::string& address, int port, const
     std::cerr << "kvappserver: not an IPv4 address: " << address << "\n";
     return 2;
   }
+  // Without a key every local user could call, so only local users may reach it.
+  if (options.Key.empty() && (ntohl(sa.sin_addr.s_addr) >> 24) != 127) {
+    std::cerr << "kvappserver: listening on " << address
+              << " (beyond loopback) needs the installation's key: --key-file or appserver.key-file\n";
+    return 2;
+  }
+  auto store = std::make_shared<KvAppStore>(db);
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int one = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
   if (::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || ::listen(fd, 128) != 0) {
     std::cerr << "kvappserver: cannot listen on " << address << ":" << port << ": " << std::strerror(errno) << "\n";
     return 2;
@@ -147,7 +200,8 @@ int RunDaemon(const std::string& db, const std::string& address, int port, const
     std::ofstream(tmp) << bound << "\n";
     std::rename(tmp.c_str(), portFile.c_str());
   }
-  Log("listening on " + address + ":" + std::to_string(bound) + ", database " + db);
+  Log("listening on " + address + ":" + std::to_string(bound) + ", database " + db +
+      (options.Key.empty() ? ", no key: clients are not asked to prove they belong to the installation" : ""));
 
   struct Client {
     std::thread Thread;
@@ -178,8 +232,8 @@ int RunDaemon(const std::string& db, const std::string& address, int port, const
       continue;
     }
     auto done = std::make_shared<std::atomic<bool>>(false);
-    clients.push_back({std::thread([s = std::move(s), peer, store, done]() mutable {
-                         Serve(std::move(s), peer, store);
+    clients.push_back({std::thread([s = std::move(s), peer, store, done, &options]() mutable {
+                         Serve(std::move(s), peer, store, options);
                          done->store(true);
                        }),
                        done});
@@ -193,9 +247,10 @@ int RunDaemon(const std::string& db, const std::string& address, int port, const
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string db = KvAppStore::DefaultFileName(), address = "127.0.0.1", portFile;
+  std::string db, address = "127.0.0.1", portFile, keyFile, newKeyFile;
   int port = 2110;
-  enum class Action { Serve, List, Show, Fail, Accept, Rights } action = Action::Serve;
+  int idleSeconds = kDefaultIdleSeconds;
+  enum class Action { Serve, List, Show, Fail, Accept, Rights, MakeKey } action = Action::Serve;
   std::string failText, failAnswer, showJob;
   std::vector<std::string> rights;
   for (int i = 1; i < argc; ++i) {
@@ -211,6 +266,18 @@ int main(int argc, char** argv) {
     else if (a == "--port") port = std::atoi(next().c_str());
     else if (a == "--address") address = next();
     else if (a == "--port-file") portFile = next();
+    else if (a == "--key-file") keyFile = next();
+    else if (a == "--make-key") { action = Action::MakeKey; newKeyFile = next(); }
+    else if (a == "--idle-timeout") {
+      const std::string v = next();
+      char* end = nullptr;
+      const long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end || n < 0 || n > 86400 * 365) {
+        std::cerr << "kvappserver: --idle-timeout takes a number of seconds (0: never)\n";
+        return 2;
+      }
+      idleSeconds = static_cast<int>(n);
+    }
     else if (a == "--list") action = Action::List;
     else if (a == "--show") { action = Action::Show; showJob = next(); }
     else if (a == "--fail-requests") { action = Action::Fail; failText = next(); }
@@ -225,7 +292,13 @@ int main(int argc, char** argv) {
     }
   }
   try {
+    if (action == Action::MakeKey) {
+      KvMakeAppServerKey(newKeyFile);
+      return 0;
+    }
+    if (db.empty()) db = KvAppStore::DefaultFileName();
     switch (action) {
+      case Action::MakeKey: break;
       case Action::List: {
         KvAppStore store(db);
         std::cout << KvListStore(store);
@@ -267,7 +340,11 @@ int main(int argc, char** argv) {
     ::sigaction(SIGTERM, &sa, nullptr);
     ::sigaction(SIGINT, &sa, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
-    return RunDaemon(db, address, port, portFile);
+    ServeOptions options;
+    if (keyFile.empty()) keyFile = CurrentPlatformConfig()->AppServerKeyFile;
+    if (!keyFile.empty()) options.Key = KvReadAppServerKey(keyFile);
+    options.IdleMs = idleSeconds * 1000;
+    return RunDaemon(db, address, port, portFile, options);
   } catch (const std::exception& e) {
     std::cerr << "kvappserver: " << e.what() << "\n";
     return 1;

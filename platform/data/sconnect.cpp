@@ -1,7 +1,10 @@
 // TSocketConnection and the remote server object it hands out.
 #include "platform/data/sconnect.h"
 
+#include <poll.h>
+
 #include <mutex>
+#include <tuple>
 
 #include "platform/classes/typinfo.h"
 #include "platform/com/comobj.h"
@@ -14,11 +17,46 @@
 struct KvRemoteLink {
   std::mutex Lock;
   KvWireStream Stream;
-  AnsiString ServerName;
+  AnsiString Address, ServerName;
+  Integer Port = 0;
   bool Broken = false;
 };
 
 namespace {
+
+// Opens a stream to the daemon and greets it, proving with the installation's key when the
+// daemon asks; raises ESocketConnectionError.
+KvWireStream Greet(const AnsiString& address, Integer port, const AnsiString& serverName) {
+  try {
+    const int timeout = KvConnectTimeoutMs();
+    KvWireStream s = KvWireStream::Connect(address, port, timeout);
+    s.WriteFrame(KvFrameKind::Hello, KvEncodeHello(serverName), timeout);
+    auto [kind, payload] = s.ReadFrame(KvMaxFrame(), timeout, timeout);
+    if (kind == KvFrameKind::Challenge) {
+      const std::string key = KvConfiguredAppServerKey();
+      if (key.empty())
+        throw ESocketConnectionError(
+            "The application server asks for the installation's key, and the platform configuration names none "
+            "(appserver.key-file)");
+      s.WriteFrame(KvFrameKind::Proof, KvEncodeProof(KvProofTag(key, KvDecodeChallenge(payload), serverName)), timeout);
+      std::tie(kind, payload) = s.ReadFrame(KvMaxFrame(), timeout, timeout);
+    }
+    if (kind == KvFrameKind::Fault) throw ESocketConnectionError(KvDecodeFault(payload).Message);
+    if (kind != KvFrameKind::HelloOk) throw KvWireError("Unexpected answer to the greeting");
+    KvDecodeHelloOk(payload);
+    return s;
+  } catch (const KvWireError& e) {
+    throw ESocketConnectionError(e.Message());
+  }
+}
+
+// True when the daemon has ended the connection while no call was waiting (it closes a
+// connection that stays idle too long, saying so in a fault): there is something to read,
+// or the end of the stream, where nothing was asked.
+bool EndedByTheDaemon(const KvWireStream& s) {
+  pollfd p{s.Fd(), POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0;
+}
 
 class KvRemoteServer final : public IKvDispatch {
  public:
@@ -35,6 +73,16 @@ class KvRemoteServer final : public IKvDispatch {
     std::lock_guard<std::mutex> g(FLink->Lock);
     if (FLink->Broken || !FLink->Stream.IsOpen())
       throw EOleException("The connection to the application server is closed", E_FAIL, FLink->ServerName);
+    if (EndedByTheDaemon(FLink->Stream)) {
+      // Nothing was sent yet: a new connection takes the call.
+      FLink->Stream.Close();
+      try {
+        FLink->Stream = Greet(FLink->Address, FLink->Port, FLink->ServerName);
+      } catch (const Exception& e) {
+        FLink->Broken = true;
+        throw EOleException(name + ": " + e.Message(), E_FAIL, FLink->ServerName);
+      }
+    }
     std::pair<KvFrameKind, std::string> frame;
     try {
       FLink->Stream.WriteFrame(KvFrameKind::Call, KvEncodeCall(name, kind, args), KvCallTimeoutMs());
@@ -119,18 +167,10 @@ void TSocketConnection::Open() {
   Close();
   if (Trim(FServerName).empty()) throw ESocketConnectionError("No server name was given");
   auto link = std::make_shared<KvRemoteLink>();
+  link->Address = FAddress;
+  link->Port = FPort;
   link->ServerName = FServerName;
-  try {
-    const int timeout = KvConnectTimeoutMs();
-    link->Stream = KvWireStream::Connect(FAddress, FPort, timeout);
-    link->Stream.WriteFrame(KvFrameKind::Hello, KvEncodeHello(FServerName), timeout);
-    auto [kind, payload] = link->Stream.ReadFrame(KvMaxFrame(), timeout, timeout);
-    if (kind == KvFrameKind::Fault) throw ESocketConnectionError(KvDecodeFault(payload).Message);
-    if (kind != KvFrameKind::HelloOk) throw KvWireError("Unexpected answer to the greeting");
-    KvDecodeHelloOk(payload);
-  } catch (const KvWireError& e) {
-    throw ESocketConnectionError(e.Message());
-  }
+  link->Stream = Greet(FAddress, FPort, FServerName);
   FLink = std::move(link);
   FRemote = Variant(static_cast<IDispatch*>(new KvRemoteServer(FLink)));
 }

@@ -2,12 +2,14 @@
 //
 // Address and Port name the daemon, ServerName the server object it hosts. Writing
 // Connected := True opens the stream and greets the daemon within the connect time-out
-// (appserver.connect-timeout); Connected := False closes it. AppServer is then the remote
+// (appserver.connect-timeout), proving with the installation's key (appserver.key-file)
+// when the daemon asks for it; Connected := False closes it. AppServer is then the remote
 // server object as an automation object: every late-bound call on it goes over the wire
 // (platform/data/wire.h), by-reference arguments are written back, and any failure (a fault
 // the server raised, a lost stream, an answer that does not come within appserver.call-
 // timeout, a malformed frame) raises EOleException. A broken stream leaves the connection
-// disconnected. For a server created in this process, AppServer can be assigned directly
+// disconnected. When the daemon has ended an idle connection, the next call opens a new
+// one first (nothing of that call had been sent). For a server created in this process, AppServer can be assigned directly
 // (SetAppServer); no socket is then involved.
 //
 // SupportCallbacks and ObjectBroker are kept as the class library keeps them; this

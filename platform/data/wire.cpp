@@ -24,6 +24,8 @@
 
 KvWireError::~KvWireError() = default;
 const char* KvWireError::ClassName() const noexcept { return "KvWireError"; }
+KvWireIdle::~KvWireIdle() = default;
+const char* KvWireIdle::ClassName() const noexcept { return "KvWireIdle"; }
 
 namespace {
 
@@ -47,6 +49,18 @@ std::uint64_t GetBE(const char* p, int bytes) {
 
 using Packer = msgpack::packer<msgpack::sbuffer>;
 
+// The next index of an array walk, the last dimension varying fastest; a bound may be
+// anything down to -2^31 or up to 2^31-1, so an index is never moved past its bound.
+void NextIndex(std::vector<int>& idx, const std::vector<int>& lo, const std::vector<int>& hi) {
+  for (std::size_t d = idx.size(); d-- > 0;) {
+    if (idx[d] < hi[d]) {
+      ++idx[d];
+      return;
+    }
+    idx[d] = lo[d];
+  }
+}
+
 void PackExt(Packer& pk, ExtType type, const std::string& body) {
   pk.pack_ext(body.size(), type);
   pk.pack_ext_body(body.data(), body.size());
@@ -62,7 +76,7 @@ void PackValue(Packer& pk, const Variant& value, int nesting) {
     for (int d = 0; d < dims; ++d) {
       lo[d] = VarArrayLowBound(v, d + 1);
       hi[d] = VarArrayHighBound(v, d + 1);
-      total *= static_cast<std::size_t>(hi[d] >= lo[d] ? hi[d] - lo[d] + 1 : 0);
+      total *= static_cast<std::size_t>(hi[d] >= lo[d] ? std::int64_t{hi[d]} - lo[d] + 1 : 0);
     }
     pk.pack_array(static_cast<std::uint32_t>(total + 1));
     pk.pack_array(static_cast<std::uint32_t>(1 + 2 * dims));
@@ -75,10 +89,7 @@ void PackValue(Packer& pk, const Variant& value, int nesting) {
     std::vector<int> idx(lo);
     for (std::size_t n = 0; n < total; ++n) {
       PackValue(pk, v.GetElement(idx), nesting + 1);
-      for (int d = dims - 1; d >= 0; --d) {
-        if (++idx[d] <= hi[d]) break;
-        idx[d] = lo[d];
-      }
+      NextIndex(idx, lo, hi);
     }
     return;
   }
@@ -142,16 +153,32 @@ struct Node {
   std::uint32_t Declared = 0;
 };
 
+static_assert(sizeof(Node) + sizeof(Node*) + sizeof(Variant) <= kKvDecodeCostPerValue);
+
 // Builds the node tree; refuses maps, deep nesting and arrays that declare more elements
 // than the buffer could hold, so nothing is allocated beyond what the bytes carry.
+//
+// What decoding may cost is bounded as well (KvDecodeBudget): each value counts its node,
+// its place in its array and the Variant it becomes, each text what its copies take; a value
+// past the budget ends the parse.
 struct TreeVisitor : msgpack::null_visitor {
-  explicit TreeVisitor(std::size_t len) : Len(len) {}
+  explicit TreeVisitor(std::size_t len) : Len(len), Budget(KvDecodeBudget(len)) {}
   std::size_t Len;
+  std::size_t Budget;
+  std::size_t Cost = 0;
+  bool OverBudget = false;
   std::deque<Node> Arena;
   std::vector<Node*> Stack;
   Node* Root = nullptr;
 
-  Node* Add(Node::Kind k) {
+  bool Spend(std::size_t bytes) {
+    Cost += bytes;
+    if (Cost <= Budget) return true;
+    OverBudget = true;
+    return false;
+  }
+  Node* Add(Node::Kind k, std::size_t textBytes = 0) {
+    if (!Spend(kKvDecodeCostPerValue + textBytes)) return nullptr;
     Node& n = Arena.emplace_back();
     n.K = k;
     if (Stack.empty()) {
@@ -191,17 +218,19 @@ struct TreeVisitor : msgpack::null_visitor {
     return n;
   }
   bool visit_str(const char* v, std::uint32_t size) {
-    Node* n = Add(Node::Str);
+    Node* n = Add(Node::Str, size);
     if (n) n->S = std::string_view(v, size);
     return n;
   }
   bool visit_bin(const char* v, std::uint32_t size) {
-    Node* n = Add(Node::Bin);
+    Node* n = Add(Node::Bin, size);
     if (n) n->S = std::string_view(v, size);
     return n;
   }
+  // A narrow text of another code page becomes a wide one: up to two code units a byte.
   bool visit_ext(const char* v, std::uint32_t size) {
-    Node* n = Add(Node::Ext);
+    const bool narrow = size > 0 && static_cast<std::int8_t>(v[0]) == extNarrow;
+    Node* n = Add(Node::Ext, (narrow ? 4 : 1) * static_cast<std::size_t>(size));
     if (n) n->S = std::string_view(v, size);
     return n;
   }
@@ -224,6 +253,9 @@ struct TreeVisitor : msgpack::null_visitor {
 Node& ParseTree(TreeVisitor& vis, std::string_view bytes) {
   std::size_t off = 0;
   const msgpack::parse_return r = msgpack::detail::parse_imp(bytes.data(), bytes.size(), off, vis);
+  if (vis.OverBudget)
+    throw KvWireError(Format("A frame of %u bytes would take more than %u bytes to decode",
+                             {static_cast<Int64>(bytes.size()), static_cast<Int64>(vis.Budget)}));
   if (r != msgpack::PARSE_SUCCESS || off != bytes.size() || !vis.Root)
     throw KvWireError("Malformed value on the wire");
   return *vis.Root;
@@ -307,12 +339,12 @@ Variant ToVariant(const Node& n, int nesting) {
         case varOleStr: break;
         default: Bad("array element type");
       }
-      std::vector<int> bounds(2 * dims);
+      std::vector<int> bounds(2 * dims), lo(dims), hi(dims);
       std::size_t total = 1;
       const std::size_t have = n.Kids.size() - 1;
       for (int d = 0; d < dims; ++d) {
-        bounds[2 * d] = ToInt32(*h.Kids[1 + 2 * d]);
-        bounds[2 * d + 1] = ToInt32(*h.Kids[2 + 2 * d]);
+        bounds[2 * d] = lo[d] = ToInt32(*h.Kids[1 + 2 * d]);
+        bounds[2 * d + 1] = hi[d] = ToInt32(*h.Kids[2 + 2 * d]);
         const std::int64_t span = static_cast<std::int64_t>(bounds[2 * d + 1]) - bounds[2 * d] + 1;
         if (span < 0) Bad("array bounds");
         total = span == 0 ? 0 : (total > have ? total : total * static_cast<std::size_t>(span));
@@ -321,14 +353,10 @@ Variant ToVariant(const Node& n, int nesting) {
       if (total != have) Bad("array size");
       Variant a = VarArrayCreate(bounds, static_cast<TVarType>(et));
       if (total == 0) return a;
-      std::vector<int> idx(dims);
-      for (int d = 0; d < dims; ++d) idx[d] = bounds[2 * d];
+      std::vector<int> idx(lo);
       for (std::size_t k = 0; k < total; ++k) {
         a.PutElement(idx, ToVariant(*n.Kids[k + 1], nesting + 1));
-        for (int d = dims - 1; d >= 0; --d) {
-          if (++idx[d] <= bounds[2 * d + 1]) break;
-          idx[d] = bounds[2 * d];
-        }
+        NextIndex(idx, lo, hi);
       }
       return a;
     }
@@ -349,6 +377,10 @@ const Node& Item(const Node& n, std::size_t i, std::size_t count) {
 std::string Finish(msgpack::sbuffer& buf) { return std::string(buf.data(), buf.size()); }
 
 }  // namespace
+
+std::size_t KvDecodeBudget(std::size_t frameBytes) {
+  return std::min(kKvDecodeCostBase + kKvDecodeCostPerByte * frameBytes, kKvDecodeCostCeiling);
+}
 
 std::string KvEncodeValue(const Variant& value) {
   msgpack::sbuffer buf;
@@ -373,7 +405,7 @@ KvFrameHeader KvParseFrameHeader(const unsigned char* b, std::size_t maxPayload)
   if (b[0] != 'K' || b[1] != 'V') throw KvWireError("Not a frame of the application server protocol");
   if (b[2] != kKvWireVersion)
     throw KvWireError(Format("Unsupported protocol version %d", {static_cast<int>(b[2])}));
-  if (b[3] < 1 || b[3] > 5) throw KvWireError(Format("Unknown frame kind %d", {static_cast<int>(b[3])}));
+  if (b[3] < 1 || b[3] > 7) throw KvWireError(Format("Unknown frame kind %d", {static_cast<int>(b[3])}));
   KvFrameHeader h;
   h.Kind = static_cast<KvFrameKind>(b[3]);
   h.Length = static_cast<std::uint32_t>(GetBE(reinterpret_cast<const char*>(b) + 4, 4));
@@ -398,6 +430,26 @@ AnsiString KvDecodeHello(std::string_view payload) {
   if (ToInt32(Item(r, 0, 2)) != kKvWireVersion) Bad("protocol version");
   return NodeText(Item(r, 1, 2));
 }
+
+std::string KvEncodeChallenge(std::string_view nonce) {
+  msgpack::sbuffer buf;
+  Packer pk(buf);
+  pk.pack_array(1);
+  pk.pack_bin(static_cast<std::uint32_t>(nonce.size()));
+  pk.pack_bin_body(nonce.data(), static_cast<std::uint32_t>(nonce.size()));
+  return Finish(buf);
+}
+
+std::string KvEncodeProof(std::string_view tag) { return KvEncodeChallenge(tag); }
+
+std::string KvDecodeChallenge(std::string_view payload) {
+  TreeVisitor vis(payload.size());
+  const Node& b = Item(ParseTree(vis, payload), 0, 1);
+  if (b.K != Node::Bin) Bad("bytes expected");
+  return std::string(b.S);
+}
+
+std::string KvDecodeProof(std::string_view payload) { return KvDecodeChallenge(payload); }
 
 std::string KvEncodeHelloOk() {
   msgpack::sbuffer buf;
@@ -630,7 +682,7 @@ std::pair<KvFrameKind, std::string> KvWireStream::ReadFrame(std::size_t maxPaylo
     if (!stop) slice = firstByteTimeoutMs < 0 ? -1 : RemainingMs(deadline);
     if (WaitFor(FFd, POLLIN, slice)) break;
     if (stop && *stop) throw KvWireError("Stopping");
-    if (firstByteTimeoutMs >= 0 && RemainingMs(deadline) == 0) throw KvWireError("The answer timed out");
+    if (firstByteTimeoutMs >= 0 && RemainingMs(deadline) == 0) throw KvWireIdle("The answer timed out");
   }
   unsigned char head[kKvFrameHeaderSize];
   ReadExactly(head, sizeof head, frameTimeoutMs);

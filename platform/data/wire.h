@@ -14,9 +14,13 @@
 // not exactly one well-formed value of the kind's shape ends the connection. The receiving
 // side of a bad frame answers it with a Fault frame when it still can, then closes.
 //
-// Conversation: the client opens with Hello [version, server object name]; the daemon
-// answers HelloOk [version] or Fault (an unknown server object). Then the client sends Call
-// frames and waits for one Reply or Fault for each, in order:
+// Conversation: the client opens with Hello [version, server object name]. A daemon that
+// holds the installation's key (see KvReadAppServerKey) challenges it first: Challenge
+// [nonce (bin, 32 random bytes)], which the client answers with Proof [tag (bin)], the
+// HMAC-SHA-512-256 (libsodium's crypto_auth) under the key of "kvappserver proof", the nonce
+// and the server object name (KvProofTag); the key itself never travels. The daemon then
+// answers HelloOk [version], or Fault (an unknown server object, a wrong proof). Then the
+// client sends Call frames and waits for one Reply or Fault for each, in order:
 //
 //   Call   [member name (str), kind (0 method, 1 property get, 2 property put),
 //           [argument values...], [indexes of the by-reference arguments...]]
@@ -42,6 +46,11 @@
 //                           high2, ...]; the elements follow with the last index varying
 //                           fastest. At most 64 dimensions, 16 levels of nesting, and never
 //                           more elements than the frame has bytes.
+// Decoding a frame may cost at most KvDecodeBudget(its length): kKvDecodeCostBase plus
+// kKvDecodeCostPerByte for each byte, never more than kKvDecodeCostCeiling. Each value counts
+// kKvDecodeCostPerValue (its node, its place in its array and the Variant it becomes) and
+// each text its bytes (four times for a narrow text, which may arrive as a wide one); a frame beyond the budget is refused like a
+// malformed one, with a fault, before it has cost more.
 // A by-reference argument travels as the value it refers to. Automation objects and other
 // kinds cannot be sent: encoding them raises KvWireError.
 #pragma once
@@ -59,14 +68,29 @@
 
 constexpr std::uint8_t kKvWireVersion = 1;
 constexpr std::size_t kKvFrameHeaderSize = 8;
+constexpr std::size_t kKvDecodeCostPerValue = 128;
+constexpr std::size_t kKvDecodeCostPerByte = 8;
+constexpr std::size_t kKvDecodeCostBase = std::size_t{1} << 20;
+constexpr std::size_t kKvDecodeCostCeiling = std::size_t{16} << 20;
 
-enum class KvFrameKind : std::uint8_t { Hello = 1, HelloOk = 2, Call = 3, Reply = 4, Fault = 5 };
+enum class KvFrameKind : std::uint8_t { Hello = 1, HelloOk = 2, Call = 3, Reply = 4, Fault = 5, Challenge = 6, Proof = 7 };
 
 // A malformed frame or value, a broken or timed-out stream.
 class KV_API KvWireError : public Exception {
  public:
   using Exception::Exception;
   ~KvWireError() override;
+  const char* ClassName() const noexcept override;
+};
+
+// What decoding a frame of frameBytes bytes may cost (see above).
+KV_API std::size_t KvDecodeBudget(std::size_t frameBytes);
+
+// Nothing arrived within the time a read waits for a frame to begin.
+class KV_API KvWireIdle : public KvWireError {
+ public:
+  using KvWireError::KvWireError;
+  ~KvWireIdle() override;
   const char* ClassName() const noexcept override;
 };
 
@@ -114,6 +138,26 @@ KV_API KvWireReply KvDecodeReply(std::string_view payload);
 KV_API std::string KvEncodeFault(const KvWireFault& fault);
 KV_API KvWireFault KvDecodeFault(std::string_view payload);
 
+// The installation's application server key: 32 random bytes, kept as the base64 text of
+// them on one line in a file that only its owner (and the owner's group) may read.
+constexpr std::size_t kKvKeyBytes = 32;
+constexpr std::size_t kKvNonceBytes = 32;
+// Reads a key file; raises KvWireError when it is missing, holds no key, or others than
+// its owner and the owner's group may read or write it.
+KV_API std::string KvReadAppServerKey(const std::string& nativeFileName);
+// Makes a new key file (mode 0600; an existing file is never overwritten); raises KvWireError.
+KV_API void KvMakeAppServerKey(const std::string& nativeFileName);
+// The key the platform configuration names (appserver.key-file); empty when it names none.
+KV_API std::string KvConfiguredAppServerKey();
+KV_API std::string KvNewNonce();
+KV_API std::string KvProofTag(std::string_view key, std::string_view nonce, const AnsiString& serverName);
+KV_API bool KvCheckProof(std::string_view key, std::string_view nonce, const AnsiString& serverName,
+                         std::string_view tag);
+KV_API std::string KvEncodeChallenge(std::string_view nonce);
+KV_API std::string KvDecodeChallenge(std::string_view payload);  // the nonce
+KV_API std::string KvEncodeProof(std::string_view tag);
+KV_API std::string KvDecodeProof(std::string_view payload);  // the tag
+
 // A connected TCP stream (owning its descriptor).
 class KV_API KvWireStream {
  public:
@@ -135,7 +179,8 @@ class KV_API KvWireStream {
   void WriteFrame(KvFrameKind kind, std::string_view payload, int timeoutMs);
   // Reads one frame: waits up to firstByteTimeoutMs for it to begin (-1: forever; the wait
   // also ends when *stop becomes true, given one), then up to frameTimeoutMs for the rest.
-  // Raises KvWireError on a closed stream, a time-out, or a frame the header check refuses.
+  // Raises KvWireError on a closed stream, a time-out (KvWireIdle when the frame did not
+  // begin in time), or a frame the header check refuses.
   std::pair<KvFrameKind, std::string> ReadFrame(std::size_t maxPayload, int firstByteTimeoutMs,
                                                 int frameTimeoutMs,
                                                 const std::atomic<bool>* stop = nullptr);

@@ -128,6 +128,8 @@ PlatformConfig ParsePlatformConfig(std::string_view text) {
       if (!kvos::TryParseInteger(value, cp)) problem("code-page = " + value + ": not a number");
       else if (cp != 0 && !IsValidCodePage(cp)) problem("code-page = " + value + ": no such code page");
       else c.CodePage = cp;
+    } else if (key == "APPSERVER.KEY-FILE") {
+      c.AppServerKeyFile = value;
     } else if (key == "APPSERVER.CONNECT-TIMEOUT" || key == "APPSERVER.CALL-TIMEOUT" ||
                key == "APPSERVER.MAX-FRAME") {
       Integer n = 0;
@@ -161,6 +163,7 @@ std::string FormatPlatformConfig(const PlatformConfig& c) {
   out << "appserver.connect-timeout = " << c.AppServerConnectTimeoutMs << '\n';
   out << "appserver.call-timeout = " << c.AppServerCallTimeoutMs << '\n';
   out << "appserver.max-frame = " << c.AppServerMaxFrame << '\n';
+  if (!c.AppServerKeyFile.empty()) out << "appserver.key-file = " << c.AppServerKeyFile << '\n';
   for (const auto& [face, sub] : c.FontSubstitutes) {
     out << "font." << face << " = " << sub.Family;
     if (sub.Ascent > 0) out << " / " << sub.Ascent << ' ' << sub.Descent;

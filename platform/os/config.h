@@ -34,6 +34,11 @@
 //   appserver.call-timeout = 30000     milliseconds one call may wait for its answer
 //                                 (default 30000)
 //   appserver.max-frame = 1048576  the largest frame either side accepts, in bytes
+//   appserver.key-file = /srv/suite/appserver.key
+//                                 the installation's application server key (made by
+//                                 kvappserver --make-key): a client proves with it that it
+//                                 belongs to the installation; the daemon takes it as its
+//                                 default --key-file. Empty: no key
 //   font.宋体 = WenQuanYi Zen Hei Mono / 0.859 0.141
 //                                 the installed face (a fontconfig family) that draws a face
 //                                 the module names; after "/" the ascent and descent of the
@@ -86,6 +91,7 @@ struct PlatformConfig {
   int AppServerConnectTimeoutMs = 5000;
   int AppServerCallTimeoutMs = 30000;
   int AppServerMaxFrame = 1 << 20;
+  std::string AppServerKeyFile;
   // The font substitution table's entries: the face the module names (UTF-8) to the face
   // that draws it.
   std::map<std::string, PlatformFontSubstitute> FontSubstitutes;

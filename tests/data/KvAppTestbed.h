@@ -1,7 +1,8 @@
 // A machine for application server tests: a temporary installation (platform configuration,
 // registry store with the suite's installation key and the server's ProgID, client profile)
 // and, when a test asks for one, a kvappserver daemon on a free loopback port, stopped when
-// the test bed goes.
+// the test bed goes. The installation has its application server key (kvappserver
+// --make-key), which the daemon and the platform configuration name.
 #pragma once
 
 #include <signal.h>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/os/config.h"
 
@@ -33,6 +35,10 @@ class KvAppTestbed {
     Config.Drives['C'] = Root + "/c";
     Config.TempFolder = Root;
     Config.RegistryFile = Root + "/registry.txt";
+    // The installation's key, as an installer makes it.
+    Key = Root + "/appserver.key";
+    if (std::system(("'" + BinDir() + "/kvappserver' --make-key '" + Key + "'").c_str()) != 0) Key.clear();
+    Config.AppServerKeyFile = Key;
     SetPlatformConfig(Config);
     std::ofstream(Root + "/registry.txt")
         << "[HKEY_LOCAL_MACHINE\\Software\\KVT\\Trevalo]\nClientPath = sz:C:\\Trevalo\\Client\\\n"
@@ -60,8 +66,9 @@ class KvAppTestbed {
         << "\nServerPort=" << port << "\nSupportCallBack=0\n";
   }
 
-  // Starts the daemon on a free port (or the given one) and waits until it listens.
-  int StartDaemon(int port = 0) {
+  // Starts the daemon on a free port (or the given one) with the installation's key and
+  // waits until it listens; extra options follow.
+  int StartDaemon(int port = 0, const std::vector<std::string>& extra = {}) {
     StopDaemon();
     const std::string portFile = Root + "/port.txt";
     std::filesystem::remove(portFile);
@@ -70,8 +77,13 @@ class KvAppTestbed {
     if (FPid == 0) {
       const std::string p = std::to_string(port);
       freopen(log.c_str(), "a", stderr);
-      execl((BinDir() + "/kvappserver").c_str(), "kvappserver", "--db", Db.c_str(), "--port", p.c_str(),
-            "--port-file", portFile.c_str(), static_cast<char*>(nullptr));
+      std::vector<std::string> args = {"kvappserver", "--db", Db, "--port", p, "--port-file", portFile,
+                                       "--key-file", Key};
+      args.insert(args.end(), extra.begin(), extra.end());
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv((BinDir() + "/kvappserver").c_str(), argv.data());
       _exit(127);
     }
     for (int i = 0; i < 500; ++i) {
@@ -99,6 +111,7 @@ class KvAppTestbed {
     return -2;
   }
   bool DaemonRunning() const { return FPid > 0 && waitpid(FPid, nullptr, WNOHANG) == 0; }
+  pid_t DaemonPid() const { return FPid; }
   std::string DaemonLog() const {
     std::ifstream in(Root + "/daemon.log");
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -116,7 +129,7 @@ class KvAppTestbed {
     return out;
   }
 
-  std::string Root, Db;
+  std::string Root, Db, Key;
   int Port = -1;
   PlatformConfig Config;
 

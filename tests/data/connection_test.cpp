@@ -7,7 +7,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <chrono>
 #include <set>
 #include <thread>
@@ -112,6 +117,29 @@ std::string RawExchange(int port, const std::string& bytes) {
     else std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return got;
+}
+
+// A stream greeted as the installation's client greets (with the proof of the key given,
+// none when it is empty); the answer to the greeting's last frame.
+std::pair<KvWireStream, KvFrameKind> RawGreet(int port, const std::string& key) {
+  KvWireStream s = KvWireStream::Connect("127.0.0.1", port, 2000);
+  s.WriteFrame(KvFrameKind::Hello, KvEncodeHello("TalvikS.dmTalvik"), 2000);
+  auto [kind, payload] = s.ReadFrame(KvMaxFrame(), 2000, 2000);
+  if (kind == KvFrameKind::Challenge && !key.empty()) {
+    s.WriteFrame(KvFrameKind::Proof, KvEncodeProof(KvProofTag(key, KvDecodeChallenge(payload), "TalvikS.dmTalvik")),
+                 2000);
+    kind = s.ReadFrame(KvMaxFrame(), 2000, 2000).first;
+  }
+  return {std::move(s), kind};
+}
+
+// The daemon's peak resident memory, in MiB.
+long DaemonPeakMiB(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6)) / 1024;
+  return -1;
 }
 
 }  // namespace
@@ -321,4 +349,268 @@ TEST(SocketConnection, TheListingSpellsOutTheControlBytesOfStoredTexts) {
   for (const char* spelt : {"  computer PC#27]0;owned#7  ", "finished: done#27[31m#13#10next#127\n",
                             "scheme 'Plan#27[2J'  user U01", "  values sp_Range#3#4x#13#10\n", "['#4', '20240101'"})
     EXPECT_NE(list.find(spelt), std::string::npos) << spelt << " in\n" << list;
+}
+
+// Only a client that proves it holds the installation's key is served; the key itself is
+// never sent. Without a key the daemon listens on loopback only.
+TEST(SocketConnection, OnlyClientsWithTheInstallationsKeyAreServed) {
+  KvAppTestbed bed("");
+  ASSERT_FALSE(bed.Key.empty());
+  ASSERT_GT(bed.StartDaemon(), 0) << bed.DaemonLog();
+  const std::string key = KvReadAppServerKey(bed.Key);
+  // The right key is served.
+  EXPECT_EQ(OleFunction(Connect(bed.Port)->AppServer(), "SQLType").AsInteger(), 1);
+  // No key, another key: refused at the greeting.
+  PlatformConfig none = bed.Config;
+  none.AppServerKeyFile.clear();
+  SetPlatformConfig(none);
+  EXPECT_THROW(Connect(bed.Port), ESocketConnectionError);
+  const std::string other = bed.Root + "/other.key";
+  KvMakeAppServerKey(other);
+  PlatformConfig wrong = bed.Config;
+  wrong.AppServerKeyFile = other;
+  SetPlatformConfig(wrong);
+  EXPECT_THROW(Connect(bed.Port), ESocketConnectionError);
+  SetPlatformConfig(bed.Config);
+  EXPECT_EQ(RawGreet(bed.Port, KvReadAppServerKey(other)).second, KvFrameKind::Fault);
+  // A stranger who skips the proof and calls at once runs nothing.
+  {
+    KvWireStream s = KvWireStream::Connect("127.0.0.1", bed.Port, 2000);
+    const std::string call = KvEncodeCall("InsertConTable", TDispKind::Method,
+                                          {VarArrayOf({"Planted", "U01", "20240101", "GLDP41", "", "", false})});
+    const std::string bytes = KvFrameHeaderBytes(KvFrameKind::Hello, KvEncodeHello("TalvikS.dmTalvik").size()) +
+                              KvEncodeHello("TalvikS.dmTalvik") + KvFrameHeaderBytes(KvFrameKind::Call, call.size()) +
+                              call;
+    ::send(s.Fd(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    EXPECT_EQ(s.ReadFrame(KvMaxFrame(), 2000, 2000).first, KvFrameKind::Challenge);
+    EXPECT_EQ(s.ReadFrame(KvMaxFrame(), 2000, 2000).first, KvFrameKind::Fault);
+  }
+  EXPECT_EQ(bed.Command("--list").find("Planted"), std::string::npos);
+  // A key readable by every user, or a file that holds none, is refused.
+  ::chmod(other.c_str(), 0644);
+  EXPECT_THROW(KvReadAppServerKey(other), KvWireError);
+  std::ofstream(bed.Root + "/bad.key") << "not a key\n";
+  ::chmod((bed.Root + "/bad.key").c_str(), 0600);
+  EXPECT_THROW(KvReadAppServerKey(bed.Root + "/bad.key"), KvWireError);
+  EXPECT_THROW(KvMakeAppServerKey(bed.Key), KvWireError);  // never over an existing key
+  // The daemon without a key refuses to listen beyond loopback, with a key it may.
+  bed.StopDaemon();
+  const std::string all = bed.Command("--key-file '' --port 0 --address 0.0.0.0");
+  EXPECT_NE(all.find("needs the installation's key"), std::string::npos) << all;
+}
+
+// One connection acts for one user: a stranger who has the key but started as another user
+// can neither read U01's rights and schemes, nor finish U01's job, nor delete U01's scheme.
+TEST(SocketConnection, AConnectionActsForOneUser) {
+  KvAppTestbed bed("");
+  ASSERT_GT(bed.StartDaemon(), 0) << bed.DaemonLog();
+  auto owner = Connect(bed.Port);
+  const Variant mine = owner->AppServer();
+  const AnsiString job = VarToStr(OleFunction(mine, "Request", {SampleRequest("U01")}));
+  ASSERT_NE(job, "ERROR");
+  ASSERT_EQ(VarToStr(OleFunction(mine, "InsertConTable",
+                                 {VarArrayOf({"Mine", "U01", "20240101", "GLDP41", "p;", "secret", false})})),
+            "");
+  // The owner's connection may name only U01 from now on.
+  EXPECT_THROW(OleFunction(mine, "GetPower", {VarArrayOf({"DB01", "U02", "GLDP41", ""})}), EOleException);
+
+  auto stranger = Connect(bed.Port);
+  const Variant theirs = stranger->AppServer();
+  OleFunction(theirs, "GetPower", {VarArrayOf({"DB01", "U02", "GLDP41", ""})});
+  EXPECT_THROW(OleFunction(theirs, "GetPower", {VarArrayOf({"DB01", "U01", "GLDP41", ""})}), EOleException);
+  EXPECT_THROW(OleFunction(theirs, "LoadTable", {VarArrayOf({"U01", "GLDP41"})}), EOleException);
+  const Variant rows = OleFunction(theirs, "AS_GetRecords", {"pvdConSave"});
+  EXPECT_EQ(VarArrayHighBound(rows.GetElement({1}), 1), -1);  // nothing of U01's
+  EXPECT_THROW(OleFunction(theirs, "UpdateStatus1", {job, "done", 46000.0}), EOleException);
+  EXPECT_THROW(OleFunction(theirs, "DeleteConTable", {VarArrayOf({"Mine", "U01", "GLDP41"})}), EOleException);
+  EXPECT_THROW(OleFunction(theirs, "ChangeConName", {VarArrayOf({"Mine", "U01", "GLDP41"}),
+                                                     VarArrayOf({"Taken", "U01", "GLDP41"})}),
+               EOleException);
+  EXPECT_THROW(OleFunction(theirs, "Request", {SampleRequest("U01")}), EOleException);
+  EXPECT_TRUE(stranger->Connected());
+  const std::string list = bed.Command("--list");
+  EXPECT_NE(list.find("scheme 'Mine'  user U01"), std::string::npos) << list;
+  EXPECT_EQ(list.find("finished"), std::string::npos) << list;
+  EXPECT_EQ(list.find("Jobs: 1\n"), 0u) << list;
+}
+
+// Idle connections end after the set time, so clients that greet and stay silent cannot
+// hold every place; the window's connection carries on with a new one.
+TEST(SocketConnection, IdleConnectionsEndAndTheClientCarriesOn) {
+  KvAppTestbed bed("");
+  ASSERT_GT(bed.StartDaemon(0, {"--idle-timeout", "3"}), 0) << bed.DaemonLog();
+  const std::string key = KvReadAppServerKey(bed.Key);
+  const auto greeted = Clock::now();
+  std::vector<KvWireStream> idle;
+  for (int i = 0; i < 256; ++i) {
+    auto [s, kind] = RawGreet(bed.Port, key);
+    ASSERT_EQ(kind, KvFrameKind::HelloOk) << i;
+    idle.push_back(std::move(s));
+  }
+  // Every place is taken (while the first greeted is still within its idle time).
+  if (Clock::now() - greeted < std::chrono::milliseconds(2500)) EXPECT_THROW(Connect(bed.Port), ESocketConnectionError);
+  // Each silent client is told and let go within its idle time.
+  for (auto& s : idle) {
+    EXPECT_EQ(s.ReadFrame(KvMaxFrame(), 8000, 2000).first, KvFrameKind::Fault);
+    EXPECT_THROW(s.ReadFrame(KvMaxFrame(), 8000, 2000), KvWireError);  // then closed
+  }
+  EXPECT_LT(Clock::now() - greeted, std::chrono::seconds(8));
+  idle.clear();
+  auto c = Connect(bed.Port);
+  EXPECT_EQ(OleFunction(c->AppServer(), "SQLType").AsInteger(), 1);
+  // Idle past the time, the window's next call goes through a new connection.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3600));
+  EXPECT_EQ(OleFunction(c->AppServer(), "SQLType").AsInteger(), 1);
+  EXPECT_TRUE(c->Connected());
+  EXPECT_NE(bed.DaemonLog().find("ended: idle"), std::string::npos);
+}
+
+// A frame that would cost the daemon far more than its bytes once decoded is refused with a
+// fault before it has: twenty such clients at once leave the daemon's memory bounded.
+TEST(SocketConnection, AmplifyingFramesAreRefusedAndTheDaemonsMemoryStaysBounded) {
+  KvAppTestbed bed("");
+  ASSERT_GT(bed.StartDaemon(), 0) << bed.DaemonLog();
+  const std::string key = KvReadAppServerKey(bed.Key);
+  // A call of one argument: an array of nils filling a frame of just under 1 MiB.
+  const std::size_t count = (std::size_t{1} << 20) - 64;
+  std::string call("\x94\xa7Request\x00\x91\xdd", 12);
+  for (int shift = 24; shift >= 0; shift -= 8) call += static_cast<char>(((count + 1) >> shift) & 0xFF);
+  call += std::string("\x93\x0c\x00\xce", 4);
+  for (int shift = 24; shift >= 0; shift -= 8) call += static_cast<char>(((count - 1) >> shift) & 0xFF);
+  call += std::string(count, '\xc0');
+  call += "\x90";
+  ASSERT_LE(call.size(), KvMaxFrame());
+  const long before = DaemonPeakMiB(bed.DaemonPid());
+  std::atomic<int> faults{0};
+  std::vector<std::thread> clients;
+  for (int t = 0; t < 20; ++t)
+    clients.emplace_back([&] {
+      auto [s, kind] = RawGreet(bed.Port, key);
+      if (kind != KvFrameKind::HelloOk) return;
+      for (int round = 0; round < 3; ++round) {
+        s.WriteFrame(KvFrameKind::Call, call, 10000);
+        auto [k, p] = s.ReadFrame(KvMaxFrame(), 10000, 10000);
+        if (k != KvFrameKind::Fault) return;
+        ++faults;
+        if (std::string(KvDecodeFault(p).Message).find("to decode") == std::string::npos) {
+          ADD_FAILURE() << KvDecodeFault(p).Message;
+          return;
+        }
+        auto fresh = RawGreet(bed.Port, key);
+        if (fresh.second != KvFrameKind::HelloOk) return;
+        s = std::move(fresh.first);
+      }
+    });
+  for (auto& t : clients) t.join();
+  const long peak = DaemonPeakMiB(bed.DaemonPid());
+  EXPECT_EQ(faults.load(), 60);
+  RecordProperty("DaemonPeakMiB", static_cast<int>(peak));
+  std::printf("daemon peak resident memory: %ld MiB before, %ld MiB after 20 amplifying clients\n", before, peak);
+  EXPECT_LT(peak, 400) << "MiB";
+  EXPECT_TRUE(bed.DaemonRunning());
+  EXPECT_EQ(OleFunction(Connect(bed.Port)->AppServer(), "SQLType").AsInteger(), 1);
+}
+
+// What the server stores it can give back: schemes that would make the user's list larger
+// than a client reads are refused, so the list (and the window's start) always works.
+TEST(SocketConnection, TheSchemeListAlwaysFitsInOneAnswer) {
+  KvAppTestbed bed("");
+  ASSERT_GT(bed.StartDaemon(), 0) << bed.DaemonLog();
+  auto c = Connect(bed.Port);
+  const Variant server = c->AppServer();
+  const std::string big(150000, 'v');
+  int stored = 0;
+  std::string refusal;
+  for (int i = 0; i < 6; ++i) {
+    const std::string answer = std::string(VarToStr(OleFunction(
+        server, "InsertConTable",
+        {VarArrayOf({"Big " + std::to_string(i), "U01", "20240101", "GLDP41", "p;", Variant(AnsiString(big)), false})})));
+    if (answer.empty()) ++stored;
+    else refusal = answer;
+  }
+  EXPECT_GE(stored, 2);
+  EXPECT_LT(stored, 6);
+  EXPECT_NE(refusal.find("more than the limit of 1048576 bytes"), std::string::npos) << refusal;
+  OleFunction(server, "LoadTable", {VarArrayOf({"U01", "GLDP41"})});
+  const Variant rows = OleFunction(server, "AS_GetRecords", {"pvdConSave"});
+  EXPECT_EQ(VarArrayHighBound(rows.GetElement({1}), 1), stored - 1);
+  // Another user's list is not touched by it.
+  auto other = Connect(bed.Port);
+  EXPECT_EQ(VarToStr(OleFunction(other->AppServer(), "InsertConTable",
+                                 {VarArrayOf({"Big", "U02", "20240101", "GLDP41", "p;", Variant(AnsiString(big)), false})})),
+            "");
+}
+
+// Extreme array bounds in a request and a run time no calendar holds get an answer, never a
+// dropped connection, and nothing is stored for them.
+TEST(SocketConnection, ExtremeBoundsAndImpossibleRunTimesAreAnswered) {
+  KvAppTestbed bed("");
+  ASSERT_GT(bed.StartDaemon(), 0) << bed.DaemonLog();
+  auto c = Connect(bed.Port);
+  const Variant server = c->AppServer();
+  for (const auto& [lo, hi] : {std::pair{INT32_MIN, INT32_MIN + 1}, std::pair{INT32_MAX - 1, INT32_MAX}}) {
+    Variant req = SampleRequest();
+    Variant edge = VarArrayCreate({lo, hi}, varVariant);
+    edge.PutElement({lo}, "a");
+    edge.PutElement({hi}, "b");
+    Variant caps = req.GetElement({1});
+    caps.PutElement({1}, edge);
+    req.PutElement({1}, caps);
+    const AnsiString answer = VarToStr(OleFunction(server, "Request", {req}));
+    EXPECT_TRUE(c->Connected()) << lo;
+    (void)answer;
+    Variant bad = VarArrayCreate({lo, hi}, varVariant);
+    EXPECT_EQ(VarToStr(OleFunction(server, "Request", {bad})), "ERROR");
+  }
+  for (double when : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e308, -1e308, 2958466.0, -693594.0}) {
+    Variant req = SampleRequest();
+    Variant env = req.GetElement({0});
+    env.PutElement({11}, Variant(when));
+    req.PutElement({0}, env);
+    EXPECT_EQ(VarToStr(OleFunction(server, "Request", {req})), "ERROR") << when;
+    EXPECT_NE(std::string(VarToStr(OleFunction(server, "ErrorDescript"))).find("run time"), std::string::npos);
+  }
+  const std::string list = bed.Command("--list");
+  EXPECT_EQ(list.find("0000-00-00"), std::string::npos) << list;
+  EXPECT_EQ(list.find("1899-12-30"), std::string::npos) << list;
+  EXPECT_TRUE(bed.DaemonRunning());
+}
+
+// The store is the user's own: by default in the user's state folder (0700, the file 0600),
+// and a store file someone else owns, or that group or others may write, is never used, by
+// the daemon's commands nor by the server in process.
+TEST(SocketConnection, TheStoreIsTheUsersOwnAndAPlantedOneIsRefused) {
+  KvAppTestbed bed;
+  const char* saved = getenv("XDG_STATE_HOME");
+  const std::string savedState = saved ? saved : "";
+  const std::string state = bed.Root + "/state";
+  setenv("XDG_STATE_HOME", state.c_str(), 1);
+  unsetenv("KV_APPSERVER_DB");
+  {
+    const Variant server = CreateOleObject("TalvikS.dmTalvik");
+    EXPECT_NE(VarToStr(OleFunction(server, "Request", {SampleRequest()})), "ERROR");
+  }
+  const std::string db = state + "/kvappserver/kvappserver.db";
+  struct stat st{};
+  ASSERT_EQ(::stat(db.c_str(), &st), 0) << db;
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat((state + "/kvappserver").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  // A store open to everyone's writing, as a stranger would plant it.
+  const std::string planted = bed.Root + "/planted.db";
+  std::ofstream(planted).close();
+  ::chmod(planted.c_str(), 0666);
+  setenv("KV_APPSERVER_DB", planted.c_str(), 1);
+  EXPECT_THROW(CreateOleObject("TalvikS.dmTalvik"), Exception);
+  EXPECT_NE(bed.Command("--db '" + planted + "' --list").find("may be written by other users"), std::string::npos);
+  // A store of another user's (only root can make one here).
+  if (::geteuid() == 0) {
+    ::chmod(planted.c_str(), 0600);
+    ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0);
+    EXPECT_THROW(CreateOleObject("TalvikS.dmTalvik"), Exception);
+    EXPECT_NE(bed.Command("--db '" + planted + "' --list").find("belongs to another user"), std::string::npos);
+  }
+  EXPECT_EQ(std::filesystem::file_size(planted), 0u);  // nothing went into it
+  if (saved) setenv("XDG_STATE_HOME", savedState.c_str(), 1);
+  else unsetenv("XDG_STATE_HOME");
 }

@@ -115,3 +115,46 @@ TEST(Wire, MalformedFramesAndValuesAreRefused) {
   // An automation object cannot be sent.
   EXPECT_THROW(KvEncodeValue(Variant(static_cast<IDispatch*>(nullptr))), Exception);
 }
+
+// A frame of one-byte values would cost a hundred times its size once decoded: decoding it
+// is refused within the budget of its length. A frame of texts of the same size, the
+// largest answer the server gives, is within it.
+TEST(Wire, WhatAFrameMayCostOnceDecodedIsBounded) {
+  const std::size_t mib = std::size_t{1} << 20;
+  EXPECT_EQ(KvDecodeBudget(0), kKvDecodeCostBase);
+  EXPECT_EQ(KvDecodeBudget(mib), kKvDecodeCostBase + kKvDecodeCostPerByte * mib);
+  EXPECT_EQ(KvDecodeBudget(std::size_t{1} << 30), kKvDecodeCostCeiling);
+  // An array of a million nils: [header, nil...].
+  const std::size_t count = mib - 16;
+  std::string nils = "\xdd";
+  for (int shift = 24; shift >= 0; shift -= 8) nils += static_cast<char>(((count + 1) >> shift) & 0xFF);
+  nils += std::string("\x93\x0c\x00", 3);
+  nils += "\xce";
+  for (int shift = 24; shift >= 0; shift -= 8) nils += static_cast<char>(((count - 1) >> shift) & 0xFF);
+  nils += std::string(count, '\xc0');
+  try {
+    KvDecodeValue(nils);
+    ADD_FAILURE() << "a million nils were decoded";
+  } catch (const KvWireError& e) {
+    EXPECT_NE(std::string(e.Message()).find("to decode"), std::string::npos) << e.Message();
+  }
+  // The same bytes as texts decode.
+  Variant texts = VarArrayCreate({0, 65}, varVariant);
+  for (int i = 0; i < 66; ++i) texts.PutElement({i}, Variant(WideString(8000, u'\u6761')));
+  const std::string bytes = KvEncodeValue(texts);
+  ASSERT_GT(bytes.size(), mib);
+  EXPECT_EQ(KvDecodeValue(bytes).GetElement({65}).AsWideString().size(), 8000u);
+}
+
+// Arrays whose bounds reach the ends of the 32-bit range travel like any other.
+TEST(Wire, ArraysAtTheEndsOfTheIndexRangeTravel) {
+  for (const auto& [lo, hi] : {std::pair{INT32_MAX - 1, INT32_MAX}, std::pair{INT32_MIN, INT32_MIN + 1},
+                               std::pair{INT32_MAX, INT32_MAX}, std::pair{INT32_MIN, INT32_MIN}}) {
+    Variant a = VarArrayCreate({lo, hi, INT32_MAX, INT32_MAX}, varVariant);
+    a.PutElement({hi, INT32_MAX}, Variant(7));
+    const Variant back = RoundTrip(a);
+    EXPECT_EQ(VarArrayLowBound(back, 1), lo);
+    EXPECT_EQ(VarArrayHighBound(back, 1), hi);
+    EXPECT_EQ(back.GetElement({hi, INT32_MAX}).AsInteger(), 7) << lo;
+  }
+}

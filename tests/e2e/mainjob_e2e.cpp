@@ -56,14 +56,19 @@ class MainJobTest : public HostTest {
 
   // The application server as a daemon on another "machine": the client profile names
   // localhost, so the window reaches it over the socket.
+  // The installation's key, made as an installer makes it, proves the window to the daemon.
   void StartDaemon() {
-    const fs::path portFile = dir_ / "port";
+    const fs::path portFile = dir_ / "port", key = dir_ / "appserver.key";
+    if (!fs::exists(key)) {
+      Server("--make-key '" + key.string() + "'");
+      std::ofstream(dir_ / "platform.conf", std::ios::app) << "appserver.key-file = " << key.string() << "\n";
+    }
     daemon_ = fork();
     if (daemon_ == 0) {
       const std::string db = (dir_ / "appserver.db").string(), pf = portFile.string(), bin = Bin("kvappserver");
       freopen("/dev/null", "w", stderr);
-      execl(bin.c_str(), bin.c_str(), "--db", db.c_str(), "--port", "0", "--port-file", pf.c_str(),
-            static_cast<char*>(nullptr));
+      execl(bin.c_str(), bin.c_str(), "--db", db.c_str(), "--port", "0", "--port-file", pf.c_str(), "--key-file",
+            key.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     fs::remove(portFile);
