@@ -10,21 +10,46 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <map>
+#include <unordered_map>
 
 #include "platform/rtl/dateutils.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
 
+
+// The connection's prepared statements, each prepared on its first use and kept while the
+// store is open (a statement is the same text at the same place in this file).
+struct KvAppStore::Statements {
+  sqlite3* Db = nullptr;
+  std::unordered_map<const char*, sqlite3_stmt*> Prepared;
+  ~Statements() {
+    for (auto& [sql, stmt] : Prepared) sqlite3_finalize(stmt);
+  }
+  sqlite3_stmt* Get(const char* sql) {
+    sqlite3_stmt*& stmt = Prepared[sql];
+    if (!stmt && sqlite3_prepare_v3(Db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+      Prepared.erase(sql);
+      throw Exception(AnsiString("Application server database: ") + sqlite3_errmsg(Db));
+    }
+    return stmt;
+  }
+};
+
 namespace {
 
-// A prepared statement with its parameters bound in order.
+// A prepared statement of the connection with its parameters bound in order; reset for its
+// next use when it goes.
 class Stmt {
  public:
-  Stmt(sqlite3* db, const char* sql) : FDb(db) {
-    if (sqlite3_prepare_v2(db, sql, -1, &FStmt, nullptr) != SQLITE_OK)
-      throw Exception(AnsiString("Application server database: ") + sqlite3_errmsg(db));
+  Stmt(KvAppStore::Statements& s, const char* sql) : FDb(s.Db), FStmt(s.Get(sql)) {}
+  ~Stmt() {
+    sqlite3_reset(FStmt);
+    sqlite3_clear_bindings(FStmt);
   }
-  ~Stmt() { sqlite3_finalize(FStmt); }
+  Stmt(const Stmt&) = delete;
+  Stmt& operator=(const Stmt&) = delete;
   Stmt& Bind(const std::string& s) {
     sqlite3_bind_text(FStmt, ++FArg, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     return *this;
@@ -57,28 +82,24 @@ class Stmt {
 
  private:
   sqlite3* FDb;
-  sqlite3_stmt* FStmt = nullptr;
+  sqlite3_stmt* FStmt;
   int FArg = 0;
 };
 
 // One transaction; rolled back unless committed.
 class Transaction {
  public:
-  explicit Transaction(sqlite3* db) : FDb(db) { Run("BEGIN IMMEDIATE"); }
+  explicit Transaction(KvAppStore::Statements& s) : FS(s) { Stmt(FS, "BEGIN IMMEDIATE").Step(); }
   ~Transaction() {
-    if (!FDone) sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!FDone) sqlite3_exec(FS.Db, "ROLLBACK", nullptr, nullptr, nullptr);
   }
   void Commit() {
-    Run("COMMIT");
+    Stmt(FS, "COMMIT").Step();
     FDone = true;
   }
 
  private:
-  void Run(const char* sql) {
-    if (sqlite3_exec(FDb, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-      throw Exception(AnsiString("Application server database: ") + sqlite3_errmsg(FDb));
-  }
-  sqlite3* FDb;
+  KvAppStore::Statements& FS;
   bool FDone = false;
 };
 
@@ -105,19 +126,22 @@ std::string NowText() {
 
 namespace {
 
-// Opens (or makes, mode 0600) the store file and checks that it is the user's own: a
-// regular file, owned by this user, that group and others may not write. A file someone
-// else planted under the store's name would otherwise take every job, scheme and right.
-// Raises Exception; answers the file's identity.
+// Makes the store file (mode 0600) when it is missing, and checks that it is the user's
+// own: a regular file (not a link), owned by this user, that group and others may not write.
+// A file someone else planted under the store's name would otherwise take every job, scheme
+// and right. The file is only looked at, never opened here: closing a descriptor of a file
+// would drop the locks that this process's other connections to it hold. Raises Exception;
+// answers the file's identity.
 struct stat CheckStoreFile(const std::string& fileName) {
-  const int fd = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
-  if (fd < 0)
-    throw Exception("Cannot open the application server database " + AnsiString(fileName) + ": " +
-                    std::strerror(errno));
   struct stat st{};
-  const bool ok = ::fstat(fd, &st) == 0;
-  ::close(fd);
-  if (!ok || !S_ISREG(st.st_mode))
+  if (::lstat(fileName.c_str(), &st) != 0) {
+    const int fd = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd >= 0) ::close(fd);
+    if (::lstat(fileName.c_str(), &st) != 0)
+      throw Exception("Cannot make the application server database " + AnsiString(fileName) + ": " +
+                      std::strerror(errno));
+  }
+  if (!S_ISREG(st.st_mode))
     throw Exception("The application server database " + AnsiString(fileName) + " is not a file");
   if (st.st_uid != ::geteuid())
     throw Exception("The application server database " + AnsiString(fileName) +
@@ -161,12 +185,17 @@ KvAppStore::KvAppStore(const std::string& fileName) {
     throw Exception("The application server database " + AnsiString(fileName) + " was replaced while it was opened");
   }
   sqlite3_busy_timeout(FDb, 15000);
+  FStatements = std::make_unique<Statements>();
+  FStatements->Db = FDb;
   Exec("PRAGMA journal_mode=WAL");
   Exec("PRAGMA synchronous=NORMAL");
   Exec(kSchema);
 }
 
-KvAppStore::~KvAppStore() { sqlite3_close(FDb); }
+KvAppStore::~KvAppStore() {
+  FStatements.reset();
+  sqlite3_close(FDb);
+}
 
 std::string KvAppStore::DefaultFileName() {
   if (const char* e = std::getenv("KV_APPSERVER_DB"); e && *e) return e;
@@ -197,34 +226,114 @@ void KvAppStore::Exec(const char* sql) {
 }
 
 std::string KvAppStore::AddJob(KvJobRecord j) {
+  if (FCommitter) return FCommitter->Add(std::move(j));
+  std::vector<KvJobRecord> one;
+  one.push_back(std::move(j));
+  return AddJobs(one).front();
+}
+
+std::vector<std::string> KvAppStore::AddJobs(std::vector<KvJobRecord>& jobs) {
   std::lock_guard<std::mutex> g(FLock);
-  Transaction t(FDb);
-  Stmt(FDb,
-       "INSERT INTO jobs(program, company, user_id, db_name, kind, run_mode, run_time, road, computer,"
-       " submitted, request, request_text, period, dynamic) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
-      .Bind(j.Program).Bind(j.Company).Bind(j.User).Bind(j.DbName).Bind(j.Kind).Bind(j.RunMode)
-      .Bind(j.RunTime).Bind(j.Road).Bind(j.Computer).Bind(NowText()).BindBlob(j.RequestBytes)
-      .Bind(j.RequestText).Bind(j.PeriodText).Bind(j.DynamicText)
-      .Step();
-  const auto id = sqlite3_last_insert_rowid(FDb);
-  // Eight digits: the first eight characters of a job text name its job.
-  j.Job = std::string(Format("%.8d", {static_cast<Int64>(id)}));
-  Stmt(FDb, "UPDATE jobs SET job = ? WHERE id = ?").Bind(j.Job).Bind(static_cast<double>(id)).Step();
-  Stmt(FDb, "INSERT INTO job_status(job, status, reason, at, recorded) VALUES(?,?,?,?,?)")
-      .Bind(j.Job).Bind(std::string("queued")).Bind(std::string()).Bind(static_cast<double>(Now())).Bind(NowText())
-      .Step();
+  std::vector<std::string> texts;
+  Transaction t(*FStatements);
+  const std::string now = NowText();
+  for (KvJobRecord& j : jobs) {
+    Stmt(*FStatements,
+         "INSERT INTO jobs(program, company, user_id, db_name, kind, run_mode, run_time, road, computer,"
+         " submitted, request, request_text, period, dynamic) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+        .Bind(j.Program).Bind(j.Company).Bind(j.User).Bind(j.DbName).Bind(j.Kind).Bind(j.RunMode)
+        .Bind(j.RunTime).Bind(j.Road).Bind(j.Computer).Bind(now).BindBlob(j.RequestBytes)
+        .Bind(j.RequestText).Bind(j.PeriodText).Bind(j.DynamicText)
+        .Step();
+    const auto id = sqlite3_last_insert_rowid(FDb);
+    // Eight digits: the first eight characters of a job text name its job.
+    j.Job = std::string(Format("%.8d", {static_cast<Int64>(id)}));
+    Stmt(*FStatements, "UPDATE jobs SET job = ? WHERE id = ?").Bind(j.Job).Bind(static_cast<double>(id)).Step();
+    Stmt(*FStatements, "INSERT INTO job_status(job, status, reason, at, recorded) VALUES(?,?,?,?,?)")
+        .Bind(j.Job).Bind(std::string("queued")).Bind(std::string()).Bind(static_cast<double>(Now())).Bind(now)
+        .Step();
+    texts.push_back(j.Job);
+  }
   t.Commit();
-  return j.Job;
+  return texts;
+}
+
+struct KvJobCommitter::Pending {
+  KvJobRecord Job;
+  std::string Text;
+  std::exception_ptr Error;
+  bool Done = false;
+};
+
+std::string KvJobCommitter::Add(KvJobRecord job) {
+  // At most this many jobs go in one transaction.
+  constexpr std::size_t kMaxGroup = 256;
+  Pending mine;
+  mine.Job = std::move(job);
+  std::unique_lock<std::mutex> lock(FLock);
+  FQueue.push_back(&mine);
+  while (!mine.Done) {
+    if (FCommitting) {
+      FDone.wait(lock);
+      continue;
+    }
+    // This caller commits the group that is waiting (its own job among it).
+    FCommitting = true;
+    const std::size_t n = std::min(FQueue.size(), kMaxGroup);
+    std::vector<Pending*> group(FQueue.begin(), FQueue.begin() + static_cast<std::ptrdiff_t>(n));
+    FQueue.erase(FQueue.begin(), FQueue.begin() + static_cast<std::ptrdiff_t>(n));
+    lock.unlock();
+    std::vector<KvJobRecord> jobs;
+    jobs.reserve(group.size());
+    for (Pending* p : group) jobs.push_back(std::move(p->Job));
+    std::vector<std::string> texts;
+    std::exception_ptr error;
+    try {
+      texts = FWriter->AddJobs(jobs);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    lock.lock();
+    for (std::size_t i = 0; i < group.size(); ++i) {
+      if (error) group[i]->Error = error;
+      else group[i]->Text = texts[i];
+      group[i]->Done = true;
+    }
+    FCommitting = false;
+    FDone.notify_all();
+  }
+  if (mine.Error) std::rethrow_exception(mine.Error);
+  return mine.Text;
+}
+
+std::shared_ptr<KvAppStore> KvAppStore::Shared(const std::string& fileName) {
+  static std::mutex lock;
+  struct Open {
+    std::shared_ptr<KvAppStore> Store;
+    dev_t Dev;
+    ino_t Ino;
+  };
+  static std::map<std::string, Open> open;
+  std::lock_guard<std::mutex> g(lock);
+  struct stat st{};
+  auto it = open.find(fileName);
+  if (it != open.end() && ::stat(fileName.c_str(), &st) == 0 && st.st_dev == it->second.Dev &&
+      st.st_ino == it->second.Ino)
+    return it->second.Store;
+  auto store = std::make_shared<KvAppStore>(fileName);
+  if (::stat(fileName.c_str(), &st) != 0) return store;
+  open[fileName] = {store, st.st_dev, st.st_ino};
+  return store;
 }
 
 bool KvAppStore::AddStatus(const std::string& job, const std::string& status, const std::string& reason,
                            double when) {
   std::lock_guard<std::mutex> g(FLock);
-  Transaction t(FDb);
-  Stmt q(FDb, "SELECT 1 FROM jobs WHERE job = ?");
+  Transaction t(*FStatements);
+  Stmt q(*FStatements, "SELECT 1 FROM jobs WHERE job = ?");
   q.Bind(job);
   if (!q.Step()) return false;
-  Stmt(FDb, "INSERT INTO job_status(job, status, reason, at, recorded) VALUES(?,?,?,?,?)")
+  Stmt(*FStatements, "INSERT INTO job_status(job, status, reason, at, recorded) VALUES(?,?,?,?,?)")
       .Bind(job).Bind(status).Bind(reason).Bind(when).Bind(NowText()).Step();
   t.Commit();
   return true;
@@ -233,7 +342,7 @@ bool KvAppStore::AddStatus(const std::string& job, const std::string& status, co
 std::vector<KvJobRecord> KvAppStore::Jobs() {
   std::lock_guard<std::mutex> g(FLock);
   std::vector<KvJobRecord> out;
-  Stmt q(FDb,
+  Stmt q(*FStatements,
          "SELECT job, program, company, user_id, db_name, kind, run_mode, run_time, road, computer,"
          " submitted, request, request_text, period, dynamic FROM jobs ORDER BY id");
   while (q.Step()) {
@@ -250,7 +359,7 @@ std::vector<KvJobRecord> KvAppStore::Jobs() {
 std::vector<std::string> KvAppStore::StatusHistory(const std::string& job) {
   std::lock_guard<std::mutex> g(FLock);
   std::vector<std::string> out;
-  Stmt q(FDb, "SELECT status, reason, recorded FROM job_status WHERE job = ? ORDER BY id");
+  Stmt q(*FStatements, "SELECT status, reason, recorded FROM job_status WHERE job = ? ORDER BY id");
   q.Bind(job);
   while (q.Step()) out.push_back(q.Text(2) + " " + q.Text(0) + (q.Text(1).empty() ? "" : ": " + q.Text(1)));
   return out;
@@ -258,7 +367,7 @@ std::vector<std::string> KvAppStore::StatusHistory(const std::string& job) {
 
 std::optional<std::string> KvAppStore::JobUser(const std::string& job) {
   std::lock_guard<std::mutex> g(FLock);
-  Stmt q(FDb, "SELECT user_id FROM jobs WHERE job = ?");
+  Stmt q(*FStatements, "SELECT user_id FROM jobs WHERE job = ?");
   q.Bind(job);
   if (!q.Step()) return std::nullopt;
   return q.Text(0);
@@ -266,8 +375,8 @@ std::optional<std::string> KvAppStore::JobUser(const std::string& job) {
 
 std::string KvAppStore::InsertScheme(const KvSchemeRecord& s, bool replace, const KvSchemeListCheck& fits) {
   std::lock_guard<std::mutex> g(FLock);
-  Transaction t(FDb);
-  Stmt q(FDb, "SELECT 1 FROM schemes WHERE name = ? AND creator = ? AND programme = ?");
+  Transaction t(*FStatements);
+  Stmt q(*FStatements, "SELECT 1 FROM schemes WHERE name = ? AND creator = ? AND programme = ?");
   q.Bind(s.Name).Bind(s.Creator).Bind(s.Programme);
   if (q.Step() && !replace) return "The scheme " + s.Name + " already exists";
   if (fits) {
@@ -276,7 +385,7 @@ std::string KvAppStore::InsertScheme(const KvSchemeRecord& s, bool replace, cons
     list.push_back(s);
     if (std::string e = fits(list); !e.empty()) return e;
   }
-  Stmt(FDb, "INSERT OR REPLACE INTO schemes(name, creator, programme, props, vals, create_date) VALUES(?,?,?,?,?,?)")
+  Stmt(*FStatements, "INSERT OR REPLACE INTO schemes(name, creator, programme, props, vals, create_date) VALUES(?,?,?,?,?,?)")
       .Bind(s.Name).Bind(s.Creator).Bind(s.Programme).Bind(s.Properties).Bind(s.Values).Bind(s.CreateDate)
       .Step();
   t.Commit();
@@ -286,8 +395,8 @@ std::string KvAppStore::InsertScheme(const KvSchemeRecord& s, bool replace, cons
 std::string KvAppStore::DeleteScheme(const std::string& name, const std::string& creator,
                                      const std::string& programme) {
   std::lock_guard<std::mutex> g(FLock);
-  Transaction t(FDb);
-  Stmt(FDb, "DELETE FROM schemes WHERE name = ? AND creator = ? AND programme = ?")
+  Transaction t(*FStatements);
+  Stmt(*FStatements, "DELETE FROM schemes WHERE name = ? AND creator = ? AND programme = ?")
       .Bind(name).Bind(creator).Bind(programme).Step();
   if (sqlite3_changes(FDb) == 0) return "The scheme " + name + " does not exist";
   t.Commit();
@@ -298,8 +407,8 @@ std::string KvAppStore::RenameScheme(const std::string& oldName, const std::stri
                                      const std::string& creator, const std::string& programme,
                                      const KvSchemeListCheck& fits) {
   std::lock_guard<std::mutex> g(FLock);
-  Transaction t(FDb);
-  Stmt q(FDb, "SELECT 1 FROM schemes WHERE name = ? AND creator = ? AND programme = ?");
+  Transaction t(*FStatements);
+  Stmt q(*FStatements, "SELECT 1 FROM schemes WHERE name = ? AND creator = ? AND programme = ?");
   q.Bind(newName).Bind(creator).Bind(programme);
   if (q.Step()) return "The scheme " + newName + " already exists";
   if (fits) {
@@ -308,7 +417,7 @@ std::string KvAppStore::RenameScheme(const std::string& oldName, const std::stri
       if (r.Name == oldName) r.Name = newName;
     if (std::string e = fits(list); !e.empty()) return e;
   }
-  Stmt(FDb, "UPDATE schemes SET name = ? WHERE name = ? AND creator = ? AND programme = ?")
+  Stmt(*FStatements, "UPDATE schemes SET name = ? WHERE name = ? AND creator = ? AND programme = ?")
       .Bind(newName).Bind(oldName).Bind(creator).Bind(programme).Step();
   if (sqlite3_changes(FDb) == 0) return "The scheme " + oldName + " does not exist";
   t.Commit();
@@ -330,7 +439,7 @@ std::vector<KvSchemeRecord> KvAppStore::Schemes(const std::string& creator, cons
 }
 
 std::vector<KvSchemeRecord> KvAppStore::SchemesOf(const std::string& creator, const std::string& programme) {
-  Stmt q(FDb,
+  Stmt q(*FStatements,
          "SELECT name, creator, programme, props, vals, create_date FROM schemes"
          " WHERE creator = ? AND programme = ? ORDER BY name");
   q.Bind(creator).Bind(programme);
@@ -339,13 +448,13 @@ std::vector<KvSchemeRecord> KvAppStore::SchemesOf(const std::string& creator, co
 
 std::vector<KvSchemeRecord> KvAppStore::AllSchemes() {
   std::lock_guard<std::mutex> g(FLock);
-  Stmt q(FDb, "SELECT name, creator, programme, props, vals, create_date FROM schemes ORDER BY programme, creator, name");
+  Stmt q(*FStatements, "SELECT name, creator, programme, props, vals, create_date FROM schemes ORDER BY programme, creator, name");
   return ReadSchemes(q);
 }
 
 KvRightsRecord KvAppStore::Rights(const std::string& user, const std::string& programme) {
   std::lock_guard<std::mutex> g(FLock);
-  Stmt q(FDb,
+  Stmt q(*FStatements,
          "SELECT flags, limited, items FROM rights WHERE user_id = ? AND programme IN (?, '*')"
          " ORDER BY programme = '*' LIMIT 1");
   q.Bind(user).Bind(programme);
@@ -369,18 +478,18 @@ void KvAppStore::SetRights(const std::string& user, const std::string& programme
   std::lock_guard<std::mutex> g(FLock);
   std::string items;
   for (const auto& i : r.Items) items += (items.empty() ? "" : "\n") + i;
-  Stmt(FDb, "INSERT OR REPLACE INTO rights(user_id, programme, flags, limited, items) VALUES(?,?,?,?,?)")
+  Stmt(*FStatements, "INSERT OR REPLACE INTO rights(user_id, programme, flags, limited, items) VALUES(?,?,?,?,?)")
       .Bind(user).Bind(programme).Bind(r.Flags).Bind(r.Limited).Bind(items).Step();
 }
 
 std::string KvAppStore::Setting(const std::string& key) {
   std::lock_guard<std::mutex> g(FLock);
-  Stmt q(FDb, "SELECT value FROM settings WHERE key = ?");
+  Stmt q(*FStatements, "SELECT value FROM settings WHERE key = ?");
   q.Bind(key);
   return q.Step() ? q.Text(0) : std::string();
 }
 
 void KvAppStore::SetSetting(const std::string& key, const std::string& value) {
   std::lock_guard<std::mutex> g(FLock);
-  Stmt(FDb, "INSERT OR REPLACE INTO settings(key, value) VALUES(?, ?)").Bind(key).Bind(value).Step();
+  Stmt(*FStatements, "INSERT OR REPLACE INTO settings(key, value) VALUES(?, ?)").Bind(key).Bind(value).Step();
 }

@@ -10,7 +10,9 @@
 // waited for.
 #pragma once
 
+#include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -83,9 +85,41 @@ class KvAppStore {
   std::string Setting(const std::string& key);
   void SetSetting(const std::string& key, const std::string& value);
 
+  // Jobs stored in one transaction; their job texts in order.
+  std::vector<std::string> AddJobs(std::vector<KvJobRecord>& jobs);
+  // From now on AddJob goes through this committer (the daemon's stores share one).
+  void ShareJobCommitter(std::shared_ptr<class KvJobCommitter> committer) { FCommitter = std::move(committer); }
+
+  // The store of a file for the server in process: opened once and kept while the file is
+  // the same one.
+  static std::shared_ptr<KvAppStore> Shared(const std::string& fileName);
+
+  // The connection's prepared statements (AppStore.cpp).
+  struct Statements;
+
  private:
   void Exec(const char* sql);
   std::vector<KvSchemeRecord> SchemesOf(const std::string& creator, const std::string& programme);
   std::mutex FLock;
   sqlite3* FDb = nullptr;
+  std::unique_ptr<Statements> FStatements;
+  std::shared_ptr<KvJobCommitter> FCommitter;
+};
+
+// Group commit of queued jobs for stores that serve side by side: a job waits while the
+// jobs before it are committed, then goes with every job that came in meanwhile, in one
+// transaction of the committer's own store. Each caller gets its job text only once its job
+// is committed, so an acknowledged job is as durable as one committed alone.
+class KvJobCommitter {
+ public:
+  explicit KvJobCommitter(std::shared_ptr<KvAppStore> writer) : FWriter(std::move(writer)) {}
+  std::string Add(KvJobRecord job);
+
+ private:
+  struct Pending;
+  std::shared_ptr<KvAppStore> FWriter;
+  std::mutex FLock;
+  std::condition_variable FDone;
+  std::vector<Pending*> FQueue;
+  bool FCommitting = false;
 };

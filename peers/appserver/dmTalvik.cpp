@@ -238,7 +238,7 @@ TdmTalvik::~TdmTalvik() = default;
 
 void TdmTalvik::RegisterProgId(const std::string& dbFile) {
   RegisterOleFactory(kTalvikProgId, [dbFile]() -> IDispatch* {
-    auto store = std::make_shared<KvAppStore>(dbFile.empty() ? KvAppStore::DefaultFileName() : dbFile);
+    auto store = KvAppStore::Shared(dbFile.empty() ? KvAppStore::DefaultFileName() : dbFile);
     return new TdmTalvik(std::move(store));
   });
 }

@@ -55,8 +55,8 @@ class TdmTalvik : public TAutoObject {
   // limit of what a client reads; else why it does not.
   static std::string ListFits(const std::vector<KvSchemeRecord>& rows);
 
-  // Registers the ProgID in this process, the store opened from KvAppStore::DefaultFileName
-  // at each creation (or the given file).
+  // Registers the ProgID in this process over the store of KvAppStore::DefaultFileName (or
+  // the given file), opened once (KvAppStore::Shared).
   static void RegisterProgId(const std::string& dbFile = {});
 
  protected:

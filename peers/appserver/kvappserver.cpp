@@ -13,7 +13,9 @@
 //       it, and a member naming another user is refused. A connection with no call for
 //       --idle-timeout seconds (default 300; 0: never) is ended; the client's next call
 //       opens a new one.
-//       Each call runs in its own transaction; one line per call goes to the standard
+//       Connections are served side by side, each over a database connection of its own;
+//       queued jobs are committed in groups (a job is answered once it is committed), every
+//       other change in its own transaction. One line per call goes to the standard
 //       error (time, client, member, outcome, duration; never an argument's value).
 //   kvappserver [--db FILE] --list
 //       prints the stored jobs (with their status history) and condition schemes.
@@ -110,11 +112,16 @@ bool Greet(KvWireStream& stream, const std::string& peer, const ServeOptions& op
   return true;
 }
 
-void Serve(KvWireStream stream, std::string peer, std::shared_ptr<KvAppStore> store, const ServeOptions& options) {
+// Serves one connection over a store connection of its own, so that connections are served
+// side by side; their queued jobs are committed in groups by the shared committer.
+void Serve(KvWireStream stream, std::string peer, const std::string& db, std::shared_ptr<KvJobCommitter> committer,
+           const ServeOptions& options) {
   const std::size_t maxFrame = KvMaxFrame();
   const int frameTimeout = KvCallTimeoutMs();
   try {
     if (!Greet(stream, peer, options)) return;
+    auto store = std::make_shared<KvAppStore>(db);
+    store->ShareJobCommitter(std::move(committer));
     Log(peer + " connected");
     Variant obj(static_cast<IDispatch*>(new TdmTalvik(store, "queue", true)));
     IKvDispatch* disp = VarToDispatch(obj);
@@ -131,12 +138,12 @@ void Serve(KvWireStream stream, std::string peer, std::shared_ptr<KvAppStore> st
       if (k != KvFrameKind::Call) throw KvWireError("A call was expected");
       KvWireCall call = KvDecodeCall(p);
       const auto start = std::chrono::steady_clock::now();
-      std::vector<Variant> store(call.Args.size());
+      std::vector<Variant> values(call.Args.size());
       std::vector<Variant> args(call.Args.size());
       for (std::size_t i = 0; i < args.size(); ++i) args[i] = call.Args[i];
       for (int i : call.ByRef) {
-        store[static_cast<std::size_t>(i)] = call.Args[static_cast<std::size_t>(i)];
-        args[static_cast<std::size_t>(i)] = VarByRef(store[static_cast<std::size_t>(i)]);
+        values[static_cast<std::size_t>(i)] = call.Args[static_cast<std::size_t>(i)];
+        args[static_cast<std::size_t>(i)] = VarByRef(values[static_cast<std::size_t>(i)]);
       }
       std::string reply;
       KvFrameKind replyKind = KvFrameKind::Reply;
@@ -184,7 +191,7 @@ int RunDaemon(const std::string& db, const std::string& address, int port, const
               << " (beyond loopback) needs the installation's key: --key-file or appserver.key-file\n";
     return 2;
   }
-  auto store = std::make_shared<KvAppStore>(db);
+  auto committer = std::make_shared<KvJobCommitter>(std::make_shared<KvAppStore>(db));
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   int one = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -232,8 +239,8 @@ int RunDaemon(const std::string& db, const std::string& address, int port, const
       continue;
     }
     auto done = std::make_shared<std::atomic<bool>>(false);
-    clients.push_back({std::thread([s = std::move(s), peer, store, done, &options]() mutable {
-                         Serve(std::move(s), peer, store, options);
+    clients.push_back({std::thread([s = std::move(s), peer, &db, committer, done, &options]() mutable {
+                         Serve(std::move(s), peer, db, committer, options);
                          done->store(true);
                        }),
                        done});

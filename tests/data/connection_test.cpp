@@ -448,7 +448,9 @@ TEST(SocketConnection, IdleConnectionsEndAndTheClientCarriesOn) {
     idle.push_back(std::move(s));
   }
   // Every place is taken (while the first greeted is still within its idle time).
-  if (Clock::now() - greeted < std::chrono::milliseconds(2500)) EXPECT_THROW(Connect(bed.Port), ESocketConnectionError);
+  if (Clock::now() - greeted < std::chrono::milliseconds(2500)) {
+    EXPECT_THROW(Connect(bed.Port), ESocketConnectionError);
+  }
   // Each silent client is told and let go within its idle time.
   for (auto& s : idle) {
     EXPECT_EQ(s.ReadFrame(KvMaxFrame(), 8000, 2000).first, KvFrameKind::Fault);
@@ -506,7 +508,13 @@ TEST(SocketConnection, AmplifyingFramesAreRefusedAndTheDaemonsMemoryStaysBounded
   EXPECT_EQ(faults.load(), 60);
   RecordProperty("DaemonPeakMiB", static_cast<int>(peak));
   std::printf("daemon peak resident memory: %ld MiB before, %ld MiB after 20 amplifying clients\n", before, peak);
-  EXPECT_LT(peak, 400) << "MiB";
+  // Under AddressSanitizer freed memory waits in its quarantine (256 MiB) before reuse.
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr long kBoundMiB = 800;
+#else
+  constexpr long kBoundMiB = 400;
+#endif
+  EXPECT_LT(peak, kBoundMiB) << "MiB";
   EXPECT_TRUE(bed.DaemonRunning());
   EXPECT_EQ(OleFunction(Connect(bed.Port)->AppServer(), "SQLType").AsInteger(), 1);
 }
