@@ -1,6 +1,7 @@
 // The suite's machine of the benchmarks that start the report window: the installation key,
 // the application server's ProgID, a client profile naming the server in process or the
-// kvappserver daemon started here (KV_BENCH_DAEMON), all in a temporary folder.
+// kvappserver daemon started here (KV_BENCH_DAEMON) with the installation's application
+// server key, all in a temporary folder.
 #pragma once
 
 #include <signal.h>
@@ -43,12 +44,16 @@ class BenchMachine {
     SetPlatformConfig(config);
     std::string address = "127.0.0.1", port = "211";
     if (daemon) {
-      const std::string portFile = FRoot + "/port";
+      // The installation's key, with which the window proves itself to the daemon.
+      const std::string portFile = FRoot + "/port", key = FRoot + "/appserver.key";
+      std::system(("'" KV_BENCH_DAEMON "' --make-key '" + key + "'").c_str());
+      config.AppServerKeyFile = key;
+      SetPlatformConfig(config);
       FDaemon = fork();
       if (FDaemon == 0) {
         freopen("/dev/null", "w", stderr);
         execl(KV_BENCH_DAEMON, "kvappserver", "--db", (FRoot + "/appserver.db").c_str(), "--port", "0",
-              "--port-file", portFile.c_str(), static_cast<char*>(nullptr));
+              "--port-file", portFile.c_str(), "--key-file", key.c_str(), static_cast<char*>(nullptr));
         _exit(127);
       }
       for (int i = 0; i < 500 && port == "211"; ++i) {

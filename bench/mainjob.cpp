@@ -38,11 +38,14 @@ using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// One insert of a job row in its own transaction, as the server's store makes it.
+// One insert of a job row in its own transaction, as the server's store makes it: with the
+// store's settings (write-ahead log, synchronous NORMAL).
 class KvInsertBaseline {
  public:
   explicit KvInsertBaseline(const std::string& file) {
     sqlite3_open(file.c_str(), &FDb);
+    sqlite3_exec(FDb, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(FDb, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     sqlite3_exec(FDb, "CREATE TABLE IF NOT EXISTS jobs (id INTEGER PRIMARY KEY, request BLOB)", nullptr, nullptr,
                  nullptr);
     sqlite3_prepare_v2(FDb, "INSERT INTO jobs (request) VALUES (?)", -1, &FInsert, nullptr);
@@ -68,9 +71,12 @@ void BM_MainJob(benchmark::State& state) {
   KvInsertBaseline baseline(machine.Root() + "/baseline.db");
   double load = 0, shown = 0, ok = 0, callAndInsert = 0;
   for (auto _ : state) {
+    // The baseline is the load alone; the form's deletion is not timed (nor is the
+    // window's, on the other side).
     auto start = Clock::now();
-    delete NewForm<TfrmGldp41>(nullptr);
+    auto* loaded = NewForm<TfrmGldp41>(nullptr);
     load += Since(start);
+    delete loaded;
 
     // What the controller does with the host's start parameters: the form of the report
     // class, the module's file name, the system object, the start, the showing.

@@ -41,6 +41,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -61,16 +62,22 @@ namespace {
 // Set by the signal handler, read by every connection's thread (a lock-free atomic, safe in
 // a signal handler).
 std::atomic<bool> gStop{false};
-std::mutex gLogLock;
 constexpr int kMaxClients = 256;
 constexpr int kDefaultIdleSeconds = 300;
 
 void OnSignal(int) { gStop = true; }
 
+// One line to the standard error in one write, so that the lines of connections served
+// side by side neither mix nor wait for each other.
 void Log(const std::string& line) {
-  std::lock_guard<std::mutex> g(gLogLock);
-  std::fprintf(stderr, "%s %s\n", std::string(FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", Now())).c_str(), line.c_str());
-  std::fflush(stderr);
+  const std::string text = std::string(FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", Now())) + " " + line + "\n";
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
 }
 
 void Refuse(KvWireStream& s, const AnsiString& why) {

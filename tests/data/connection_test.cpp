@@ -508,9 +508,16 @@ TEST(SocketConnection, AmplifyingFramesAreRefusedAndTheDaemonsMemoryStaysBounded
   EXPECT_EQ(faults.load(), 60);
   RecordProperty("DaemonPeakMiB", static_cast<int>(peak));
   std::printf("daemon peak resident memory: %ld MiB before, %ld MiB after 20 amplifying clients\n", before, peak);
-  // Under AddressSanitizer freed memory waits in its quarantine (256 MiB) before reuse.
-#if defined(__SANITIZE_ADDRESS__)
+  // Under AddressSanitizer freed memory waits in its quarantine (256 MiB) before reuse;
+  // ThreadSanitizer keeps shadow memory beside every allocation.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   constexpr long kBoundMiB = 800;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  constexpr long kBoundMiB = 800;
+#else
+  constexpr long kBoundMiB = 400;
+#endif
 #else
   constexpr long kBoundMiB = 400;
 #endif
