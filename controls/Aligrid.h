@@ -155,6 +155,8 @@ class KV_API TCellProperties : public TObject {
   void SetFont(const TFont* Source);
   void SetSelectedFont(const TFont* Source);
   void SetControlInfo(const TControlInfo* Source);
+  // The own selected brush becomes a solid brush of that colour.
+  void SetSelectedColor(TColor Color);
 
   virtual void WriteData(TWriter* Writer) const;
   // Reads the value of one tag (nothing for the end tag 0 or a tag the record does not know).
