@@ -14,8 +14,12 @@ bool TStringAlignGrid::CanEditShow() {
   if (Options().Contains(goAlwaysShowEditor) && !EditorMode()) SetEditorModeFlag(true);
   bool result = TStringGrid::CanEditShow();
   TNewInplaceEdit* e = Editor();
+  // The edit of the cell left ends once: the editor forgets that cell as the end is posted,
+  // so the platform's second question while it places the editor (and the one the grid's
+  // focus brings when the editor is hidden on the way) finds nothing left to end.
   if (e && e->EditCol >= 0 && e->EditRow >= 0 && (e->EditCol != Col() || e->EditRow != Row())) {
     PostMessage(Handle(), WM_GRIDENDEDITONMOVE, static_cast<WPARAM>(e->EditCol), e->EditRow);
+    e->EditCol = e->EditRow = -1;
     e->Started = false;
   }
   if (!ComponentState().Contains(csDesigning)) result = result && IsCellEditable(Col(), Row());
@@ -47,8 +51,15 @@ void TStringAlignGrid::ShowEditorEditing() {
   FInEdit = true;
 }
 
+// The edit of the refused cell goes on: no new OnBeforeEdit for it, and the cell the editor
+// had reached meanwhile, never edited, is left without an end of its own.
 void TStringAlignGrid::ReturnToCell(Integer ACol, Integer ARow) {
-  if (ACol != Col() || ARow != Row()) MoveColRow(ACol, ARow, true, true);
+  TNewInplaceEdit* e = Editor();
+  if (ACol != Col() || ARow != Row()) {
+    if (e) e->EditCol = e->EditRow = -1;
+    MoveColRow(ACol, ARow, true, true);
+  }
+  if (e) e->Started = true;
   ShowEditorEditing();
 }
 
@@ -82,8 +93,13 @@ void TStringAlignGrid::WMGridEndEdit(TMessage& m) {
 void TStringAlignGrid::WMGridEndEditOnMove(TMessage& m) {
   const auto c = static_cast<Integer>(m.WParam);
   const auto r = static_cast<Integer>(m.LParam);
-  FInEdit = false;
-  if (TNewInplaceEdit* e = Editor()) e->Started = false;
+  // The edit the editor began on the cell it moved to runs on: its flags are its own.
+  TNewInplaceEdit* e = Editor();
+  const bool movedOn = e && e->Started && e->EditCol >= 0 && (e->EditCol != c || e->EditRow != r);
+  if (!movedOn) {
+    FInEdit = false;
+    if (e) e->Started = false;
+  }
   if (c < 0 || r < 0) return;
   bool ok = true;
   if (OnValidateEdit) OnValidateEdit(this, c, r, ok);

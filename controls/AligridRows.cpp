@@ -95,8 +95,12 @@ void TStringAlignGrid::RemoveRow(Integer ARow) {
     SetCells(c, last, AnsiString());
     SetObjects(c, last, nullptr);
   }
+  // The cursor's row before the count shrinks: shrinking may already have pulled a cursor
+  // on the last row up by one, which is the move a removed row above it asks for.
+  const Integer current = Row();
   if (RowCount() != FixedRows() + 1) SetRowCount(RowCount() - 1);
-  if (ARow < Row()) MoveColRow(Col(), Row() - 1, true, false);
+  const Integer target = std::min(ARow < current ? current - 1 : current, RowCount() - 1);
+  if (target != Row()) MoveColRow(Col(), target, true, false);
   ShowEditor();
   Invalidate();
 }

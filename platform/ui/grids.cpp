@@ -65,11 +65,12 @@ void TInplaceEdit::Move(const TRect& loc) {
   if (FGrid && FGrid->Focused() && CanFocus()) SetFocus();
 }
 
+// The grid takes the focus before the editor goes: hiding the focused editor would hand the
+// focus to the form, and the grid would be left and entered again on every move.
 void TInplaceEdit::Hide() {
   if (!Visible()) return;
-  const bool hadFocus = Focused();
+  if (Focused() && FGrid && FGrid->CanFocus()) FGrid->SetFocus();
   SetVisible(false);
-  if (hadFocus && FGrid && FGrid->CanFocus()) FGrid->SetFocus();
 }
 
 void TInplaceEdit::Deselect() { SetSelStart(static_cast<Integer>(WindowText().size())); }

@@ -233,4 +233,110 @@ TEST_F(GridCore, MovingAwayFromAnEditedCellEndsItsEdit) {
   EXPECT_EQ(events.Take(), (Texts{"before 1,2", "cancel 1,2"}));
 }
 
+// With the editor always shown, each move ends the edit of the cell left once and starts the
+// edit of the cell reached once, whatever moves: an arrow key, the mouse, Enter or Tab.
+class GridMoves : public GridFixture {
+ protected:
+  void SetUp() override {
+    GridFixture::SetUp();
+    grid->SetOptions(grid->Options() + TGridOptions{goEditing, goAlwaysShowEditor, goTabs});
+    grid->SetAutoEditNextCell(true);
+  }
+  void ClickCell(int c, int r) {
+    const TRect rc = grid->CellRect(c, r);
+    ClickControl(grid, (rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2);
+    Pump();
+  }
+  // The cell the editor is on, and whether it shows there with its edit running.
+  void ExpectEditing(int c, int r) {
+    SCOPED_TRACE("editing " + std::to_string(c) + "," + std::to_string(r));
+    EXPECT_EQ(grid->Col(), c);
+    EXPECT_EQ(grid->Row(), r);
+    EXPECT_TRUE(grid->InplaceEditor()->Visible());
+    EXPECT_TRUE(grid->InEdit());
+  }
+};
+
+TEST_F(GridMoves, AKeyboardMoveTheMouseAndEnterGiveOneSetOfEventsEach) {
+  ShowAndFocus();
+  EXPECT_EQ(events.Take(), (Texts{"before 1,1"}));
+  TypeText("a");
+  PressKey(VK_DOWN);
+  Pump();
+  EXPECT_EQ(events.Take(), (Texts{"before 1,2", "validate 1,1", "after 1,1"}));
+  EXPECT_EQ(grid->Cells(1, 1), "a");
+  ExpectEditing(1, 2);
+  ClickCell(2, 2);
+  EXPECT_EQ(events.Take(), (Texts{"before 2,2", "validate 1,2", "after 1,2"}));
+  ExpectEditing(2, 2);
+  TypeText("b");
+  PressKey(VK_RETURN);
+  Pump();
+  EXPECT_EQ(events.Take(), (Texts{"validate 2,2", "after 2,2", "before 3,2"}));
+  EXPECT_EQ(grid->Cells(2, 2), "b");
+  ExpectEditing(3, 2);
+  PressKey(VK_UP);
+  Pump();
+  EXPECT_EQ(events.Take(), (Texts{"before 3,1", "validate 3,2", "after 3,2"}));
+  // Nothing is left to come, and the focus going round starts no edit of its own.
+  edit->SetFocus();
+  Pump();
+  grid->SetFocus();
+  Pump();
+  EXPECT_EQ(events.Take(), (Texts{"validate 3,1", "after 3,1"}));
+}
+
+TEST_F(GridMoves, TabWalksTheRowsWithOneSetOfEventsEachStep) {
+  grid->SetCol(3);
+  ShowAndFocus();
+  PressKey(VK_TAB);
+  PressKey(VK_TAB);  // past the last column: the first of the next row
+  PressKey(VK_TAB, {ssShift});
+  Pump();
+  EXPECT_EQ(events.Take(), (Texts{"before 3,1",                                 //
+                                  "before 4,1", "validate 3,1", "after 3,1",  //
+                                  "before 1,2", "validate 4,1", "after 4,1",  //
+                                  "before 4,1", "validate 1,2", "after 1,2"}));
+  ExpectEditing(4, 1);
+}
+
+TEST_F(GridMoves, ARefusedValueIsValidatedOnceAndItsEditGoesOn) {
+  events.Refuse = {{1, 1}};
+  ShowAndFocus();
+  TypeText("bad");
+  PressKey(VK_DOWN);
+  Pump();
+  // The cell below was reached but never edited: it is neither validated nor reported.
+  EXPECT_EQ(events.Take(), (Texts{"before 1,1", "before 1,2", "validate 1,1"}));
+  ExpectEditing(1, 1);
+  EXPECT_EQ(grid->InplaceEditor()->Text(), "bad");
+  PressKey(VK_RETURN);
+  Pump();
+  EXPECT_EQ(events.Take(), (Texts{"validate 1,1"}));
+  ExpectEditing(1, 1);
+  events.Refuse.clear();
+  grid->InplaceEditor()->SelectAll();
+  TypeText("good");
+  PressKey(VK_DOWN);
+  Pump();
+  EXPECT_EQ(events.Take(), (Texts{"before 1,2", "validate 1,1", "after 1,1"}));
+  EXPECT_EQ(grid->Cells(1, 1), "good");
+  ExpectEditing(1, 2);
+}
+
+// Removing a row keeps the cursor on its row, or on the row that takes the place of the
+// removed one.
+TEST_F(GridCore, RemoveRowMovesTheCurrentRowUpOnlyForARowAboveIt) {
+  struct Case {
+    int Current, Removed, After;
+  } cases[] = {{4, 2, 3}, {4, 4, 3}, {3, 1, 2}, {2, 3, 2}, {2, 2, 2}};
+  for (const Case& k : cases) {
+    grid->SetRowCount(5);
+    grid->SetRow(k.Current);
+    grid->RemoveRow(k.Removed);
+    EXPECT_EQ(grid->RowCount(), 4) << k.Current << "/" << k.Removed;
+    EXPECT_EQ(grid->Row(), k.After) << k.Current << "/" << k.Removed;
+  }
+}
+
 }  // namespace
