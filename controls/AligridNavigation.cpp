@@ -209,7 +209,22 @@ void TStringAlignGrid::GridToStream(TStream* Stream, char Separator, TGridRect R
   }
 }
 
-// Only cells the user may edit take pasted texts.
+namespace {
+
+// Whether the user could give the cell that text: it is editable, and a list-only cell takes
+// only an item its list shows (the text up to a line's first Tab), as typing there does.
+bool TakesText(const TStringAlignGrid& grid, Integer ACol, Integer ARow, const AnsiString& Text) {
+  if (!grid.IsCellEditable(ACol, ARow)) return false;
+  const TGridStrings* items = grid.GetEffectivePickList(ACol, ARow);
+  if (!items || !items->ListOnly) return true;
+  for (Integer i = 0; i < items->Count(); ++i)
+    if (ExtractListField(items->Get(i), "\t", 1) == Text) return true;
+  return false;
+}
+
+}  // namespace
+
+// A pasted text goes only where the user could have typed it (TakesText).
 void TStringAlignGrid::StreamToGrid(TStream* Stream, char Separator, TGridRect Rect) {
   if (Rect.Top < 0) Rect.Top = 0;
   if (Rect.Left < 0) Rect.Left = 0;
@@ -225,7 +240,7 @@ void TStringAlignGrid::StreamToGrid(TStream* Stream, char Separator, TGridRect R
       const std::size_t at = rest.find(Separator);
       const AnsiString value = rest.substr(0, at);
       rest.erase(0, at + 1);
-      if (IsCellEditable(c, Rect.Top + j)) SetCells(c, Rect.Top + j, value);
+      if (TakesText(*this, c, Rect.Top + j, value)) SetCells(c, Rect.Top + j, value);
       ++c;
     }
   }
@@ -242,7 +257,7 @@ void TStringAlignGrid::WMClipboard(TMessage& m) {
       if (Options().Contains(goEditing))
         for (Integer row = r.Top; row <= r.Bottom; ++row)
           for (Integer c = r.Left; c <= r.Right; ++c)
-            if (IsCellEditable(c, row)) SetCells(c, row, AnsiString());
+            if (TakesText(*this, c, row, AnsiString())) SetCells(c, row, AnsiString());
       break;
     }
     case WM_PASTE:

@@ -177,6 +177,23 @@ TEST_F(GridClipboard, CheckCellsCopyTheirValuesAndCutEmptiesOnlyEditableCells) {
   EXPECT_EQ(grid->Cells(2, 2), "");
 }
 
+// A list-only cell takes from the clipboard only what its list offers, as typing there does;
+// a pick list that is not list-only takes any text.
+TEST_F(GridClipboard, PasteAndCutLeaveAListOnlyCellOnAnItemOfItsList) {
+  grid->SetCellControl(1, -1, ckPickList, "apple\tA1\nbanana\tB2", true);
+  grid->SetCellControl(2, -1, ckPickList, "apple\nbanana", false);
+  for (int r = 1; r <= 3; ++r) grid->SetCells(1, r, "apple");
+  ShowAndFocus();
+  Clipboard().SetAsText("banana\tpear\t\r\npear\tkiwi\t\r\nA1\t\t\r\n");
+  Select(1, 1, 2, 3);
+  PressKey(VK_INSERT, {ssShift});
+  EXPECT_EQ(Column(1, 1, 3), (Texts{"banana", "apple", "apple"}));
+  EXPECT_EQ(Column(2, 1, 3), (Texts{"pear", "kiwi", ""}));
+  PressKey(VK_DELETE, {ssShift});
+  EXPECT_EQ(Column(1, 1, 3), (Texts{"banana", "apple", "apple"}));
+  EXPECT_EQ(Column(2, 1, 3), (Texts{"", "", ""}));
+}
+
 TEST_F(GridClipboard, TheClipboardTextEndsAtItsZeroByteAndAMissingBlockPastesNothing) {
   TMemoryStream out;
   ClipboardToStream(&out, CF_TEXT);
