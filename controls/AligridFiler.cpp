@@ -8,8 +8,16 @@
 // ---- form-file properties ---------------------------------------------------------------------------------
 namespace {
 
-// A 16-bit index of the record lists.
+// The record lists store their indexes in 16 bits: a record past that index cannot be
+// written, and the writer says so rather than store it under another index.
+constexpr Integer kStoredIndexLimit = 0xFFFF;
 Integer ReadIndex16(TReader* r) { return static_cast<Word>(r->ReadInteger()); }
+void WriteIndex16(TWriter* w, Integer i) {
+  if (i > kStoredIndexLimit)
+    throw EWriteError("A grid's cell settings are stored up to index " + std::to_string(kStoredIndexLimit) +
+                      ", not at " + std::to_string(i));
+  w->WriteInteger(i);
+}
 
 }  // namespace
 
@@ -18,8 +26,8 @@ void TStringAlignGrid::WritePropTable(TWriter* w) const {
   for (Integer c = 0; c < ColCount(); ++c)
     for (Integer r = 0; r < RowCount(); ++r)
       if (TCellProperties* p = CellProps(c, r); p && !p->IsEmpty()) {
-        w->WriteInteger(c);
-        w->WriteInteger(r);
+        WriteIndex16(w, c);
+        WriteIndex16(w, r);
         p->WriteData(w);
       }
   w->WriteListEnd();
@@ -47,7 +55,7 @@ void TStringAlignGrid::WritePropStore(TWriter* w, const Store& s, Integer count)
   w->WriteListBegin();
   for (Integer i = 0; i < count; ++i)
     if (TCellProperties* p = Get(s, i); p && !p->IsEmpty()) {
-      w->WriteInteger(i);
+      WriteIndex16(w, i);
       p->WriteData(w);
     }
   w->WriteListEnd();

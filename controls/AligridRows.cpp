@@ -45,7 +45,9 @@ Integer FollowMove(Integer index, Integer from, Integer to) {
 
 TNewInplaceEdit* TStringAlignGrid::Editor() const { return dynamic_cast<TNewInplaceEdit*>(InplaceEditor()); }
 
+// At the grid's limit the insert is refused before anything moves: every text stays.
 void TStringAlignGrid::InsertRow(Integer ARow) {
+  CheckSize(ColCount(), RowCount() + 1);
   ARow = std::max(ARow, FixedRows());
   const bool hide = InplaceEditor() && InplaceEditor()->Visible() && Row() >= ARow;
   if (hide) HideEditor();
@@ -65,6 +67,7 @@ void TStringAlignGrid::InsertRow(Integer ARow) {
 }
 
 void TStringAlignGrid::InsertCol(Integer ACol) {
+  CheckSize(ColCount() + 1, RowCount());
   ACol = std::max(ACol, FixedCols());
   const bool hide = InplaceEditor() && InplaceEditor()->Visible() && Col() >= ACol;
   if (hide) HideEditor();

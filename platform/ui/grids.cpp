@@ -4,16 +4,16 @@
 #include <algorithm>
 
 #include "platform/classes/filer.h"
+#include "platform/rtl/sysutils.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/publish.h"
 
 namespace {
 
-constexpr Integer kMaxCount = 0x7FFF;
 // Column widths and row heights lie between -1 (a column that takes no room, its grid line
-// included) and 0x7FFF, grid lines between 0 and 0xFF: every sum of extents over all
-// 0x7FFF columns or rows then stays far inside an Integer, whatever a form description or a
-// caller gives.
+// included) and 0x7FFF, grid lines between 0 and 0xFF, whatever a form description or a
+// caller gives. A sum of extents over many rows can pass an Integer: positions are summed as
+// KvGridPos and come back as Integer only inside the client area.
 constexpr Integer kMaxExtent = 0x7FFF;
 constexpr Integer kMaxLineWidth = 0xFF;
 Integer KvGridExtent(Integer value) { return std::clamp<Integer>(value, -1, kMaxExtent); }
@@ -205,8 +205,9 @@ void TCustomGrid::CreateParams(TCreateParams& params) {
 void TCustomGrid::ChangeSize(Integer newColCount, Integer newRowCount) {
   const Integer oldCols = ColCount();
   const Integer oldRows = RowCount();
-  newColCount = std::clamp<Integer>(newColCount, 1, kMaxCount);
-  newRowCount = std::clamp<Integer>(newRowCount, 1, kMaxCount);
+  CheckSize(newColCount, newRowCount);
+  newColCount = std::max<Integer>(newColCount, 1);
+  newRowCount = std::max<Integer>(newRowCount, 1);
   FColWidths.resize(static_cast<std::size_t>(newColCount), FDefaultColWidth);
   FTabStops.resize(static_cast<std::size_t>(newColCount), true);
   FRowHeights.resize(static_cast<std::size_t>(newRowCount), FDefaultRowHeight);
@@ -224,6 +225,11 @@ void TCustomGrid::ChangeSize(Integer newColCount, Integer newRowCount) {
     FInplaceCol = FInplaceRow = -1;
   }
   Invalidate();
+}
+
+void TCustomGrid::CheckSize(Integer ACols, Integer ARows) {
+  if (ACols > KvGridMaxCols) throw EInvalidGridOperation("A grid has at most " + IntToStr(KvGridMaxCols) + " columns");
+  if (ARows > KvGridMaxRows) throw EInvalidGridOperation("A grid has at most " + IntToStr(KvGridMaxRows) + " rows");
 }
 
 void TCustomGrid::SetColCount(Integer value) {
@@ -363,10 +369,10 @@ void TCustomGrid::SetSelection(const TGridRect& value) {
 
 Integer TCustomGrid::MaxTopRow() const {
   // The highest top row that still fills the client area.
-  Integer h = ClientHeight();
+  KvGridPos h = ClientHeight();
   for (Integer r = 0; r < FFixedRows; ++r) h -= RowHeights(r) + FGridLineWidth;
   Integer top = RowCount() - 1;
-  Integer used = RowHeights(top) + FGridLineWidth;
+  KvGridPos used = RowHeights(top) + FGridLineWidth;
   while (top > FFixedRows && used + RowHeights(top - 1) + FGridLineWidth <= h) {
     --top;
     used += RowHeights(top) + FGridLineWidth;
@@ -375,10 +381,10 @@ Integer TCustomGrid::MaxTopRow() const {
 }
 
 Integer TCustomGrid::MaxLeftCol() const {
-  Integer w = ClientWidth();
+  KvGridPos w = ClientWidth();
   for (Integer c = 0; c < FFixedCols; ++c) w -= ColWidths(c) + FGridLineWidth;
   Integer left = ColCount() - 1;
-  Integer used = ColWidths(left) + FGridLineWidth;
+  KvGridPos used = ColWidths(left) + FGridLineWidth;
   while (left > FFixedCols && used + ColWidths(left - 1) + FGridLineWidth <= w) {
     --left;
     used += ColWidths(left) + FGridLineWidth;
@@ -408,7 +414,7 @@ void TCustomGrid::TopLeftChanged() {
 }
 
 Integer TCustomGrid::VisibleColCount() const {
-  Integer w = ClientWidth();
+  KvGridPos w = ClientWidth();
   for (Integer c = 0; c < FFixedCols; ++c) w -= ColWidths(c) + FGridLineWidth;
   Integer n = 0;
   for (Integer c = FTopLeft.X; c < ColCount(); ++c) {
@@ -420,7 +426,7 @@ Integer TCustomGrid::VisibleColCount() const {
 }
 
 Integer TCustomGrid::VisibleRowCount() const {
-  Integer h = ClientHeight();
+  KvGridPos h = ClientHeight();
   for (Integer r = 0; r < FFixedRows; ++r) h -= RowHeights(r) + FGridLineWidth;
   Integer n = 0;
   for (Integer r = FTopLeft.Y; r < RowCount(); ++r) {
@@ -431,31 +437,25 @@ Integer TCustomGrid::VisibleRowCount() const {
   return n;
 }
 
+// A cell past the view's far edge becomes its last wholly shown cell: the first line of the
+// view is the lowest that still shows the fixed lines and every line down to the cell, found
+// from the cell back, so a jump to the end of a long grid costs the lines of one view.
 void TCustomGrid::ClampInView(TGridCoord coord) {
+  const auto first = [this](Integer from, Integer to, Integer fixed, Integer room, auto size) {
+    if (to < from) return to;
+    KvGridPos used = 0;
+    for (Integer i = 0; i < fixed; ++i) used += size(i) + FGridLineWidth;
+    Integer at = to;
+    used += size(at) + FGridLineWidth;
+    while (at > from && used + size(at - 1) + FGridLineWidth <= room) used += size(--at) + FGridLineWidth;
+    return at;
+  };
   Integer left = FTopLeft.X;
   Integer top = FTopLeft.Y;
-  if (coord.X >= FFixedCols) {
-    if (coord.X < left) left = coord.X;
-    else
-      while (left < coord.X) {
-        Integer x = 0;
-        for (Integer c = 0; c < FFixedCols; ++c) x += ColWidths(c) + FGridLineWidth;
-        for (Integer c = left; c <= coord.X; ++c) x += ColWidths(c) + FGridLineWidth;
-        if (x <= ClientWidth()) break;
-        ++left;
-      }
-  }
-  if (coord.Y >= FFixedRows) {
-    if (coord.Y < top) top = coord.Y;
-    else
-      while (top < coord.Y) {
-        Integer y = 0;
-        for (Integer r = 0; r < FFixedRows; ++r) y += RowHeights(r) + FGridLineWidth;
-        for (Integer r = top; r <= coord.Y; ++r) y += RowHeights(r) + FGridLineWidth;
-        if (y <= ClientHeight()) break;
-        ++top;
-      }
-  }
+  if (coord.X >= FFixedCols)
+    left = first(left, coord.X, FFixedCols, ClientWidth(), [this](Integer i) { return ColWidths(i); });
+  if (coord.Y >= FFixedRows)
+    top = first(top, coord.Y, FFixedRows, ClientHeight(), [this](Integer i) { return RowHeights(i); });
   if (left != FTopLeft.X || top != FTopLeft.Y) {
     FTopLeft = {left, top};
     Invalidate();
@@ -465,28 +465,28 @@ void TCustomGrid::ClampInView(TGridCoord coord) {
 
 Integer TCustomGrid::ColX(Integer ACol) const {
   if (ACol < 0 || ACol >= ColCount()) return -1;
-  Integer x = 0;
+  KvGridPos x = 0;
   if (ACol < FFixedCols) {
     for (Integer c = 0; c < ACol; ++c) x += ColWidths(c) + FGridLineWidth;
-    return x;
+    return x < ClientWidth() ? static_cast<Integer>(x) : -1;
   }
   if (ACol < FTopLeft.X) return -1;
   for (Integer c = 0; c < FFixedCols; ++c) x += ColWidths(c) + FGridLineWidth;
   for (Integer c = FTopLeft.X; c < ACol; ++c) x += ColWidths(c) + FGridLineWidth;
-  return x < ClientWidth() ? x : -1;
+  return x < ClientWidth() ? static_cast<Integer>(x) : -1;
 }
 
 Integer TCustomGrid::RowY(Integer ARow) const {
   if (ARow < 0 || ARow >= RowCount()) return -1;
-  Integer y = 0;
+  KvGridPos y = 0;
   if (ARow < FFixedRows) {
     for (Integer r = 0; r < ARow; ++r) y += RowHeights(r) + FGridLineWidth;
-    return y;
+    return y < ClientHeight() ? static_cast<Integer>(y) : -1;
   }
   if (ARow < FTopLeft.Y) return -1;
   for (Integer r = 0; r < FFixedRows; ++r) y += RowHeights(r) + FGridLineWidth;
   for (Integer r = FTopLeft.Y; r < ARow; ++r) y += RowHeights(r) + FGridLineWidth;
-  return y < ClientHeight() ? y : -1;
+  return y < ClientHeight() ? static_cast<Integer>(y) : -1;
 }
 
 TRect TCustomGrid::CellRect(Integer ACol, Integer ARow) const {
@@ -500,7 +500,7 @@ TGridCoord TCustomGrid::MouseCoord(Integer X, Integer Y) const {
   TGridCoord result{-1, -1};
   if (X < 0 || Y < 0) return result;
   const auto find = [&](Integer pos, Integer count, Integer fixed, Integer first, auto size) {
-    Integer edge = 0;
+    KvGridPos edge = 0;
     for (Integer i = 0; i < fixed && i < count; ++i) {
       edge += size(i) + FGridLineWidth;
       if (pos < edge) return i;
@@ -523,20 +523,10 @@ void TCustomGrid::MouseToCell(Integer X, Integer Y, Integer& ACol, Integer& ARow
   ARow = c.Y;
 }
 
-void TCustomGrid::InvalidateCell(Integer ACol, Integer ARow) {
-  FInvalidated.push_back({ACol, ARow});
-  Invalidate();
-}
-
-void TCustomGrid::InvalidateCol(Integer ACol) {
-  for (Integer r = 0; r < RowCount(); ++r) FInvalidated.push_back({ACol, r});
-  Invalidate();
-}
-
-void TCustomGrid::InvalidateRow(Integer ARow) {
-  for (Integer c = 0; c < ColCount(); ++c) FInvalidated.push_back({c, ARow});
-  Invalidate();
-}
+// The grid repaints its view whole.
+void TCustomGrid::InvalidateCell(Integer, Integer) { Invalidate(); }
+void TCustomGrid::InvalidateCol(Integer) { Invalidate(); }
+void TCustomGrid::InvalidateRow(Integer) { Invalidate(); }
 
 bool TCustomGrid::IsActiveControl() const {
   if (Focused()) return true;
@@ -931,11 +921,10 @@ void TCustomGrid::DrawGridLines(TCanvas* c) {
     const TGridOption want = vertical ? (fixedPart ? goFixedVertLine : goVertLine) : (fixedPart ? goFixedHorzLine : goHorzLine);
     if (!FOptions.Contains(want)) return;
     c->Pen()->SetColor(fixedPart ? clBlack : clSilver);
-    const Integer count = vertical ? ColCount() : RowCount();
     const Integer fixed = vertical ? FFixedCols : FFixedRows;
-    for (Integer i = fixedPart ? 0 : fixed; i < (fixedPart ? fixed : count); ++i) {
+    for (Integer i : VisibleLines(vertical)) {
+      if ((i < fixed) != fixedPart) continue;
       const Integer start = vertical ? ColX(i) : RowY(i);
-      if (start < 0) continue;
       const Integer at = start + (vertical ? ColWidths(i) : RowHeights(i)) + FGridLineWidth / 2;
       if (vertical) c->Polyline({{at, 0}, {at, h}});
       else c->Polyline({{0, at}, {w, at}});
@@ -947,14 +936,25 @@ void TCustomGrid::DrawGridLines(TCanvas* c) {
   lines(false, true);
 }
 
+// The fixed lines that start inside the client area, then the scrolled ones from the left
+// column (top row) until one starts past it: painting a long grid takes the time of its view.
+std::vector<Integer> TCustomGrid::VisibleLines(bool cols) const {
+  const Integer count = cols ? ColCount() : RowCount();
+  const Integer fixed = cols ? FFixedCols : FFixedRows;
+  const auto at = [&](Integer i) { return cols ? ColX(i) : RowY(i); };
+  std::vector<Integer> lines;
+  for (Integer i = 0; i < fixed && i < count; ++i)
+    if (at(i) >= 0) lines.push_back(i);
+  for (Integer i = cols ? FTopLeft.X : FTopLeft.Y; i < count && at(i) >= 0; ++i) lines.push_back(i);
+  return lines;
+}
+
 void TCustomGrid::Paint() {
   TCanvas* c = Canvas();
   const bool focused = IsActiveControl();
-  for (Integer r = 0; r < RowCount(); ++r) {
-    if (RowY(r) < 0) continue;
-    for (Integer col = 0; col < ColCount(); ++col)
-      if (ColX(col) >= 0) PaintCell(c, col, r, focused);
-  }
+  const std::vector<Integer> cols = VisibleLines(true);
+  for (Integer r : VisibleLines(false))
+    for (Integer col : cols) PaintCell(c, col, r, focused);
   DrawGridLines(c);
 }
 

@@ -80,6 +80,13 @@ class TCustomGrid;
 
 KV_DECLARE_EXCEPTION(EInvalidGridOperation, Exception);
 
+// The most columns and rows a grid has: a size beyond them is refused with
+// EInvalidGridOperation and the grid stays as it was.
+constexpr Integer KvGridMaxCols = 0x7FFF;
+constexpr Integer KvGridMaxRows = 0xFFFFF;
+// A position summed over columns or rows.
+using KvGridPos = long long;
+
 // ---- the in-place editor -----------------------------------------------------------------
 class KV_API TInplaceEdit : public TCustomMaskEdit {
   KV_CLASS(TInplaceEdit, TCustomMaskEdit)
@@ -145,6 +152,8 @@ class KV_API TCustomGrid : public TCustomControl {
   void SetColCount(Integer value);
   Integer RowCount() const { return static_cast<Integer>(FRowHeights.size()); }
   void SetRowCount(Integer value);
+  // EInvalidGridOperation when a grid of that size would pass KvGridMaxCols or KvGridMaxRows.
+  static void CheckSize(Integer ACols, Integer ARows);
   Integer FixedCols() const { return FFixedCols; }
   void SetFixedCols(Integer value);
   Integer FixedRows() const { return FFixedRows; }
@@ -200,9 +209,6 @@ class KV_API TCustomGrid : public TCustomControl {
   void InvalidateCell(Integer ACol, Integer ARow);
   void InvalidateCol(Integer ACol);
   void InvalidateRow(Integer ARow);
-  // The cells repainted since the last ClearInvalidatedCells (tests look at them).
-  const std::vector<TGridCoord>& InvalidatedCells() const { return FInvalidated; }
-  void ClearInvalidatedCells() { FInvalidated.clear(); }
 
   // The grid is the active control of its form, or its editor is.
   bool IsActiveControl() const;
@@ -283,6 +289,8 @@ class KV_API TCustomGrid : public TCustomControl {
   Integer MaxLeftCol() const;
   Integer ColX(Integer ACol) const;  // -1 when not in view
   Integer RowY(Integer ARow) const;
+  // The columns (cols) or rows that lie in the client area, fixed ones first.
+  std::vector<Integer> VisibleLines(bool cols) const;
   void DrawGridLines(TCanvas* c);
   void PaintCell(TCanvas* c, Integer ACol, Integer ARow, bool focused);
 
@@ -307,7 +315,6 @@ class KV_API TCustomGrid : public TCustomControl {
   Integer FInplaceCol = -1;
   Integer FInplaceRow = -1;
   Integer FEditUpdate = 0;
-  std::vector<TGridCoord> FInvalidated;
 };
 
 class KV_API TDrawGrid : public TCustomGrid {

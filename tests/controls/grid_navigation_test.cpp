@@ -96,6 +96,44 @@ TEST_F(GridNavigation, TabFollowsItsOrderAndEndRule) {
   EXPECT_EQ(form->ActiveControl(), edit);
 }
 
+// At the grid's row limit an insert is refused with a clear error before anything moves, by
+// InsertRow itself and by Enter and Tab on the last cell with lc_newcolrow.
+TEST_F(GridNavigation, AtTheRowLimitNoInsertMovesOrLosesATextAndTheUserIsTold) {
+  grid->SetColCount(2);
+  grid->SetRowCount(KvGridMaxRows);
+  const int last = KvGridMaxRows - 1;
+  grid->SetCells(1, last, "last");
+  grid->SetCells(1, last - 1, "before last");
+  grid->SetCellAlignment(1, last, TMyAlign::alRight);
+  const auto kept = [&](const char* what) {
+    EXPECT_EQ(grid->RowCount(), KvGridMaxRows) << what;
+    EXPECT_EQ(grid->Cells(1, last), "last") << what;
+    EXPECT_EQ(grid->Cells(1, last - 1), "before last") << what;
+    EXPECT_EQ(grid->GetEffectiveAlignment(1, last), TMyAlign::alRight) << what;
+  };
+  EXPECT_THROW(grid->InsertRow(last), EInvalidGridOperation);
+  kept("InsertRow");
+  grid->SetOptions(grid->Options() + TGridOptions{goEditing, goAlwaysShowEditor, goTabs});
+  grid->SetAutoEditNextCell(true);
+  grid->SetAfterLastCellTab(lc_newcolrow);
+  grid->SetRow(last);
+  ShowAndFocus();
+  PressKey(VK_TAB);
+  Pump();
+  kept("Tab");
+  EXPECT_EQ(BoxesWith("at most"), 1);
+  PressKey(VK_RETURN);
+  Pump();
+  kept("Enter");
+  EXPECT_EQ(BoxesWith("at most"), 2);
+  EXPECT_EQ(grid->Row(), last);
+  // Below the limit the grid grows past the old 32,767 rows.
+  grid->RemoveRow(1);
+  grid->InsertRow(1);
+  EXPECT_EQ(grid->RowCount(), KvGridMaxRows);
+  EXPECT_EQ(grid->Cells(1, last), "last");
+}
+
 TEST_F(GridNavigation, HeaderClicksNameTheRowOrColumnAndTheCornerNothing) {
   grid->OnFixedColClick = TColEvent(&events, &TGridEvents::FixedCol);
   grid->OnFixedRowClick = TRowEvent(&events, &TGridEvents::FixedRow);

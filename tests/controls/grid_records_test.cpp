@@ -256,6 +256,31 @@ TEST(GridFormFile, RecordsHintsAndTextsSurviveAWriteAndReadOfTheGrid) {
   EXPECT_EQ(copy.Cells(2, 2), "Y");
 }
 
+// The record lists keep 16-bit indexes: a grid in memory may be longer, and a record past
+// the stored range is refused when written, not stored under another row.
+TEST(GridFormFile, ARecordPastTheStoredIndexRangeIsRefusedWhenWritten) {
+  TStringAlignGrid grid(nullptr);
+  grid.SetColCount(2);
+  grid.SetRowCount(70000);
+  grid.SetCellAlignment(1, 65534, TMyAlign::alRight);
+  grid.SetRowAlignment(65535, TMyAlign::alCenter);
+  TMemoryStream stream;
+  WriteComponentToStream(&stream, &grid);
+  stream.SetPosition(0);
+  TStringAlignGrid copy(nullptr);
+  ReadComponentFromStream(&stream, &copy);
+  EXPECT_EQ(copy.RowCount(), 70000);
+  EXPECT_EQ(copy.GetEffectiveAlignment(1, 65534), TMyAlign::alRight);
+  EXPECT_EQ(copy.GetEffectiveAlignment(1, 65535), TMyAlign::alCenter);
+  grid.SetCellAlignment(1, 65536, TMyAlign::alRight);
+  TMemoryStream again;
+  EXPECT_THROW(WriteComponentToStream(&again, &grid), EWriteError);
+  EXPECT_EQ(grid.GetEffectiveAlignment(1, 65536), TMyAlign::alRight);
+  grid.SetCellAlignment(1, 65536, TMyAlign::alDefault);
+  grid.SetRowAlignment(65536, TMyAlign::alRight);
+  EXPECT_THROW(WriteComponentToStream(&again, &grid), EWriteError);
+}
+
 TEST(GridFormFile, EntriesBeyondTheGridAreDroppedAndHugeIndexesAllocateNothing) {
   TStringAlignGrid grid(nullptr);
   ReadComponentFromText(

@@ -106,6 +106,26 @@ TEST_F(GridTest, ExtentsBeyondAnyScreenAreHeldToTheGridsRange) {
   EXPECT_EQ(grid->CellRect(grid->ColCount() - 1, 1), TRect{});
 }
 
+// A grid holds up to KvGridMaxRows rows, far past what one Integer of summed heights
+// reaches; a larger size is refused and the grid stays as it was.
+TEST_F(GridTest, ALongGridLaysOutItsLastRowsAndRefusesASizePastItsLimits) {
+  grid->SetDefaultRowHeight(0x7FFF);
+  grid->SetRowCount(100000);
+  grid->SetRowHeights(0, 20);
+  EXPECT_EQ(grid->RowCount(), 100000);
+  PressKey(VK_END, {ssCtrl});
+  EXPECT_EQ(grid->Row(), 99999);
+  EXPECT_EQ(grid->TopRow(), 99999);
+  const TRect last = grid->CellRect(grid->Col(), 99999);
+  EXPECT_GT(last.Height(), 0);
+  EXPECT_EQ(grid->MouseCoord(last.Left + 1, last.Top + 1).Y, 99999);
+  grid->Repaint();
+  EXPECT_THROW(grid->SetRowCount(KvGridMaxRows + 1), EInvalidGridOperation);
+  EXPECT_THROW(grid->SetColCount(KvGridMaxCols + 1), EInvalidGridOperation);
+  EXPECT_EQ(grid->RowCount(), 100000);
+  EXPECT_EQ(grid->ColCount(), 6);
+}
+
 TEST_F(GridTest, ArrowKeysMoveTheCurrentCellAndScrollItIntoView) {
   EXPECT_EQ(grid->Col(), 1);
   EXPECT_EQ(grid->Row(), 1);
