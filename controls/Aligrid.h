@@ -565,7 +565,9 @@ class KV_API TStringAlignGrid : public TStringGrid {
   void ReadBrushList(TReader* r, bool cell, Store* store);
   void ReadColorList(TReader* r, bool cell, Store* store, bool selected);
   void SortRange(Integer Lo, Integer Hi);
-  Integer SortPartition(Integer Lo, Integer Hi);
+  void MoveIntoOrder(Integer First, const std::vector<Integer>& From);
+  // The display text without a copy (GetCellDisplayText).
+  const AnsiString& DisplayText(Integer ACol, Integer ARow) const;
 
   std::unique_ptr<TBitmap> FBackground;
   std::unique_ptr<TBitmap> FCheckBitmap;

@@ -3,6 +3,8 @@
 #include "controls/Aligrid.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
 
 #include "platform/rtl/sysutils.h"
 // ---- rows and columns -------------------------------------------------------------------------------------
@@ -126,14 +128,61 @@ void TStringAlignGrid::ColumnMoved(Integer FromIndex, Integer ToIndex) {
 }
 
 // ---- sorting --------------------------------------------------------------------------------------------------
-t_relation TStringAlignGrid::CompareColCells(TObject*, int ColRow, int Compare1, int Compare2) {
-  const int r = CompareStr(GetCellDisplayText(ColRow, Compare1), GetCellDisplayText(ColRow, Compare2));
+namespace {
+
+t_relation Relation(const AnsiString& a, const AnsiString& b) {
+  const int r = CompareStr(a, b);
   return r < 0 ? rel_smaller : r == 0 ? rel_equal : rel_greater;
 }
 
+// A stable merge sort: runs of one, two, four... merged, the earlier run winning a tie, so
+// equal keys keep their order whatever the input order. It never reads outside the list,
+// even for a comparison that is not consistent.
+template <class T, class Before>
+void MergeSort(std::vector<T>& list, Before before) {
+  std::vector<T> merged(list.size());
+  const std::size_t n = list.size();
+  for (std::size_t width = 1; width < n; width *= 2) {
+    for (std::size_t lo = 0; lo < n; lo += 2 * width) {
+      const std::size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+      std::size_t i = lo, j = mid, k = lo;
+      while (i < mid && j < hi) merged[k++] = before(list[j], list[i]) ? list[j++] : list[i++];
+      while (i < mid) merged[k++] = list[i++];
+      while (j < hi) merged[k++] = list[j++];
+    }
+    list.swap(merged);
+  }
+}
+
+// A display text to sort by, read once: its first eight bytes as a number (zero-padded, so
+// numbers compare as the bytes do), the text itself for a tie, and the position it came from.
+struct SortKey {
+  std::uint64_t Prefix;
+  const AnsiString* Text;
+  Integer Pos;
+};
+
+SortKey KeyOf(const AnsiString& text, Integer pos) {
+  std::uint64_t prefix = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    prefix = (prefix << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+  return {prefix, &text, pos};
+}
+
+// The order of CompareStr: byte by byte, a text before the longer texts it begins.
+bool KeyLess(const SortKey& a, const SortKey& b) {
+  if (a.Prefix != b.Prefix) return a.Prefix < b.Prefix;
+  return std::string_view(*a.Text) < std::string_view(*b.Text);
+}
+
+}  // namespace
+
+t_relation TStringAlignGrid::CompareColCells(TObject*, int ColRow, int Compare1, int Compare2) {
+  return Relation(DisplayText(ColRow, Compare1), DisplayText(ColRow, Compare2));
+}
+
 t_relation TStringAlignGrid::CompareRowCells(TObject*, int ColRow, int Compare1, int Compare2) {
-  const int r = CompareStr(GetCellDisplayText(Compare1, ColRow), GetCellDisplayText(Compare2, ColRow));
-  return r < 0 ? rel_smaller : r == 0 ? rel_equal : rel_greater;
+  return Relation(DisplayText(Compare1, ColRow), DisplayText(Compare2, ColRow));
 }
 
 void TStringAlignGrid::SortColRow(Integer ColRow, Integer From, Integer To, bool SortRows, bool Ascending) {
@@ -143,34 +192,80 @@ void TStringAlignGrid::SortColRow(Integer ColRow, Integer From, Integer To, bool
   SortRange(From, To);
 }
 
+// The positions Lo..Hi are put in order first, by the comparison asked about the positions
+// as they stand (nothing moves while it runs, so a comparison that raises leaves the grid as
+// it was); then the whole rows (columns) move into that order at once. A position goes
+// before another when the comparison answers the wanted relation. The grid's own
+// comparisons read each display text once, without a copy.
 void TStringAlignGrid::SortRange(Integer Lo, Integer Hi) {
   if (Hi - Lo <= 0) return;
-  const Integer p = SortPartition(Lo, Hi);
-  SortRange(Lo, p - 1);
-  SortRange(p + 1, Hi);
+  if (Lo < 0 || Hi >= (FSortRows ? RowCount() : ColCount())) throw EInvalidGridOperation("Grid index out of range");
+  const Integer n = Hi - Lo + 1;
+  std::vector<Integer> order(static_cast<std::size_t>(n));
+  const TCompareFunction& compare = FSortRows ? OnCompareCol : OnCompareRow;
+  const TCompareFunction own = FSortRows ? TCompareFunction(this, &TStringAlignGrid::CompareColCells)
+                                         : TCompareFunction(this, &TStringAlignGrid::CompareRowCells);
+  const bool ascending = FSortWanted == rel_smaller;
+  if (compare == own) {
+    std::vector<SortKey> keys;
+    keys.reserve(order.size());
+    for (Integer p = Lo; p <= Hi; ++p)
+      keys.push_back(KeyOf(FSortRows ? DisplayText(FSortColRow, p) : DisplayText(p, FSortColRow), p));
+    if (ascending) MergeSort(keys, KeyLess);
+    else MergeSort(keys, [](const SortKey& a, const SortKey& b) { return KeyLess(b, a); });
+    for (Integer i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = keys[static_cast<std::size_t>(i)].Pos;
+  } else {
+    for (Integer i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = Lo + i;
+    const t_relation wanted = FSortWanted;
+    MergeSort(order, [&](Integer a, Integer b) { return compare(this, FSortColRow, a, b) == wanted; });
+  }
+  MoveIntoOrder(Lo, order);
 }
 
-Integer TStringAlignGrid::SortPartition(Integer Lo, Integer Hi) {
-  const auto compare = [this](Integer a, Integer b) {
-    return FSortRows ? OnCompareCol(this, FSortColRow, a, b) : OnCompareRow(this, FSortColRow, a, b);
-  };
-  const auto swap = [this](Integer a, Integer b) {
-    if (FSortRows) SwapRows(a, b);
-    else SwapCols(a, b);
-  };
-  Integer i = Lo, j = Hi - 1;
-  for (;;) {
-    while (i < Hi && compare(i, Hi) == FSortWanted) ++i;
-    while (j > Lo && compare(Hi, j) == FSortWanted) --j;
-    if (j > i) {
-      swap(i, j);
-      ++i;
-      --j;
-      continue;
-    }
-    swap(i, Hi);
-    return i;
+namespace {
+
+// The entries First.. of a list that grows on demand take those at From[0], From[1], ...;
+// a list that ends before First has nothing there to move.
+template <class V>
+void PermuteEntries(V& list, Integer First, const std::vector<Integer>& From) {
+  if (static_cast<Integer>(list.size()) <= First) return;
+  list.resize(std::max(list.size(), static_cast<std::size_t>(First) + From.size()));
+  V taken;
+  taken.reserve(From.size());
+  for (Integer from : From) taken.push_back(std::move(list[static_cast<std::size_t>(from)]));
+  std::move(taken.begin(), taken.end(), list.begin() + First);
+}
+
+}  // namespace
+
+// Rows (columns) First.. take the whole rows (columns) at From[0], From[1], ...: texts,
+// objects, records and hints, as exchanges of two at a time would leave them. The current
+// row (column) follows the row it was on; an editor on a moved row is hidden meanwhile.
+void TStringAlignGrid::MoveIntoOrder(Integer First, const std::vector<Integer>& From) {
+  const Integer last = First + static_cast<Integer>(From.size()) - 1;
+  const Integer current = FSortRows ? Row() : Col();
+  const bool hide = InplaceEditor() && InplaceEditor()->Visible() && current >= First && current <= last;
+  if (hide) HideEditor();
+  if (FSortRows) {
+    PermuteEntries(FRowProps, First, From);
+    for (auto& col : FCellProps) PermuteEntries(col, First, From);
+    for (auto& col : FHints) PermuteEntries(col, First, From);
+    PermuteRowData(First, From);
+  } else {
+    PermuteEntries(FColProps, First, From);
+    PermuteEntries(FCellProps, First, From);
+    PermuteEntries(FHints, First, From);
+    PermuteColData(First, From);
   }
+  if (current >= First && current <= last) {
+    const auto at = std::find(From.begin(), From.end(), current) - From.begin();
+    const Integer moved = First + static_cast<Integer>(at);
+    if (moved != current) {
+      if (FSortRows) MoveColRow(Col(), moved, true, false);
+      else MoveColRow(moved, Row(), true, false);
+    }
+  }
+  if (hide) ShowEditor();
 }
 
 namespace {

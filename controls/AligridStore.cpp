@@ -224,8 +224,10 @@ void TStringAlignGrid::SetCellControl(Integer ACol, Integer ARow, TCellControlKi
   }
 }
 
-AnsiString TStringAlignGrid::GetCellDisplayText(Integer ACol, Integer ARow) const {
-  const AnsiString text = Cells(ACol, ARow);
+AnsiString TStringAlignGrid::GetCellDisplayText(Integer ACol, Integer ARow) const { return DisplayText(ACol, ARow); }
+
+const AnsiString& TStringAlignGrid::DisplayText(Integer ACol, Integer ARow) const {
+  const AnsiString& text = CellText(ACol, ARow);
   if (IsFixedCell(ACol, ARow)) return text;
   const TControlInfo* c = GetEffectiveControl(ACol, ARow);
   if (c->Kind() != ckCheckBox) return text;

@@ -1047,9 +1047,12 @@ const TStringGrid::Cell* TStringGrid::Find(Integer ACol, Integer ARow) const {
   return &col[static_cast<std::size_t>(ARow)];
 }
 
-AnsiString TStringGrid::Cells(Integer ACol, Integer ARow) const {
+AnsiString TStringGrid::Cells(Integer ACol, Integer ARow) const { return CellText(ACol, ARow); }
+
+const AnsiString& TStringGrid::CellText(Integer ACol, Integer ARow) const {
+  static const AnsiString none;
   const Cell* c = Find(ACol, ARow);
-  return c ? c->Text : AnsiString();
+  return c ? c->Text : none;
 }
 
 void TStringGrid::SetCells(Integer ACol, Integer ARow, const AnsiString& value) {
@@ -1131,6 +1134,29 @@ void TStringGrid::ExchangeRowData(Integer A, Integer B) {
   for (auto& col : FData) std::swap(col.at(static_cast<std::size_t>(A)), col.at(static_cast<std::size_t>(B)));
   InvalidateRow(A);
   InvalidateRow(B);
+}
+
+namespace {
+
+// The entries First.. of list take those at From[0], From[1], ... (moved, each once).
+template <class V>
+void Permute(V& list, Integer First, const std::vector<Integer>& From) {
+  V taken;
+  taken.reserve(From.size());
+  for (Integer from : From) taken.push_back(std::move(list.at(static_cast<std::size_t>(from))));
+  std::move(taken.begin(), taken.end(), list.begin() + First);
+}
+
+}  // namespace
+
+void TStringGrid::PermuteRowData(Integer First, const std::vector<Integer>& From) {
+  for (auto& col : FData) Permute(col, First, From);
+  Invalidate();
+}
+
+void TStringGrid::PermuteColData(Integer First, const std::vector<Integer>& From) {
+  Permute(FData, First, From);
+  Invalidate();
 }
 
 void TStringGrid::ExchangeColData(Integer A, Integer B) {

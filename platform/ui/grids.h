@@ -334,6 +334,9 @@ class KV_API TStringGrid : public TDrawGrid {
   ~TStringGrid() override;
 
   AnsiString Cells(Integer ACol, Integer ARow) const;
+  // The same text without a copy (an empty text outside the grid); it stays valid until
+  // the cell changes.
+  const AnsiString& CellText(Integer ACol, Integer ARow) const;
   void SetCells(Integer ACol, Integer ARow, const AnsiString& value);
   TObject* Objects(Integer ACol, Integer ARow) const;
   void SetObjects(Integer ACol, Integer ARow, TObject* value);
@@ -348,6 +351,10 @@ class KV_API TStringGrid : public TDrawGrid {
   // Exchanges the texts and objects of two rows (columns), nothing else.
   void ExchangeRowData(Integer A, Integer B);
   void ExchangeColData(Integer A, Integer B);
+  // Rows (columns) First, First + 1, ... take the texts and objects that rows (columns)
+  // From[0], From[1], ... had, nothing else; From holds each of them once.
+  void PermuteRowData(Integer First, const std::vector<Integer>& From);
+  void PermuteColData(Integer First, const std::vector<Integer>& From);
 
  private:
   struct Cell {

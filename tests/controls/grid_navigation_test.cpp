@@ -280,4 +280,37 @@ TEST_F(GridNavigation, SortingMovesWholeRowsWithTheirRecordsHintsAndObjects) {
   EXPECT_EQ(sorted, (Texts{"a", "b", "d", "d"}));
 }
 
+// Rows whose keys are equal keep their order, in either direction and with a comparison of
+// the user's own; a range outside the grid is refused before anything moves.
+class TByLength : public TObject {
+ public:
+  TStringAlignGrid* Grid = nullptr;
+  t_relation Compare(TObject*, int ColRow, int a, int b) {
+    const auto la = Grid->Cells(ColRow, a).size(), lb = Grid->Cells(ColRow, b).size();
+    return la < lb ? rel_smaller : la == lb ? rel_equal : rel_greater;
+  }
+};
+
+TEST_F(GridNavigation, SortingKeepsTheOrderOfEqualKeys) {
+  grid->SetRowCount(8);
+  const char* keys[] = {"k", "a", "kk", "a", "k", "bbb", "a"};
+  for (int r = 1; r <= 7; ++r) {
+    grid->SetCells(0, r, keys[r - 1]);
+    grid->SetCells(2, r, std::to_string(r));
+  }
+  grid->SetRow(6);
+  grid->SortEntry(0, 1, 7, true, true);
+  EXPECT_EQ(Column(2, 1, 7), (Texts{"2", "4", "7", "6", "1", "5", "3"}));
+  EXPECT_EQ(grid->Row(), 4);  // the cursor follows its row
+  grid->SortEntry(0, 1, 7, true, false);
+  EXPECT_EQ(Column(2, 1, 7), (Texts{"3", "1", "5", "6", "2", "4", "7"}));
+  TByLength byLength;
+  byLength.Grid = grid;
+  grid->OnCompareCol = TCompareFunction(&byLength, &TByLength::Compare);
+  grid->SortEntry(0, 1, 7, true, true);
+  EXPECT_EQ(Column(2, 1, 7), (Texts{"1", "5", "2", "4", "7", "3", "6"}));
+  EXPECT_THROW(grid->SortEntry(0, 1, 8, true, true), EInvalidGridOperation);
+  EXPECT_EQ(Column(2, 1, 7), (Texts{"1", "5", "2", "4", "7", "3", "6"}));
+}
+
 }  // namespace
