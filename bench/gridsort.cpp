@@ -32,7 +32,7 @@ std::vector<AnsiString> Keys(Order order, int n) {
     for (char& c : k) c = static_cast<char>(letter(random));
   }
   if (order == kSorted) std::sort(keys.begin(), keys.end());
-  if (order == kReversed) std::sort(keys.begin(), keys.end(), [](const AnsiString& a, const AnsiString& b) { return b < a; });
+  if (order == kReversed) std::sort(keys.rbegin(), keys.rend());
   if (order == kEqual) std::fill(keys.begin(), keys.end(), AnsiString("samekey"));
   return keys;
 }

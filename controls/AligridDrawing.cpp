@@ -3,6 +3,7 @@
 #include "controls/Aligrid.h"
 
 #include "platform/ui/forms.h"
+
 // ---- drawing ----------------------------------------------------------------------------------------------
 void TStringAlignGrid::DrawCell(Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState) {
   TRect rect = ARect;

@@ -6,6 +6,7 @@
 #include "platform/os/environment.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/forms.h"
+
 // ---- the drop-down list ---------------------------------------------------------------------------------------
 KV_IMPLEMENT_CLASS_UNREGISTERED(TPopupListbox) {}
 

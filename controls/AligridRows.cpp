@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/rtl/sysutils.h"
+
 // ---- rows and columns -------------------------------------------------------------------------------------
 namespace {
 
@@ -199,7 +200,8 @@ void TStringAlignGrid::SortColRow(Integer ColRow, Integer From, Integer To, bool
 // comparisons read each display text once, without a copy.
 void TStringAlignGrid::SortRange(Integer Lo, Integer Hi) {
   if (Hi - Lo <= 0) return;
-  if (Lo < 0 || Hi >= (FSortRows ? RowCount() : ColCount())) throw EInvalidGridOperation("Grid index out of range");
+  if (Lo < 0 || Hi >= (FSortRows ? RowCount() : ColCount()))
+    throw EInvalidGridOperation("Grid index out of range");
   const Integer n = Hi - Lo + 1;
   std::vector<Integer> order(static_cast<std::size_t>(n));
   const TCompareFunction& compare = FSortRows ? OnCompareCol : OnCompareRow;
@@ -213,7 +215,8 @@ void TStringAlignGrid::SortRange(Integer Lo, Integer Hi) {
       keys.push_back(KeyOf(FSortRows ? DisplayText(FSortColRow, p) : DisplayText(p, FSortColRow), p));
     if (ascending) MergeSort(keys, KeyLess);
     else MergeSort(keys, [](const SortKey& a, const SortKey& b) { return KeyLess(b, a); });
-    for (Integer i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = keys[static_cast<std::size_t>(i)].Pos;
+    for (Integer i = 0; i < n; ++i)
+      order[static_cast<std::size_t>(i)] = keys[static_cast<std::size_t>(i)].Pos;
   } else {
     for (Integer i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = Lo + i;
     const t_relation wanted = FSortWanted;

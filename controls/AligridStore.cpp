@@ -224,7 +224,9 @@ void TStringAlignGrid::SetCellControl(Integer ACol, Integer ARow, TCellControlKi
   }
 }
 
-AnsiString TStringAlignGrid::GetCellDisplayText(Integer ACol, Integer ARow) const { return DisplayText(ACol, ARow); }
+AnsiString TStringAlignGrid::GetCellDisplayText(Integer ACol, Integer ARow) const {
+  return DisplayText(ACol, ARow);
+}
 
 const AnsiString& TStringAlignGrid::DisplayText(Integer ACol, Integer ARow) const {
   const AnsiString& text = CellText(ACol, ARow);

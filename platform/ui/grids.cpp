@@ -228,8 +228,10 @@ void TCustomGrid::ChangeSize(Integer newColCount, Integer newRowCount) {
 }
 
 void TCustomGrid::CheckSize(Integer ACols, Integer ARows) {
-  if (ACols > KvGridMaxCols) throw EInvalidGridOperation("A grid has at most " + IntToStr(KvGridMaxCols) + " columns");
-  if (ARows > KvGridMaxRows) throw EInvalidGridOperation("A grid has at most " + IntToStr(KvGridMaxRows) + " rows");
+  if (ACols > KvGridMaxCols)
+    throw EInvalidGridOperation("A grid has at most " + IntToStr(KvGridMaxCols) + " columns");
+  if (ARows > KvGridMaxRows)
+    throw EInvalidGridOperation("A grid has at most " + IntToStr(KvGridMaxRows) + " rows");
 }
 
 void TCustomGrid::SetColCount(Integer value) {
