@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char* end : {"", "-journal", "-wal", "-shm"}) ::unlink((db + end).c_str());
   {
     auto store = std::make_shared<KvAppStore>(db);
-    Variant obj(static_cast<IDispatch*>(new TdmTalvik(store)));
+    // One user's object, as the daemon makes one for each connection.
+    Variant obj(static_cast<IDispatch*>(new TdmTalvik(store, "queue", true)));
     IKvDispatch* disp = VarToDispatch(obj);
     KvWireStream in(fds[1]);
     try {
