@@ -15,8 +15,7 @@ bool TStringAlignGrid::CanEditShow() {
   bool result = TStringGrid::CanEditShow();
   TNewInplaceEdit* e = Editor();
   // The edit of the cell left ends once: the editor forgets that cell as the end is posted,
-  // so the platform's second question while it places the editor (and the one the grid's
-  // focus brings when the editor is hidden on the way) finds nothing left to end.
+  // so the platform's second question while it places the editor finds nothing left to end.
   if (e && e->EditCol >= 0 && e->EditRow >= 0 && (e->EditCol != Col() || e->EditRow != Row())) {
     PostMessage(Handle(), WM_GRIDENDEDITONMOVE, static_cast<WPARAM>(e->EditCol), e->EditRow);
     e->EditCol = e->EditRow = -1;

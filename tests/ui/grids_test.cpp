@@ -164,6 +164,26 @@ TEST_F(GridTest, TheEditorShowsTheCellTextAndWritesItBackWhenItCloses) {
   EXPECT_EQ(grid->Cells(1, 1), "oldnew");
 }
 
+// The editor that moves with the current cell keeps the focus inside the grid: the grid is
+// neither left nor entered on the way.
+TEST_F(GridTest, AnAlwaysShownEditorMovesWithoutTheGridLosingTheFocus) {
+  struct TExits : TObject {
+    int Count = 0;
+    void Exit(TObject*) { ++Count; }
+  } exits;
+  grid->OnExit = TNotifyEvent(&exits, &TExits::Exit);
+  grid->SetOptions(grid->Options() + TGridOptions{goEditing, goAlwaysShowEditor});
+  grid->SetCells(1, 2, "below");
+  PressKey(VK_F2);
+  ASSERT_TRUE(grid->InplaceEditor()->Focused());
+  PressKey(VK_DOWN);
+  PressKey(VK_RIGHT);
+  Application->ProcessMessages();
+  EXPECT_EQ(exits.Count, 0);
+  EXPECT_TRUE(grid->InplaceEditor()->Focused());
+  EXPECT_EQ(grid->InplaceEditor()->BoundsRect(), grid->CellRect(2, 2));
+}
+
 TEST_F(GridTest, TypingOnTheGridOpensTheEditorWithTheCharacterAndMovingKeepsTheText) {
   grid->SetOptions(grid->Options() + TGridOptions{goEditing});
   grid->SetCells(1, 1, "was");
