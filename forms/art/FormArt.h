@@ -12,6 +12,8 @@
 //               2 open (an open folder)   3 delete (a red cross)   4 the view (four icons)
 //               (the 7.0 options form's list adds 5 close after OK and 6 stay open)
 //   ImageList2  0 a condition scheme
+//   The report window's buttons: a magnifying glass (direct query), a pencil over a page
+//   (design), a globe (web report), a calendar page (periodic job), the drop-down arrow.
 #pragma once
 
 #include <stdexcept>
@@ -134,6 +136,50 @@ inline const TArt& LargeSchemeArt() {
   return art;
 }
 
+// A magnifying glass: the direct query.
+inline const TArt& QueryArt() {
+  static const TArt art = {
+      "................", "....kkkk........", "...kwwcck.......", "..kwccccck......",
+      "..kcccccck......", "..kcccccck......", "..kcccccck......", "...kcccckk......",
+      "....kkkkkkk.....", ".........kkk....", "..........kkk...", "...........kkk..",
+      "............kkk.", ".............kk.", "................", "................"};
+  return art;
+}
+// A pencil over a page: the report designer.
+inline const TArt& DesignArt() {
+  static const TArt art = {
+      "................", ".kkkkkkkkk......", ".kwwwwwwwk...kk.", ".kwgggggwk..kok.",
+      ".kwwwwwwwk.kook.", ".kwgggggwkkook..", ".kwwwwwwwkook...", ".kwggggwkook....",
+      ".kwwwwwkook.....", ".kwgggkook......", ".kwwwkyok.......", ".kwwwkyyk.......",
+      ".kwwkkkkwk......", ".kwwwwwwwk......", ".kkkkkkkkk......", "................"};
+  return art;
+}
+// A globe: the report on the web.
+inline const TArt& WebArt() {
+  static const TArt art = {
+      "................", ".....kkkkkk.....", "...kkbeebbbkk...", "..kbeeeebbbbbk..",
+      "..kbeeeebbeeek..", ".kbbbeeebbeeeek.", ".kbbbbeebbeeeek.", ".kbbbbbbbbbeeek.",
+      ".kbbbbbeebbbeek.", ".kbbbbbeeebbbbk.", ".kbbbbbeeebbbbk.", "..kbbbbeebbbbk..",
+      "..kbbbbeebbbbk..", "...kkbbbbbbkk...", ".....kkkkkk.....", "................"};
+  return art;
+}
+// A calendar page with one day marked: the periodic job.
+inline const TArt& PeriodArt() {
+  static const TArt art = {
+      "................", "..k..k..k..k....", ".kkkkkkkkkkkkk..", ".krkrrkrrkrrrk..",
+      ".krrrrrrrrrrrk..", ".kkkkkkkkkkkkk..", ".kwwwwwwwwwwwk..", ".kwgwgwgwgwgwk..",
+      ".kwwwwwwwwwwwk..", ".kwgwgwgwgwrwk..", ".kwwwwwwwwwwwk..", ".kwgwgwgwgwgwk..",
+      ".kwwwwwwwwwwwk..", ".kkkkkkkkkkkkk..", "................", "................"};
+  return art;
+}
+// The drop-down arrow beside the OK.
+inline const TArt& DropArt() {
+  static const TArt art = {
+      ".......", ".......", "kkkkkkk", ".kkkkk.",
+      "..kkk..", "...k...", "......."};
+  return art;
+}
+
 // A map drawn on the background, size x size; a map of another size is a fault of this file.
 inline Integer SquareSize(const TArt& art) {
   const Integer size = static_cast<Integer>(art.size());
@@ -143,7 +189,9 @@ inline Integer SquareSize(const TArt& art) {
   return size;
 }
 
-inline std::unique_ptr<TBitmap> Picture(const TArt& art) {
+// The map's picture, less inset rows and columns on each side (a smaller picture drawn from
+// a map whose edges are blank).
+inline std::unique_ptr<TBitmap> Picture(const TArt& art, Integer inset = 0) {
   const Integer size = SquareSize(art);
   auto bitmap = std::make_unique<TBitmap>();
   bitmap->SetPixelFormat(pf24bit);
@@ -152,7 +200,14 @@ inline std::unique_ptr<TBitmap> Picture(const TArt& art) {
   for (Integer y = 0; y < size; ++y)
     for (Integer x = 0; x < size; ++x) bitmap->SetPixel(x, y, kBack);
   KvDrawArt(bitmap.get(), 0, 0, art.data(), size, ArtColor);
-  return bitmap;
+  if (inset == 0) return bitmap;
+  const Integer inner = size - 2 * inset;
+  auto cut = std::make_unique<TBitmap>();
+  cut->SetPixelFormat(pf24bit);
+  cut->SetSize(inner, inner);
+  cut->Canvas()->SetRecording(false);
+  cut->Canvas()->CopyRect(Rect(0, 0, inner, inner), bitmap->Canvas(), Rect(inset, inset, inset + inner, inset + inner));
+  return cut;
 }
 
 // One picture of a form description: a component's binary property, with the maps it is
@@ -164,6 +219,8 @@ struct TFormPicture {
   std::vector<const TArt*> Images;
   // A glyph stored with its disabled image beside it (platform/graphics/art.h).
   bool WithDisabled = false;
+  // Rows and columns left out on each side of a glyph's map (Picture).
+  Integer Inset = 0;
 };
 
 inline const std::vector<TFormPicture>& FormPictures() {
@@ -174,13 +231,27 @@ inline const std::vector<TFormPicture>& FormPictures() {
       p.push_back({base, "ImageList1", "Bitmap", schemePane});
       p.push_back({base, "ImageList2", "Bitmap", {&LargeSchemeArt()}});
     }
-    p.push_back({"forms/TfrmBaseGene.dfm", "btnOk", "Glyph.Data", {&TickArt()}});
-    p.push_back({"forms/TfrmBaseGene.dfm", "btnCancel", "Glyph.Data", {&CrossArt()}});
+    // The 9.0 OK and Cancel and the OK choice are 16 x 16 (the 18 x 18 maps less their blank
+    // edges), so that "后台处理" fits beside its picture; the 7.0 OK keeps its image list's size.
+    p.push_back({"forms/TfrmBaseGene.dfm", "btnOk", "Glyph.Data", {&TickArt()}, false, 1});
+    p.push_back({"forms/TfrmBaseGene.dfm", "btnCancel", "Glyph.Data", {&CrossArt()}, false, 1});
     p.push_back({"build70/forms/TfrmBaseGene.dfm", "btnOk", "Glyph.Data", {&TickArt()}, true});
-    p.push_back({"forms/TfrmBaseOpt.dfm", "btnOK01", "Glyph.Data", {&OkStayArt()}});
-    p.push_back({"forms/TfrmBaseOpt.dfm", "btnOK02", "Glyph.Data", {&OkCloseArt()}});
-    p.push_back({"forms/TfrmBaseOpt.dfm", "miOKExit", "Bitmap.Data", {&OkCloseArt()}});
-    p.push_back({"forms/TfrmBaseOpt.dfm", "miOKNoExit", "Bitmap.Data", {&OkStayArt()}});
+    p.push_back({"forms/TfrmBaseOpt.dfm", "btnOK01", "Glyph.Data", {&OkStayArt()}, false, 1});
+    p.push_back({"forms/TfrmBaseOpt.dfm", "btnOK02", "Glyph.Data", {&OkCloseArt()}, false, 1});
+    p.push_back({"forms/TfrmBaseOpt.dfm", "miOKExit", "Bitmap.Data", {&OkCloseArt()}, false, 1});
+    p.push_back({"forms/TfrmBaseOpt.dfm", "miOKNoExit", "Bitmap.Data", {&OkStayArt()}, false, 1});
+    // The report window's run buttons and the options form's periodic toggle and drop-down
+    // arrow, in both builds; the 7.0 ones with their disabled images, as the 7.0 OK (its base
+    // form gives none).
+    for (bool b70 : {false, true}) {
+      const char* report = b70 ? "build70/forms/TfrmBaseRpt.dfm" : "forms/TfrmBaseRpt.dfm";
+      const char* options = b70 ? "build70/forms/TfrmBaseOpt.dfm" : "forms/TfrmBaseOpt.dfm";
+      p.push_back({report, "btnQuery", "Glyph.Data", {&QueryArt()}, b70});
+      p.push_back({report, "btnDesign", "Glyph.Data", {&DesignArt()}, b70});
+      if (!b70) p.push_back({report, "btnWebDesign", "Glyph.Data", {&WebArt()}});
+      p.push_back({options, "btnPeriod", "Glyph.Data", {&PeriodArt()}, b70});
+      p.push_back({options, "btnSpd", "Glyph.Data", {&DropArt()}, b70});
+    }
     std::vector<const TArt*> withOk = schemePane;
     withOk.push_back(&OkCloseArt());
     withOk.push_back(&OkStayArt());
@@ -210,7 +281,7 @@ inline std::string PropertyData(const TFormPicture& picture) {
     KvDrawArtGlyphStrip(&strip, art.data(), SquareSize(art), kBack, ArtColor);
     strip.WriteData(&out);
   } else {
-    Picture(*picture.Images.front())->WriteData(&out);
+    Picture(*picture.Images.front(), picture.Inset)->WriteData(&out);
   }
   return std::string(static_cast<const char*>(out.Memory()), static_cast<std::size_t>(out.Size()));
 }

@@ -5,19 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "KvBuild.h"
 
+#include "common/KvButtonLook.h"
 #include "common/SystemObject.h"
 #include "controls/BtChkBox.h"
 #include "controls/SelectPnl.h"
 #include "data/KvAppTestbed.h"
+#include "platform/rtl/codepage.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/stdctrls.h"
 #include "report/Gldp41.h"
+#include "support/LanguageController.h"
+#include "support/LibRTTI.h"
 
 namespace {
 
@@ -155,5 +160,87 @@ TEST(BaseRpt, TheRunButtonsWhileTheirRunsGoOn) {
     EXPECT_TRUE(other);
     // Afterwards the button can be pressed again.
     EXPECT_TRUE(c.button->Enabled());
+  }
+}
+
+// Every picture button of the button bar shows its glyph, and glyph, spacing and caption
+// together, as the platform measures the caption in the button's font, stay inside the
+// button's face (its client area less the two-pixel bevel of a bit button, the one-pixel
+// frame of a speed button), so that no caption runs into the edge or into the drop-down
+// arrow beside the OK; the OK is measured with both pictures of the OK choice. The 7.0 OK
+// is not measured: its 18 x 18 picture has its image list's size.
+TEST(BaseRpt, TheButtonBarsPicturesAndCaptionsFitTheirButtons) {
+  KvStartedForm s;
+  TfrmGldWatched* f = s.form;
+  ASSERT_TRUE(s.started) << f->MessageTexts;
+  f->Show();
+  Application->ProcessMessages();
+  auto expectFit = [](TControl* control) {
+    SCOPED_TRACE(control->Name().c_str());
+    TBitmap* glyph = nullptr;
+    Integer count = 1, spacing = 0, bevel = 0;
+    if (auto* bit = dynamic_cast<TBitBtn*>(control)) {
+      glyph = bit->Glyph();
+      count = bit->NumGlyphs();
+      spacing = bit->Spacing();
+      bevel = 2;
+      if (glyph->Empty() && bit->Kind() != bkCustom) {
+        glyph = const_cast<TBitmap*>(KvStockGlyph(bit->Kind()));
+        count = 2;
+      }
+    } else if (auto* speed = dynamic_cast<TSpeedButton*>(control)) {
+      glyph = speed->Glyph();
+      count = speed->NumGlyphs();
+      spacing = speed->Spacing();
+      bevel = 1;
+    }
+    ASSERT_NE(glyph, nullptr);
+    ASSERT_FALSE(glyph->Empty()) << "no picture";
+    auto shot = KvShot(control);
+    const Integer image = !control->Enabled() && count > 1 ? 1 : 0;
+    EXPECT_NE(KvFindGlyphImage(*shot, *glyph, image, count).X, -1) << "its picture is not drawn";
+    if (k70 && control->Name() == "btnOk") return;
+    TBitmap probe(1, 1);
+    probe.Canvas()->Font()->Assign(control->Font());
+    TRect text = Rect(0, 0, 0, 0);
+    if (!control->Caption().empty()) {
+      text.Right = control->Width();
+      probe.Canvas()->DrawText(control->Caption(), text, DT_CALCRECT | DT_SINGLELINE);
+    }
+    const Integer gap = control->Caption().empty() ? 0 : spacing;
+    EXPECT_LE(glyph->Width() / count + gap + text.Width(), control->Width() - 2 * bevel)
+        << control->Caption() << ": glyph " << glyph->Width() / count << ", spacing " << gap << ", caption "
+        << text.Width();
+  };
+  for (const char* name : {"btnOk", "btnSpd", "btnCancel", "btnPeriod", "btnWebDesign", "btnQuery", "btnDesign"}) {
+    auto* control = dynamic_cast<TControl*>(f->FindComponent(name));
+    if (!control) {
+      EXPECT_TRUE(k70 && std::string(name) == "btnWebDesign") << name;
+      continue;
+    }
+    expectFit(control);
+  }
+  // The OK with the other picture of the OK choice (stay open), then the first again.
+  f->miOKNoExit->Click();
+  expectFit(f->btnOk);
+  f->miOKExit->Click();
+  expectFit(f->btnOk);
+  // The demo's English captions, each from the last file of the window's chain that names
+  // the button, in the face an English interface gives every control (Tahoma).
+  const AnsiString english = AnsiString(KV_TEST_SOURCE_DIR) + "/demo/MultiLanguage/ENG/";
+  for (const char* name : {"btnOk", "btnCancel", "btnPeriod", "btnWebDesign", "btnQuery", "btnDesign"}) {
+    auto* control = dynamic_cast<TControl*>(f->FindComponent(name));
+    if (!control) continue;
+    AnsiString caption;
+    for (const char* file : {"TfrmBaseGene.Lng", "TfrmBaseOpt.Lng", "TfrmBaseRpt.Lng"}) {
+      IXMLDOMElement root = LoadXMLDocFromFile(english + file).documentElement();
+      ASSERT_TRUE(root) << file;
+      IXMLDOMNode node = root.selectSingleNode(AnsiToWide(AnsiString("//") + name + "/@Caption"));
+      if (node) caption = GetAttrNodeText(node);
+    }
+    ASSERT_FALSE(caption.empty()) << name << " has no English caption";
+    control->SetCaption(caption);
+    dynamic_cast<TFont*>(GetClassPropByName(control, "Font"))->SetName("Tahoma");
+    expectFit(control);
   }
 }
