@@ -60,12 +60,6 @@ TSelectPanel* PanelOf(TObject* Object) {
 // The panel a part belongs to (the part's owner).
 TSelectPanel* OwningPanel(TComponent* Part) { return Part ? dynamic_cast<TSelectPanel*>(Part->Owner()) : nullptr; }
 
-bool IsKindOf(const TObject* Object, const char* ClassName) {
-  for (TClass c = Object->ClassType(); c; c = c->ClassParent())
-    if (c->ClassNameIs(ClassName)) return true;
-  return false;
-}
-
 }  // namespace
 
 void KvSavedHandlers::Save(const AnsiString& Key, const TMethod& Handler) {

@@ -20,7 +20,7 @@ if [ "${1:-}" = "--ci" ]; then
 fi
 seconds=${1:-$([ $ci = 1 ] && echo 50 || echo 60)}
 shift || true
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DKV_FUZZ=ON >/dev/null
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DKV_FUZZ=ON -DKV_WERROR="${KV_WERROR:-OFF}" >/dev/null
 cmake --build build-fuzz -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

@@ -20,6 +20,8 @@ case "${1:-}" in
   "") ;;
   *) echo "usage: scripts/test.sh [--sanitize] [-j N]" >&2; exit 2 ;;
 esac
+# KV_WERROR=ON (CI sets it) makes any compiler warning fail the build.
+flags+=(-DKV_WERROR="${KV_WERROR:-OFF}")
 cmake -S . -B "$build" -G Ninja ${flags[@]+"${flags[@]}"} >/dev/null
 cmake --build "$build" -j "$kv_jobs"
 ctest --test-dir "$build" -j "$kv_test_jobs" --output-on-failure --timeout 300

@@ -54,7 +54,8 @@ TEST(FilerEncoding, IntegersUseTheSmallestWidth) {
       {Int64{1} << 32, Bytes({0x13, 0, 0, 0, 0, 1, 0, 0, 0})},
       {-(Int64{1} << 40), Bytes({0x13, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF})},
   };
-  for (const auto& [value, bytes] : cases) {
+  for (const auto& [v, bytes] : cases) {
+    const Int64 value = v;  // a variable of its own: clang 14 captures no structured binding
     SCOPED_TRACE(value);
     std::string out = Written([&](TWriter& w) { w.WriteInteger(value); });
     EXPECT_EQ(Hex(out), Hex(bytes));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -86,10 +87,12 @@ TEST(KvFunction, ArgumentsReachTheCallableAsTheSignatureNamesThem) {
   // A callable returning another type converts to the result, as std::function does.
   KvFunction<long long(int)> widen = [](int v) { return v * 2; };
   EXPECT_EQ(widen(21), 42);
-  // A member function pointer is called on its object.
+  // A member function pointer is called on its object. The object is at least a pointer
+  // wide: g++ checks the bounds of the call's path for a virtual member, which reads a table
+  // pointer from the object, even where the member is not virtual.
   struct KvHolder {
-    int V;
-    int Get() const { return V; }
+    std::intptr_t V;
+    int Get() const { return static_cast<int>(V); }
   } h{7};
   KvFunction<int(const KvHolder*)> get = &KvHolder::Get;
   EXPECT_EQ(get(&h), 7);

@@ -104,7 +104,7 @@ TEST(KvCurlSafe, BodiesUpToTheLimitAndRedirectsNotFollowed) {
     const KvCallResult r = Call(server.Url(), c.Limit);
     EXPECT_EQ(r.Code, c.Code);
     EXPECT_LE(r.Body.size(), c.Limit);
-    if (c.Code == CURLE_OK) EXPECT_EQ(r.Body.size(), c.Kept);
+    if (c.Code == CURLE_OK) { EXPECT_EQ(r.Body.size(), c.Kept); }
   }
 
   // The redirect's own answer is the result; its target is never asked.

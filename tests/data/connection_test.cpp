@@ -278,7 +278,7 @@ TEST(SocketConnection, TheDaemonSurvivesBrokenClients) {
   };
   for (const Case& k : cases) {
     const std::string answer = RawExchange(bed.Port, k.bytes);
-    if (k.fault) EXPECT_NE(answer.find(std::string("KV\x01\x05", 4)), std::string::npos) << k.what;
+    if (k.fault) { EXPECT_NE(answer.find(std::string("KV\x01\x05", 4)), std::string::npos) << k.what; }
     EXPECT_TRUE(bed.DaemonRunning()) << k.what;
     auto c = Connect(bed.Port);
     EXPECT_EQ(OleFunction(c->AppServer(), "SQLType").AsInteger(), 1) << k.what;

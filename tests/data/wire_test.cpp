@@ -24,7 +24,7 @@ TEST(Wire, EveryKindOfValueKeepsItsTypeAndValue) {
   for (const Variant& v : cases) {
     const Variant r = RoundTrip(v);
     EXPECT_EQ(VarType(r), VarType(v)) << VarTypeAsText(VarType(v));
-    if (!VarIsArray(v) && !VarIsNull(v)) EXPECT_TRUE(r == v) << VarTypeAsText(VarType(v));
+    if (!VarIsArray(v) && !VarIsNull(v)) { EXPECT_TRUE(r == v) << VarTypeAsText(VarType(v)); }
   }
   EXPECT_EQ(RoundTrip(typed).GetElement({2}).AsInteger(), 7);
   // A lone surrogate travels as it is.
@@ -83,11 +83,11 @@ TEST(Wire, CallsRepliesAndFaultsCarryTheirParts) {
 }
 
 TEST(Wire, MalformedFramesAndValuesAreRefused) {
-  auto header = [](std::string h) { return reinterpret_cast<const unsigned char*>(h.data()); };
+  auto header = [](const std::string& h) { return reinterpret_cast<const unsigned char*>(h.data()); };
   std::string good = KvFrameHeaderBytes(KvFrameKind::Call, 10);
   EXPECT_EQ(KvParseFrameHeader(header(good), 100).Length, 10u);
   EXPECT_THROW(KvParseFrameHeader(header(good), 9), KvWireError);          // over the limit
-  EXPECT_THROW(KvParseFrameHeader(header("XV\x01\x03\0\0\0\0"), 100), KvWireError);  // magic
+  EXPECT_THROW(KvParseFrameHeader(header(std::string("XV\x01\x03\0\0\0\0", 8)), 100), KvWireError);  // magic
   std::string v2 = good;
   v2[2] = 2;
   EXPECT_THROW(KvParseFrameHeader(header(v2), 100), KvWireError);          // version

@@ -34,7 +34,7 @@ std::string ModuleLibrary() {
 }
 
 // The build of the library under test, by the name of its folder (out/90, out/70).
-std::string HostModuleBuild() { return fs::path(ModuleLibrary()).parent_path().filename().string(); }
+inline std::string HostModuleBuild() { return fs::path(ModuleLibrary()).parent_path().filename().string(); }
 
 // A file's bytes ("" when it cannot be read).
 inline std::string Slurp(const fs::path& file) {

@@ -72,7 +72,7 @@ TEST_F(BaseGeneFixture, TheSchemePaneShowsItsPictures) {
   // Each tool button its own picture.
   for (TToolButton* a : {form->btnInsert, form->btnOpen, form->btnDelete})
     for (TToolButton* b : {form->btnOpen, form->btnDelete, form->ToolButton1})
-      if (a != b) EXPECT_NE(a->ImageIndex(), b->ImageIndex());
+      if (a != b) { EXPECT_NE(a->ImageIndex(), b->ImageIndex()); }
   TListItem* item = form->lstCondition->Items()->Add();
   item->SetCaption("Scheme");
   item->SetImageIndex(0);

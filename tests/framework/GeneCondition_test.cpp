@@ -305,7 +305,7 @@ TEST_F(GeneConditionTest, ASchemeSavedWithRelativeDatesKeepsTheMovedRange) {
   });
   ASSERT_TRUE(f->SaveScheme("sp03.style;", "As entered", false));
   for (const auto& r : KvStoredSchemes("U01", "GLDP41"))
-    if (r[0] == "As entered") EXPECT_EQ(r[4], "sp_Range" + R3 + "20240515" + R3 + "20240520\r\n");
+    if (r[0] == "As entered") { EXPECT_EQ(r[4], "sp_Range" + R3 + "20240515" + R3 + "20240520\r\n"); }
 }
 
 TEST_F(GeneConditionTest, TheNamesCaptionShowsWholeBesideItsEdit) {

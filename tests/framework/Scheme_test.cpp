@@ -396,7 +396,7 @@ TEST_F(SchemeTest, RenamingInPlaceChecksTheNameAndRenamesOnTheServer) {
     Desktop().ClearRecords();
     rename("Plan", c.to);
     EXPECT_EQ(BoxTexts(), c.message.empty() ? std::vector<AnsiString>{} : std::vector<AnsiString>{Boxed(c.message)}) << c.to;
-    if (!c.message.empty()) EXPECT_EQ(Desktop().Records().back().Buttons, (std::vector<AnsiString>{"OK"}));
+    if (!c.message.empty()) { EXPECT_EQ(Desktop().Records().back().Buttons, (std::vector<AnsiString>{"OK"})); }
     EXPECT_EQ(Captions(), (std::vector<AnsiString>{"Other", "Plan"})) << c.to;
     EXPECT_FALSE(Row("Plan").empty()) << c.to;
   }

@@ -69,7 +69,7 @@ TEST(Files, AppendToAReadOnlyFolderFailsQuietly) {
   });
   EXPECT_EQ(rc, 0);
   EXPECT_FALSE(inst.Exists("c/Locked/a.log"));
-  if (std::filesystem::exists("/dev/full")) EXPECT_FALSE(AppendLineToFile("Z:\\dev\\full", "x"));
+  if (std::filesystem::exists("/dev/full")) { EXPECT_FALSE(AppendLineToFile("Z:\\dev\\full", "x")); }
 }
 
 TEST(Files, ReadsLinesAtEveryKindOfLineBreak) {

@@ -111,8 +111,8 @@ TEST(BaseRpt, TheNotificationOrTheAlarmGroupStandsBesideTheGenerationTypes) {
     EXPECT_EQ(c->Parent(), f->tsOption2);
     EXPECT_EQ(c->Left(), p.left);
     EXPECT_EQ(c->Top(), p.top);
-    if (p.width >= 0) EXPECT_EQ(c->Width(), p.width);
-    if (p.tabOrder >= 0) EXPECT_EQ(dynamic_cast<TWinControl*>(c)->TabOrder(), p.tabOrder);
+    if (p.width >= 0) { EXPECT_EQ(c->Width(), p.width); }
+    if (p.tabOrder >= 0) { EXPECT_EQ(dynamic_cast<TWinControl*>(c)->TabOrder(), p.tabOrder); }
   }
   // The generation types and the footer keep their places in both builds.
   EXPECT_EQ(f->grpGenType->Left(), 242);
