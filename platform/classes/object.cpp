@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <dlfcn.h>
 
 #include <mutex>
 #include <shared_mutex>
@@ -17,17 +16,14 @@ namespace {
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
-// A registered class. A class registered at load is known by its name and the function
-// that makes its metaclass, which runs when the class is first looked up: starting a
-// library costs no metaclass that nothing asks for.
+// A registered class. A class registered at load is known by its name, the function that
+// makes its metaclass, which runs when the class is first looked up (starting a library
+// costs no metaclass that nothing asks for), and the image that implements it.
 struct ClassEntry {
   std::string_view Name;
   TClass (*Make)() = nullptr;            // nullptr for a class registered as a metaclass
+  const void* Image = nullptr;           // the program or library that implements the class
   mutable std::atomic<TClass> Class{nullptr};
-
-  // The library that implements the class, found when a second library registers the
-  // name (finding it costs a search of the loaded libraries' symbols).
-  const void* Module() const;
 
   TClass Get() const {
     TClass c = Class.load(std::memory_order_acquire);
@@ -47,19 +43,6 @@ struct ClassRegistry {
   // Other libraries' copies of registered names, in load order.
   std::vector<std::unique_ptr<ClassEntry>> Copies;
 };
-
-// The library that implements a class (its load address), told by where the class's type
-// information lives (the metaclass itself is allocated), or by where the function that
-// makes its metaclass lives.
-const void* ModuleOfAddress(const void* address) {
-  Dl_info info{};
-  return dladdr(address, &info) ? info.dli_fbase : nullptr;
-}
-const void* ModuleOf(TClass cls) { return ModuleOfAddress(&cls->TypeId()); }
-
-const void* ClassEntry::Module() const {
-  return Make ? ModuleOfAddress(reinterpret_cast<const void*>(Make)) : ModuleOf(Get());
-}
 
 // Takes a name out of the index; another library's copy of it, if one is loaded, takes
 // its place.
@@ -92,8 +75,8 @@ bool KvSameIdent(std::string_view a, std::string_view b) noexcept {
 // ---------------------------------------------------------------------------------------
 
 TMetaClass::TMetaClass(const char* name, TClass parent, Factory factory,
-                       const std::type_info& type)
-    : FName(name), FParent(parent), FFactory(factory), FType(&type) {}
+                       const std::type_info& type, const void* image)
+    : FName(name), FParent(parent), FFactory(factory), FType(&type), FImage(image) {}
 
 struct KvPropIndex {
   std::unordered_map<std::string_view, const TPropInfo*, KvIdentHash, KvIdentEqual> Props;
@@ -185,7 +168,7 @@ void TObject::operator delete(TObject* obj, std::destroying_delete_t) noexcept {
 }
 
 TClass TObject::StaticClass() {
-  static const TMetaClass meta("TObject", nullptr, nullptr, typeid(TObject));
+  static const TMetaClass meta("TObject", nullptr, nullptr, typeid(TObject), KV_THIS_IMAGE);
   return &meta;
 }
 
@@ -202,6 +185,7 @@ void RegisterClass(TClass cls) {
   }
   auto entry = std::make_unique<ClassEntry>();
   entry->Name = cls->ClassName();
+  entry->Image = cls->Image();
   entry->Class.store(cls);
   r.Index.emplace(entry->Name, std::move(entry));
 }
@@ -243,10 +227,10 @@ TClass KvGetClassNear(const AnsiString& name, TClass context) {
   const ClassEntry* first = RegisteredEntry(r, name);
   if (!first) return nullptr;
   if (!context || r.Copies.empty()) return first->Get();
-  const void* module = ModuleOf(context);
-  if (first->Module() == module) return first->Get();
+  const void* image = context->Image();
+  if (first->Image == image) return first->Get();
   for (const auto& c : r.Copies)
-    if (KvSameIdent(c->Name, name) && c->Module() == module) return c->Get();
+    if (KvSameIdent(c->Name, name) && c->Image == image) return c->Get();
   return first->Get();
 }
 
@@ -256,7 +240,8 @@ TClass FindClass(const AnsiString& name) {
   return c;
 }
 
-KvClassRegistration::KvClassRegistration(const char* name, TClass (*make)(), bool registerClass)
+KvClassRegistration::KvClassRegistration(const char* name, TClass (*make)(), bool registerClass,
+                                         const void* image)
     : Name(name), Make(make), Registered(registerClass) {
   if (!Registered) return;
   auto& r = Registry();
@@ -264,10 +249,11 @@ KvClassRegistration::KvClassRegistration(const char* name, TClass (*make)(), boo
   auto entry = std::make_unique<ClassEntry>();
   entry->Name = name;
   entry->Make = make;
+  entry->Image = image;
   const auto it = r.Index.find(entry->Name);
   if (it != r.Index.end()) {
     if (it->second->Make == make) return;
-    if (it->second->Module() != entry->Module()) {
+    if (it->second->Image != image) {
       // Another library's class of that name: this library's copy.
       r.Copies.push_back(std::move(entry));
       return;

@@ -77,6 +77,11 @@ struct KvIdentEqual {
 // A class reference (the class library's "class of TObject").
 using TClass = const TMetaClass*;
 
+// Each image (the program and every shared library) has its own hidden __dso_handle, so its
+// address names the image the code that takes it is linked into, at no cost.
+extern "C" __attribute__((visibility("hidden"))) void* __dso_handle;
+#define KV_THIS_IMAGE (static_cast<const void*>(&__dso_handle))
+
 // One published method of a class: its name and the code record a TMethod points at.
 struct KvPublishedMethod {
   AnsiString Name;
@@ -87,7 +92,8 @@ class KV_API TMetaClass {
  public:
   using Factory = TObject* (*)(TComponent* owner, TCollection* collection);
 
-  TMetaClass(const char* name, TClass parent, Factory factory, const std::type_info& type);
+  // Image is the image that implements the class (KV_THIS_IMAGE where it is made).
+  TMetaClass(const char* name, TClass parent, Factory factory, const std::type_info& type, const void* image);
   ~TMetaClass();
   TMetaClass(const TMetaClass&) = delete;
   TMetaClass& operator=(const TMetaClass&) = delete;
@@ -99,6 +105,8 @@ class KV_API TMetaClass {
   // True when this class is cls or derives from it.
   bool InheritsFrom(TClass cls) const noexcept;
   const std::type_info& TypeId() const noexcept { return *FType; }
+  // The image (program or library) that implements the class.
+  const void* Image() const noexcept { return FImage; }
   bool IsAbstract() const noexcept { return FFactory == nullptr; }
 
   // The virtual constructor. owner is handed to a component's constructor, collection to a
@@ -139,6 +147,7 @@ class KV_API TMetaClass {
   TClass FParent;
   Factory FFactory;
   const std::type_info* FType;
+  const void* FImage;
   bool FOverridesNotification = false;
   std::vector<std::unique_ptr<TPropInfo>> FProps;
   // The published properties of the class and its ancestors by name, made on first use.

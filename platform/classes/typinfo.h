@@ -638,7 +638,7 @@ class KvClassBuilder {
 
 template <class T>
 const TMetaClass* KvBuildMetaClass(const char* name) {
-  auto* meta = new TMetaClass(name, T::inherited::StaticClass(), KvFactoryFor<T>(), typeid(T));
+  auto* meta = new TMetaClass(name, T::inherited::StaticClass(), KvFactoryFor<T>(), typeid(T), KV_THIS_IMAGE);
   meta->SetOverridesNotification(KvClassBuilder<T>::OverridesNotification() ||
                                  T::inherited::StaticClass()->OverridesNotification());
   KvClassBuilder<T> builder(meta);
@@ -647,9 +647,10 @@ const TMetaClass* KvBuildMetaClass(const char* name) {
 }
 
 // Registers the class at load and removes it from the registry at unload. The metaclass
-// is made when first asked for (StaticClass, or a lookup by name), not at load.
+// is made when first asked for (StaticClass, or a lookup by name), not at load. Image is the
+// image that implements the class (KV_THIS_IMAGE).
 struct KV_API KvClassRegistration {
-  KvClassRegistration(const char* name, TClass (*make)(), bool registerClass);
+  KvClassRegistration(const char* name, TClass (*make)(), bool registerClass, const void* image);
   ~KvClassRegistration();
   const char* Name;
   TClass (*Make)();
@@ -684,7 +685,7 @@ class KvMetaSlot {
   static constinit KvMetaSlot kvMetaSlot_##Class;                                       \
   TClass Class::StaticClass() { return kvMetaSlot_##Class.Get<Class>(#Class); }          \
   static const KvClassRegistration kvClassRegistration_##Class(#Class, &Class::StaticClass, \
-                                                               Register);          \
+                                                               Register, KV_THIS_IMAGE); \
   void Class::KvRegisterMembers([[maybe_unused]] KvClassBuilder<Class>& r)
 
 #define KV_IMPLEMENT_CLASS(Class) KV_IMPLEMENT_CLASS_EX(Class, true)

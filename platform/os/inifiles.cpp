@@ -1,5 +1,12 @@
 #include "platform/os/inifiles.h"
 
+#include <sys/stat.h>
+#include <time.h>
+
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
 #include "platform/os/files.h"
 #include "platform/os/osutil.h"
 #include "platform/os/paths.h"
@@ -71,16 +78,120 @@ const AnsiString* IniDocument::FindValue(std::string_view section, std::string_v
 TIniFile::TIniFile(AnsiString fileName) : FFileName(std::move(fileName)) {}
 TIniFile::~TIniFile() = default;
 
-IniDocument TIniFile::Load() const {
+namespace {
+
+// The profiles read, kept while their files are unchanged: a program reads one profile many
+// times (the client profile some sixty times while the report window starts), and reading
+// and parsing it each time was a good part of the start. A file counts as unchanged while
+// its identity (device and inode), size and modification time are those it had when it was
+// read. A write within the file system's time resolution may leave all three as they were,
+// so a copy read less than kSettleSeconds after the file's modification time is served only
+// after the file's bytes were read again and found equal. Writes through TIniFile drop the
+// copy at once.
+constexpr time_t kSettleSeconds = 2;             // FAT keeps times to 2 seconds
+constexpr std::size_t kKeptProfileBytes = 1 << 20;  // larger files are read each time
+constexpr std::size_t kKeptProfiles = 64;           // beyond this, the kept copies are dropped
+
+struct FileStamp {
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  off_t Size = 0;
+  timespec Modified{};
+  bool operator==(const FileStamp& o) const {
+    return Device == o.Device && Inode == o.Inode && Size == o.Size && Modified.tv_sec == o.Modified.tv_sec &&
+           Modified.tv_nsec == o.Modified.tv_nsec;
+  }
+};
+
+bool StampOf(const std::string& native, FileStamp& stamp) {
+  struct stat st;
+  if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  stamp = {st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+  return true;
+}
+
+struct KeptProfile {
+  FileStamp Stamp;
+  bool Settled = false;  // read more than kSettleSeconds after the file was last modified
+  std::string Content;
+  std::shared_ptr<const IniDocument> Document;
+};
+
+struct KeptProfiles {
+  std::mutex Lock;
+  std::unordered_map<std::string, KeptProfile> ByPath;  // by native path
+};
+
+KeptProfiles& Kept() {
+  static KeptProfiles kept;
+  return kept;
+}
+
+void DropKeptProfile(const std::string& native) {
+  auto& k = Kept();
+  std::lock_guard guard(k.Lock);
+  k.ByPath.erase(native);
+}
+
+const std::shared_ptr<const IniDocument>& EmptyDocument() {
+  static const auto empty = std::make_shared<const IniDocument>();
+  return empty;
+}
+
+// The parsed profile at a native path, as the file is now.
+std::shared_ptr<const IniDocument> ProfileAt(const std::string& native) {
+  auto& k = Kept();
+  FileStamp before;
+  const bool stamped = StampOf(native, before);
+  std::shared_ptr<const IniDocument> earlier;
+  std::string earlierContent;
+  {
+    std::lock_guard guard(k.Lock);
+    const auto it = k.ByPath.find(native);
+    if (it != k.ByPath.end()) {
+      if (stamped && it->second.Stamp == before) {
+        if (it->second.Settled) return it->second.Document;
+        earlier = it->second.Document;
+        earlierContent = it->second.Content;
+      }
+      if (!earlier) k.ByPath.erase(it);
+    }
+  }
+  timespec readAt{};
+  clock_gettime(CLOCK_REALTIME, &readAt);
   std::string content;
-  if (!ReadFileBytes(FFileName, content)) return {};
-  return IniDocument::Parse(content);
+  if (kvos::ReadWholeFile(native, content) != kvos::KvReadResult::Read) {
+    DropKeptProfile(native);
+    return EmptyDocument();
+  }
+  auto document = earlier && content == earlierContent ? earlier
+                                                       : std::make_shared<const IniDocument>(IniDocument::Parse(content));
+  // Kept only when the file stayed the same while it was read.
+  FileStamp after;
+  if (!stamped || !StampOf(native, after) || !(after == before) || content.size() > kKeptProfileBytes ||
+      static_cast<std::size_t>(after.Size) != content.size()) {
+    DropKeptProfile(native);
+    return document;
+  }
+  const bool settled = after.Modified.tv_sec + kSettleSeconds < readAt.tv_sec;
+  std::lock_guard guard(k.Lock);
+  if (k.ByPath.size() >= kKeptProfiles && !k.ByPath.contains(native)) k.ByPath.clear();
+  k.ByPath[native] = KeptProfile{after, settled, std::move(content), document};
+  return document;
+}
+
+}  // namespace
+
+std::shared_ptr<const IniDocument> TIniFile::Load() const {
+  const std::string native = ResolveNativePath(FFileName);
+  if (native.empty()) return EmptyDocument();
+  return ProfileAt(native);
 }
 
 AnsiString TIniFile::ReadString(const AnsiString& section, const AnsiString& ident,
                                 const AnsiString& defaultValue) const {
-  const IniDocument doc = Load();
-  const AnsiString* v = doc.FindValue(section, ident);
+  const auto doc = Load();
+  const AnsiString* v = doc->FindValue(section, ident);
   return v ? *v : defaultValue;
 }
 
@@ -95,34 +206,34 @@ bool TIniFile::ReadBool(const AnsiString& section, const AnsiString& ident, bool
 }
 
 bool TIniFile::SectionExists(const AnsiString& section) const {
-  const IniDocument doc = Load();
-  const auto* s = doc.FindSection(section);
+  const auto doc = Load();
+  const auto* s = doc->FindSection(section);
   return s && !s->Entries.empty();
 }
 
 bool TIniFile::ValueExists(const AnsiString& section, const AnsiString& ident) const {
-  return Load().FindValue(section, ident) != nullptr;
+  return Load()->FindValue(section, ident) != nullptr;
 }
 
 std::vector<AnsiString> TIniFile::ReadSection(const AnsiString& section) const {
   std::vector<AnsiString> names;
-  const IniDocument doc = Load();
-  if (const auto* s = doc.FindSection(section))
+  const auto doc = Load();
+  if (const auto* s = doc->FindSection(section))
     for (const auto& e : s->Entries) names.push_back(e.Name);
   return names;
 }
 
 std::vector<AnsiString> TIniFile::ReadSections() const {
   std::vector<AnsiString> names;
-  for (const auto& s : Load().Sections) names.push_back(s.Name);
+  for (const auto& s : Load()->Sections) names.push_back(s.Name);
   return names;
 }
 
 std::vector<AnsiString> TIniFile::ReadSectionValues(const AnsiString& section) const {
   std::vector<AnsiString> lines;
-  const IniDocument doc = Load();
-  if (const auto* s = doc.FindSection(section))
-    for (const auto& e : s->Entries) lines.push_back(e.Name + "=" + *doc.FindValue(section, e.Name));
+  const auto doc = Load();
+  if (const auto* s = doc->FindSection(section))
+    for (const auto& e : s->Entries) lines.push_back(e.Name + "=" + *doc->FindValue(section, e.Name));
   return lines;
 }
 
@@ -174,8 +285,10 @@ void WriteRaw(const AnsiString& fileName, const RawFile& raw) {
   std::string out;
   for (const auto& l : raw.Lines) out += l + "\r\n";
   const std::string native = ResolveNativePath(fileName);
-  if (native.empty() || !kvos::ReplaceFileContent(native, out))
-    throw EIniFileException("Unable to write to " + fileName);
+  if (native.empty()) throw EIniFileException("Unable to write to " + fileName);
+  const bool written = kvos::ReplaceFileContent(native, out);
+  DropKeptProfile(native);
+  if (!written) throw EIniFileException("Unable to write to " + fileName);
 }
 
 // The line range [begin, end) of the first section named Section; begin is its header line.

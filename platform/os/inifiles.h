@@ -13,10 +13,12 @@
 // - a value is cut to 2047 bytes (the class library reads into a 2048-byte buffer);
 // - a missing file, section or key gives the default.
 // "Trim" removes bytes up to and including #32 at both ends. Files hold bytes of the system
-// ANSI code page (or whatever the writer used); nothing is converted. Every read looks at the
-// file as it is now; every write changes the file at once, as the Windows calls do.
+// ANSI code page (or whatever the writer used); nothing is converted. Every read answers the
+// file as it is now (a parsed copy is kept while the file is unchanged); every write changes
+// the file at once, as the Windows calls do.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +89,6 @@ class KV_API TIniFile {
   void UpdateFile() {}
 
  private:
-  IniDocument Load() const;
+  std::shared_ptr<const IniDocument> Load() const;
   AnsiString FFileName;
 };

@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <cctype>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/os/config.h"
@@ -222,39 +226,113 @@ std::string WindowsToNativePath(const AnsiString& windowsPath) {
   return JoinNative(folder, SplitComponents(full.substr(drive.size())));
 }
 
+namespace {
+
+// The names of the folders searched ignoring case, kept while a folder is unchanged (its
+// identity and modification time, which every entry made, removed or renamed in it moves):
+// the module looks up the same few folders many times. A listing read less than
+// kListingSettleSeconds after the folder's modification time is read again on each use, as
+// a change within the file system's time resolution would not move it.
+constexpr time_t kListingSettleSeconds = 2;  // FAT keeps times to 2 seconds
+constexpr std::size_t kKeptListings = 256;   // beyond this, the kept listings are dropped
+
+struct FolderListing {
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  timespec Modified{};
+  std::vector<std::string> Names;  // in the folder's reading order
+};
+
+struct KeptListings {
+  std::mutex Lock;
+  std::unordered_map<std::string, FolderListing> ByFolder;
+};
+
+KeptListings& Listings() {
+  static KeptListings kept;
+  return kept;
+}
+
+// The entry of Folder whose name is Part ignoring case, the first in reading order; false
+// when there is none (or the folder cannot be read).
+bool FindIgnoringCase(const std::string& folder, std::string& part) {
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  auto match = [&](const std::vector<std::string>& names) {
+    for (const auto& n : names)
+      if (kvos::SameTextAscii(n, part)) {
+        part = n;
+        return true;
+      }
+    return false;
+  };
+  auto& kept = Listings();
+  {
+    std::lock_guard guard(kept.Lock);
+    const auto it = kept.ByFolder.find(folder);
+    if (it != kept.ByFolder.end()) {
+      const FolderListing& l = it->second;
+      if (l.Device == st.st_dev && l.Inode == st.st_ino && l.Modified.tv_sec == st.st_mtim.tv_sec &&
+          l.Modified.tv_nsec == st.st_mtim.tv_nsec)
+        return match(l.Names);
+      kept.ByFolder.erase(it);
+    }
+  }
+  timespec readAt{};
+  clock_gettime(CLOCK_REALTIME, &readAt);
+  FolderListing listing{st.st_dev, st.st_ino, st.st_mtim, {}};
+  DIR* d = opendir(folder.c_str());
+  if (!d) return false;
+  while (const dirent* e = readdir(d)) listing.Names.emplace_back(e->d_name);
+  closedir(d);
+  const bool found = match(listing.Names);
+  struct stat after;
+  if (st.st_mtim.tv_sec + kListingSettleSeconds < readAt.tv_sec && ::stat(folder.c_str(), &after) == 0 &&
+      after.st_dev == st.st_dev && after.st_ino == st.st_ino && after.st_mtim.tv_sec == st.st_mtim.tv_sec &&
+      after.st_mtim.tv_nsec == st.st_mtim.tv_nsec) {
+    std::lock_guard guard(kept.Lock);
+    if (kept.ByFolder.size() >= kKeptListings) kept.ByFolder.clear();
+    kept.ByFolder[folder] = std::move(listing);
+  }
+  return found;
+}
+
+}  // namespace
+
 std::string ResolveNativePath(const AnsiString& windowsPath) {
   const std::string native = WindowsToNativePath(windowsPath);
   if (native.empty()) return {};
-  std::string out;
-  bool missing = false;
-  std::size_t pos = 1;
-  while (pos <= native.size()) {
+  const bool trailing = native.size() > 1 && native.back() == '/';
+  std::vector<std::string> parts;
+  for (std::size_t pos = 1; pos <= native.size();) {
     std::size_t end = native.find('/', pos);
     if (end == std::string::npos) end = native.size();
-    std::string part = native.substr(pos, end - pos);
+    if (end > pos) parts.push_back(native.substr(pos, end - pos));
     pos = end + 1;
-    if (part.empty()) continue;
-    const std::string folder = out.empty() ? "/" : out;
-    struct stat st;
-    if (!missing && part != "." && part != ".." && lstat((out + "/" + part).c_str(), &st) != 0) {
-      // Not there with this spelling: look for it ignoring case.
-      bool found = false;
-      if (DIR* d = opendir(folder.c_str())) {
-        while (dirent* e = readdir(d)) {
-          if (kvos::SameTextAscii(e->d_name, part)) {
-            part = e->d_name;
-            found = true;
-            break;
-          }
-        }
-        closedir(d);
-      }
-      missing = !found;
-    }
+  }
+  auto join = [&](std::size_t count) {
+    std::string s;
+    for (std::size_t i = 0; i < count; ++i) s += "/" + parts[i];
+    return s;
+  };
+  // The longest leading part that exists as written: each of its components exists as
+  // written, so only the components after it are looked for ignoring case. Most paths exist
+  // whole, which costs one status call.
+  std::size_t existing = parts.size();
+  struct stat st;
+  for (; existing > 0; --existing)
+    if (lstat(join(existing).c_str(), &st) == 0) break;
+  std::string out = join(existing);
+  bool missing = false;
+  for (std::size_t i = existing; i < parts.size(); ++i) {
+    std::string part = parts[i];
+    // Not there with this spelling (the first is known not to be): look for it ignoring case.
+    if (!missing && part != "." && part != ".." && (i == existing || lstat((out + "/" + part).c_str(), &st) != 0))
+      missing = !FindIgnoringCase(out.empty() ? "/" : out, part);
     out += "/" + part;
   }
   if (out.empty()) out = "/";
-  if (native.size() > 1 && native.back() == '/') out += '/';
+  if (trailing) out += '/';
   return out;
 }
 

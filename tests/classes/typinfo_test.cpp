@@ -22,13 +22,44 @@ TEST(ClassRegistry, FindsRegisteredClassesByNameIgnoringCase) {
   // Registering again is accepted; another class under a taken name is not.
   EXPECT_NO_THROW(RegisterClass(TTestControl::StaticClass()));
   static const TMetaClass impostor("TTestControl", TComponent::StaticClass(), nullptr,
-                                   typeid(int));
+                                   typeid(int), KV_THIS_IMAGE);
   EXPECT_THROW(RegisterClass(&impostor), EFilerError);
 
   UnRegisterClass(TTestButton::StaticClass());
   EXPECT_EQ(GetClass("TTestButton"), nullptr);
   RegisterClasses({TTestButton::StaticClass()});
   EXPECT_EQ(GetClass("TTestButton"), TTestButton::StaticClass());
+}
+
+namespace {
+
+// Another library's copy of TTestControl stands in here: a class of its own, registered under
+// the same name by the image of Stand-in, and a form class of that image.
+const char kOtherImage = 0;
+class TOtherLibControl : public TComponent {
+  KV_CLASS(TOtherLibControl, TComponent)
+ public:
+  explicit TOtherLibControl(TComponent* AOwner) : TComponent(AOwner) {}
+};
+KV_IMPLEMENT_CLASS_UNREGISTERED(TOtherLibControl) {}
+
+}  // namespace
+
+// The class of a name that two images register is, for a form, the one its own image
+// implements; for everyone else, the first registered. The image that registers a name it
+// holds already with another class is refused.
+TEST(ClassRegistry, EachImageFindsItsOwnCopyOfAName) {
+  static const TMetaClass otherForm("TOtherLibForm", TComponent::StaticClass(), nullptr, typeid(long), &kOtherImage);
+  {
+    const KvClassRegistration copy("TTestControl", &TOtherLibControl::StaticClass, true, &kOtherImage);
+    EXPECT_EQ(GetClass("TTestControl"), TTestControl::StaticClass());
+    EXPECT_EQ(KvGetClassNear("ttestcontrol", &otherForm), TOtherLibControl::StaticClass());
+    EXPECT_EQ(KvGetClassNear("TTestControl", TTestButton::StaticClass()), TTestControl::StaticClass());
+    EXPECT_EQ(KvGetClassNear("TTestButton", &otherForm), GetClass("TTestButton"));
+    EXPECT_THROW(KvClassRegistration("TTestControl", &TOtherLibControl::StaticClass, true, KV_THIS_IMAGE), EFilerError);
+  }
+  // The copy left with its image.
+  EXPECT_EQ(KvGetClassNear("TTestControl", &otherForm), TTestControl::StaticClass());
 }
 
 TEST(ClassIdentity, ParentChainAndVirtualConstructor) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "os/TempInstall.h"
 #include "os/Unprivileged.h"
@@ -132,6 +134,81 @@ TEST(IniFile, WritersUpdateInPlaceAndAppend) {
   EXPECT_EQ(inst.Read("c/w.ini"), "[B]\r\nflag=1\r\n[C]\r\nn=5\r\n");
   TIniFile nowhere("Q:\\unmapped.ini");
   EXPECT_THROW(nowhere.WriteString("S", "k", "v"), EIniFileException);
+}
+
+// Sets a file's modification time Seconds before now (an installed profile is old).
+void AgeFile(const std::string& path, int seconds) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const timespec times[2] = {{now.tv_sec - seconds, 0}, {now.tv_sec - seconds, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// Every read answers the file as it is now, however another writer changed it after an
+// earlier read: in place with the same size, replaced, grown, removed, or through the
+// platform, whether the file was just written or has been in place for an hour. A file
+// written again within one tick of the file system's clock keeps its size and time: only
+// its bytes tell, while the file is new.
+TEST(IniFile, AReadAfterAnotherWriterSeesTheFileAsItIsNow) {
+  namespace fs = std::filesystem;
+  const std::string before = "[S]\r\nk=1\r\n", after = "[S]\r\nk=2\r\n";
+  struct Case {
+    const char* What;
+    void (*Change)(TempInstall& inst, const std::string& path, const std::string& text);
+    bool NewFileOnly = false;  // a writer within the time the file system's clock tells apart
+  } cases[] = {
+      {"in place, same size", [](TempInstall&, const std::string& path, const std::string& text) {
+         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+       }},
+      {"in place within the same tick of the clock", [](TempInstall&, const std::string& path, const std::string& text) {
+         struct stat st;
+         ASSERT_EQ(stat(path.c_str(), &st), 0);
+         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+         const timespec times[2] = {st.st_atim, st.st_mtim};
+         ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+       }, true},
+      {"replaced by another file of the same size and time", [](TempInstall&, const std::string& path, const std::string& text) {
+         struct stat st;
+         ASSERT_EQ(stat(path.c_str(), &st), 0);
+         std::ofstream(path + ".new", std::ios::binary) << text;
+         const timespec times[2] = {st.st_atim, st.st_mtim};
+         ASSERT_EQ(utimensat(AT_FDCWD, (path + ".new").c_str(), times, 0), 0);
+         fs::rename(path + ".new", path);
+       }},
+      {"grown, its time kept", [](TempInstall&, const std::string& path, const std::string& text) {
+         struct stat st;
+         ASSERT_EQ(stat(path.c_str(), &st), 0);
+         std::ofstream(path, std::ios::binary | std::ios::trunc) << text << "x=3\r\n";
+         const timespec times[2] = {st.st_atim, st.st_mtim};
+         ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+       }},
+      {"through the platform", [](TempInstall&, const std::string&, const std::string&) {
+         TIniFile("C:\\Suite\\TrevaloC.ini").WriteString("S", "k", "2");
+       }},
+  };
+  for (const bool old : {false, true}) {
+    for (const auto& c : cases) {
+      if (old && c.NewFileOnly) continue;
+      SCOPED_TRACE(std::string(c.What) + (old ? ", an old file" : ", a new file"));
+      TempInstall inst;
+      const std::string path = inst.Write("c/Suite/TrevaloC.ini", before);
+      if (old) AgeFile(path, 3600);
+      TIniFile ini("C:\\suite\\trevaloc.ini");
+      ASSERT_EQ(ini.ReadString("S", "k", ""), "1");
+      ASSERT_EQ(ini.ReadString("S", "k", ""), "1");
+      c.Change(inst, path, after);
+      EXPECT_EQ(ini.ReadString("S", "k", ""), "2");
+      EXPECT_EQ(TIniFile("C:\\Suite\\TrevaloC.ini").ReadInteger("S", "k", 0), 2);
+    }
+  }
+  TempInstall inst;
+  const std::string path = inst.Write("c/Suite/TrevaloC.ini", before);
+  AgeFile(path, 3600);
+  TIniFile ini("C:\\Suite\\TrevaloC.ini");
+  ASSERT_EQ(ini.ReadString("S", "k", ""), "1");
+  fs::remove(path);
+  EXPECT_EQ(ini.ReadString("S", "k", "gone"), "gone");
+  EXPECT_TRUE(ini.ReadSections().empty());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/os/paths.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -126,6 +128,38 @@ TEST(Paths, ResolvesNamesIgnoringCase) {
   // The exact spelling wins over another that differs in case.
   inst.Write("c/suite/x", "y");
   EXPECT_EQ(ResolveNativePath("C:\\suite\\x"), inst.DriveC + "/suite/x");
+}
+
+// Sets a folder's modification time an hour back (an installation's folders are old).
+void AgeFolder(const std::string& path) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const timespec times[2] = {{now.tv_sec - 3600, 0}, {now.tv_sec - 3600, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// A name looked for ignoring case is found as the folder is now, after entries were added,
+// renamed or removed since an earlier look, in a new folder and in one that has been there
+// for an hour; paths with ".." resolve as their components do.
+TEST(Paths, ResolvesAgainstTheFolderAsItIsNow) {
+  namespace fs = std::filesystem;
+  for (const bool old : {false, true}) {
+    SCOPED_TRACE(old ? "an old folder" : "a new folder");
+    TempInstall inst;
+    inst.Write("c/Suite/Client/TrevaloC.INI", "x");
+    const std::string client = inst.DriveC + "/Suite/Client";
+    if (old) AgeFolder(client);
+    EXPECT_EQ(ResolveNativePath("C:\\suite\\client\\trevaloc.ini"), client + "/TrevaloC.INI");
+    EXPECT_EQ(ResolveNativePath("C:\\suite\\client\\lang.ini"), client + "/lang.ini");
+    fs::rename(client + "/TrevaloC.INI", client + "/TREVALOC.ini");
+    inst.Write("c/Suite/Client/Lang.Ini", "y");
+    EXPECT_EQ(ResolveNativePath("C:\\suite\\client\\trevaloc.ini"), client + "/TREVALOC.ini");
+    EXPECT_EQ(ResolveNativePath("C:\\suite\\client\\lang.ini"), client + "/Lang.Ini");
+    fs::remove(client + "/Lang.Ini");
+    EXPECT_EQ(ResolveNativePath("C:\\suite\\client\\lang.ini"), client + "/lang.ini");
+    EXPECT_EQ(ResolveNativePath("C:\\SUITE\\Client\\..\\client\\"), inst.DriveC + "/Suite/Client");
+    EXPECT_EQ(ResolveNativePath("C:\\suite\\nowhere\\..\\CLIENT"), inst.DriveC + "/Suite/Client");
+  }
 }
 
 }  // namespace
