@@ -66,6 +66,9 @@ class BenchMachine {
     }
     std::ofstream(FRoot + "/c/Trevalo/Client/TrevaloC.ini")
         << "[Server Information]\nComputerName=" << address << "\nServerPort=" << port << "\n";
+    // An installed profile was written long before a window starts.
+    const auto installed = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(FRoot + "/c/Trevalo/Client/TrevaloC.ini", installed);
   }
   ~BenchMachine() {
     if (FDaemon > 0) {

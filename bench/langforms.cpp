@@ -1,10 +1,10 @@
 // The report window against loading its stored descriptions, in the same run:
-// - the host's road, from GetController to the window shown (the controller's Initialize
-//   creating the window, showing it and processing the messages that showing posts),
-//   against creating the window from the stored descriptions of its class chain (goal: at
-//   most 3 times). This program has no host and no application server: the window's start
-//   reports that and asks to be closed, after the window has been shown; the request is
-//   delivered with the messages processed;
+// - the host's road (HostRoad.h), from GetController to the window shown and freed again,
+//   through the built library as a host loads it (this program holds its own copies of the
+//   module's classes beside the library's), the application server created in process
+//   through its ProgID as the client profile names it, and the language files installed,
+//   against creating the library's report form from the stored descriptions of its class
+//   chain and freeing it (goal: at most 1.5 times);
 // - applying the language files of its class chain (one file per class, the demo
 //   installation's CHS files), and converting the whole window from GB2312 to BIG5 (mode 2,
 //   through the real Kvlanguage.dll), each against creating the window.
@@ -19,8 +19,8 @@
 #include <memory>
 #include <string>
 
+#include "bench/HostRoad.h"
 #include "controls/KVForm.h"
-#include "framework/DLLRPCtrller.h"
 #include "peers/sysobj/SysObject.h"
 #include "platform/os/config.h"
 #include "platform/os/registry.h"
@@ -42,11 +42,19 @@ class BenchInstall {
     fs::create_directories(FRoot + "/c/Suite");
     fs::copy(std::string(KV_BENCH_SOURCE_DIR) + "/demo/MultiLanguage", FRoot + "/c/Suite/MultiLanguage",
              fs::copy_options::recursive);
-    std::ofstream(FRoot + "/c/Suite/TrevaloC.ini") << "[CodePage]\r\nUICodePage=" << uiCodePage << "\r\nDBCodePage=936\r\n";
+    // The client profile names the application server on this machine, made in process.
+    std::ofstream(FRoot + "/c/Suite/TrevaloC.ini") << "[CodePage]\r\nUICodePage=" << uiCodePage
+                                                   << "\r\nDBCodePage=936\r\n[Server Information]\r\n"
+                                                      "ComputerName=127.0.0.1\r\nServerPort=211\r\n";
+    // An installed profile was written long before a window starts.
+    fs::last_write_time(FRoot + "/c/Suite/TrevaloC.ini", fs::file_time_type::clock::now() - std::chrono::hours(1));
     const std::string registry = FRoot + "/registry.txt";
     setenv("KV_REGISTRY", registry.c_str(), 1);
+    setenv("KV_APPSERVER_DB", (FRoot + "/appserver.db").c_str(), 1);
     RegistryStore store;
-    store.SetString(HKEY_LOCAL_MACHINE, "Software\\KVT\\Trevalo", "ClientPath", "C:\\Suite");
+    store.SetString(HKEY_LOCAL_MACHINE, "Software\\KVT\\Trevalo", "ClientPath", "C:\\Suite\\");
+    store.SetString(HKEY_CLASSES_ROOT, "TalvikS.dmTalvik\\InprocServer32", "", std::string(KV_BENCH_LIBRARY_DIR) + "/TalvikS.dll");
+    store.SetString(HKEY_CLASSES_ROOT, "TalvikS.dmTalvik\\InprocServer32", "Entry", "KvCreateTalvikServer");
     store.Save(registry);
     PlatformConfig config;
     config.Drives['C'] = FRoot + "/c";
@@ -98,29 +106,7 @@ void BM_ConvertFormMode2(benchmark::State& state) {
 
 void BM_GetControllerToShown(benchmark::State& state) {
   BenchInstall install(936, "936");
-  DLLRPCtrllerInitialization();
-  frmBaseGeneClass = TfrmGldp41::StaticClass();
-  const Variant system = kvsys::KvSysObject::Create();
-  double shownSeconds = 0, loadSeconds = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    std::unique_ptr<TDLLBaseController> c(GetController());
-    c->SystemObject = system;
-    c->Initialize(VarArrayOf({"U01", "C01", "DB01", 0, ""}));
-    c->SetFormVisible(true);
-    const bool shown = c->GetFormVisible();
-    Application->ProcessMessages();
-    const auto t1 = Clock::now();
-    if (!shown) state.SkipWithError("the window was not shown");
-    c.reset();
-    Application->ProcessMessages();
-    const auto t2 = Clock::now();
-    std::unique_ptr<TfrmGldp41> f(NewForm<TfrmGldp41>(nullptr));
-    const auto t3 = Clock::now();
-    shownSeconds += std::chrono::duration<double>(t1 - t0).count();
-    loadSeconds += std::chrono::duration<double>(t3 - t2).count();
-  }
-  state.counters["shown/load"] = loadSeconds > 0 ? shownSeconds / loadSeconds : 0;
+  KvCompareHostRoad(state, KV_BENCH_MODULE, "shown/load");
 }
 
 }  // namespace

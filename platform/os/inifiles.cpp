@@ -138,11 +138,12 @@ const std::shared_ptr<const IniDocument>& EmptyDocument() {
   return empty;
 }
 
-// The parsed profile at a native path, as the file is now.
-std::shared_ptr<const IniDocument> ProfileAt(const std::string& native) {
+// The parsed profile at a native path, as the file is now; Before is the file's stamp, when
+// it was taken.
+std::shared_ptr<const IniDocument> ProfileAt(const std::string& native, const FileStamp* stampedBefore) {
   auto& k = Kept();
   FileStamp before;
-  const bool stamped = StampOf(native, before);
+  const bool stamped = stampedBefore ? (before = *stampedBefore, true) : StampOf(native, before);
   std::shared_ptr<const IniDocument> earlier;
   std::string earlierContent;
   {
@@ -183,9 +184,14 @@ std::shared_ptr<const IniDocument> ProfileAt(const std::string& native) {
 }  // namespace
 
 std::shared_ptr<const IniDocument> TIniFile::Load() const {
-  const std::string native = ResolveNativePath(FFileName);
+  // A file that exists as its name is written is the one resolving the name gives: one
+  // status call finds it and tells whether the kept copy still stands.
+  std::string native = WindowsToNativePath(FFileName);
+  FileStamp stamp;
+  if (!native.empty() && StampOf(native, stamp)) return ProfileAt(native, &stamp);
+  native = ResolveNativePath(FFileName);
   if (native.empty()) return EmptyDocument();
-  return ProfileAt(native);
+  return ProfileAt(native, nullptr);
 }
 
 AnsiString TIniFile::ReadString(const AnsiString& section, const AnsiString& ident,
@@ -288,6 +294,7 @@ void WriteRaw(const AnsiString& fileName, const RawFile& raw) {
   if (native.empty()) throw EIniFileException("Unable to write to " + fileName);
   const bool written = kvos::ReplaceFileContent(native, out);
   DropKeptProfile(native);
+  DropKeptProfile(WindowsToNativePath(fileName));  // the name the reads may keep it under
   if (!written) throw EIniFileException("Unable to write to " + fileName);
 }
 
