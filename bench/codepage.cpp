@@ -1,9 +1,16 @@
-// The module's code-page routines (CodePageToWide, WideToCodePage), against ICU's converter
-// opened once and called directly, in the same run: short fields (what the module converts:
-// captions, codes, names) and a 1 MB text, on the 936, 950 and 437 code pages. Each
-// iteration times the module's routine and ICU over the same input, one after the other; the
-// outputs are compared before timing and after the last iteration. The counter "ratio" is the
-// module's time over ICU's (goal: at most 1.25).
+// The module's code-page routines against ICU's converter opened once and called directly,
+// in the same run, on the 936, 950 and 437 code pages (the system code page set to the same):
+// - CodePageToWide and WideToCodePage on short fields (what the module converts: captions,
+//   codes, names, dates and amounts, 5 to 40 characters each) and on a 1 MB text;
+// - VarArrayWideToCodePage and VarArrayCodePageToWide on arrays shaped like a request (texts,
+//   numbers and a date, a nested array of condition texts and a two-dimensional block of
+//   rows). The arrays keep their texts as OLE strings, so each text element takes two
+//   conversions, which ICU does just the same way: to the code page's bytes and back through
+//   the system code page for the first, the other way round for the second.
+// Each iteration times the module's routine and ICU over the same input, one after the other,
+// the order alternating from one iteration to the next; the outputs are compared before
+// timing and after the last iteration. The counter "ratio" is the module's time over ICU's
+// (goal: at most 1.25).
 #include <benchmark/benchmark.h>
 #include <unicode/ucnv.h>
 
@@ -18,21 +25,26 @@
 
 namespace {
 
-// Texts every code page holds: Simplified Chinese for 936, Traditional for 950, English for 437.
-std::vector<AnsiString> Fields(int codePage) {
-  std::vector<const char*> utf8;
+// Texts every code page holds, of 5 to 40 characters: Simplified Chinese for 936,
+// Traditional for 950, English for 437.
+std::vector<const char*> FieldTexts(int codePage) {
   if (codePage == 936)
-    utf8 = {"部门级别会计报表", "科目余额", "2024年03月01日", "借方", "12,345.67", "管理部", "C01",
-            "包含未过账凭证", "打印科目别名", "末级科目", "万元", "报表结构编号"};
-  else if (codePage == 950)
-    utf8 = {"部門級別會計報表", "科目餘額", "2024年03月01日", "借方", "12,345.67", "管理部", "C01",
-            "包含未過賬憑證", "列印科目別名", "末級科目", "萬元", "報表結構編號"};
-  else
-    utf8 = {"Department level report", "Balance", "2024/03/01", "Debit", "12,345.67", "Admin", "C01",
-            "Include unposted vouchers", "Print alias", "Last level", "Thousand", "Report structure"};
+    return {"部门级别会计报表", "科目余额表", "2024年03月01日", "借方金额合计", "12,345.67", "管理部门",
+            "C0001", "包含未过账凭证", "打印科目别名", "末级科目", "万元", "报表结构编号 RS-0001",
+            "按部门级别汇总的本期发生额与期末余额"};
+  if (codePage == 950)
+    return {"部門級別會計報表", "科目餘額表", "2024年03月01日", "借方金額合計", "12,345.67", "管理部門",
+            "C0001", "包含未過賬憑證", "列印科目別名", "末級科目", "萬元", "報表結構編號 RS-0001",
+            "按部門級別匯總的本期發生額與期末餘額"};
+  return {"Department level report", "Balance", "2024/03/01", "Debit", "12,345.67", "Admin", "C0001",
+          "Include unposted vouchers", "Print alias", "Last level", "Thousand", "Report structure RS-0001",
+          "Sums of the period and closing balances by department"};
+}
+
+std::vector<AnsiString> Fields(int codePage) {
   std::vector<AnsiString> fields;
   for (int i = 0; i < 40; ++i)
-    for (const char* u : utf8) fields.push_back(Utf8ToCodePage(u, codePage));
+    for (const char* u : FieldTexts(codePage)) fields.push_back(Utf8ToCodePage(u, codePage));
   return fields;
 }
 
@@ -83,29 +95,54 @@ void Check(bool same, const char* what) {
   }
 }
 
-// Converts every input with the module's routine and with ICU, timing each side.
+// Runs both sides once per iteration, the order alternating.
+template <class A, class B>
+void Alternate(benchmark::State& state, A& runModule, B& runIcu) {
+  bool moduleFirst = true;
+  for (auto _ : state) {
+    if (moduleFirst) {
+      runModule();
+      runIcu();
+    } else {
+      runIcu();
+      runModule();
+    }
+    moduleFirst = !moduleFirst;
+  }
+}
+
+// Converts every input with the module's routine and with ICU, timing each side, in turns
+// of order.
 template <class In, class Out, class Module, class Icu>
-void Compare(benchmark::State& state, const std::vector<In>& inputs, Module module, Icu icu, const char* what) {
+void Compare(benchmark::State& state, const std::vector<In>& inputs, Module module, Icu icu, const char* what,
+             size_t bytes) {
   using Clock = std::chrono::steady_clock;
   std::vector<Out> mine(inputs.size()), theirs(inputs.size());
   for (size_t i = 0; i < inputs.size(); ++i) Check(module(inputs[i]) == icu(inputs[i]), what);
   double moduleSeconds = 0, icuSeconds = 0;
-  size_t bytes = 0;
-  for (const In& in : inputs) bytes += in.size() * sizeof(typename In::value_type);
-  for (auto _ : state) {
+  auto runModule = [&] {
     const auto t0 = Clock::now();
     for (size_t i = 0; i < inputs.size(); ++i) mine[i] = module(inputs[i]);
-    const auto t1 = Clock::now();
-    for (size_t i = 0; i < inputs.size(); ++i) theirs[i] = icu(inputs[i]);
-    const auto t2 = Clock::now();
+    moduleSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
     benchmark::DoNotOptimize(mine.data());
+  };
+  auto runIcu = [&] {
+    const auto t0 = Clock::now();
+    for (size_t i = 0; i < inputs.size(); ++i) theirs[i] = icu(inputs[i]);
+    icuSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
     benchmark::DoNotOptimize(theirs.data());
-    moduleSeconds += std::chrono::duration<double>(t1 - t0).count();
-    icuSeconds += std::chrono::duration<double>(t2 - t1).count();
-  }
+  };
+  Alternate(state, runModule, runIcu);
   Check(mine == theirs, what);
   state.counters["ratio"] = icuSeconds > 0 ? moduleSeconds / icuSeconds : 0;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+template <class In>
+size_t BytesOf(const std::vector<In>& inputs) {
+  size_t bytes = 0;
+  for (const In& in : inputs) bytes += in.size() * sizeof(typename In::value_type);
+  return bytes;
 }
 
 // Arguments: code page, 0 for short fields or 1 for the 1 MB text.
@@ -116,20 +153,120 @@ std::vector<AnsiString> Inputs(const benchmark::State& state) {
 
 void BM_CodePageToWide(benchmark::State& state) {
   const int codePage = static_cast<int>(state.range(0));
+  SetSystemCodePage(codePage);
   IcuConverter icu(codePage);
   Compare<AnsiString, WideString>(
       state, Inputs(state), [&](const AnsiString& s) { return CodePageToWide(s, codePage); },
-      [&](const AnsiString& s) { return IcuToUnicode(icu.c, s); }, "CodePageToWide");
+      [&](const AnsiString& s) { return IcuToUnicode(icu.c, s); }, "CodePageToWide", BytesOf(Inputs(state)));
 }
 
 void BM_WideToCodePage(benchmark::State& state) {
   const int codePage = static_cast<int>(state.range(0));
+  SetSystemCodePage(codePage);
   IcuConverter icu(codePage);
   std::vector<WideString> wide;
   for (const AnsiString& s : Inputs(state)) wide.push_back(IcuToUnicode(icu.c, s));
   Compare<WideString, AnsiString>(
       state, wide, [&](const WideString& w) { return WideToCodePage(w, codePage); },
-      [&](const WideString& w) { return IcuFromUnicode(icu.c, w); }, "WideToCodePage");
+      [&](const WideString& w) { return IcuFromUnicode(icu.c, w); }, "WideToCodePage", BytesOf(wide));
+}
+
+// A request's array: texts, numbers and a date, a nested array of condition texts and a
+// two-dimensional block of rows, the texts wide (OLE strings) as a request holds them.
+Variant RequestArray(int codePage, IcuConverter& icu) {
+  const std::vector<const char*> texts = FieldTexts(codePage);
+  auto text = [&](size_t i) { return Variant(IcuToUnicode(icu.c, Utf8ToCodePage(texts[i % texts.size()], codePage))); };
+  std::vector<Variant> conditions;
+  for (size_t i = 0; i < 12; ++i) conditions.push_back(text(i + 3));
+  Variant rows = VarArrayCreate({0, 5, 0, 3}, varVariant);
+  for (int r = 0; r <= 5; ++r)
+    for (int c = 0; c <= 3; ++c) rows.PutElement({r, c}, c == 3 ? Variant(r * 100 + c) : text(static_cast<size_t>(r + c)));
+  std::vector<Variant> request;
+  for (size_t i = 0; i < 16; ++i) request.push_back(text(i));
+  request.push_back(Variant(2024));
+  request.push_back(Variant(12345.67));
+  request.push_back(Variant(true));
+  request.push_back(VarFromDateTime(45352.0));
+  request.push_back(VarArrayOf(conditions));
+  request.push_back(rows);
+  return VarArrayOf(request);
+}
+
+// The OLE-string elements of an array, walked as the routines walk it (nested arrays of one
+// dimension, the elements of two), each through Convert; others are left out.
+template <class Convert>
+void ForEachText(const Variant& a, std::vector<WideString>& out, Convert convert) {
+  if (VarArrayDimCount(a) == 1) {
+    for (int i = VarArrayLowBound(a, 1); i <= VarArrayHighBound(a, 1); ++i) {
+      const Variant& e = a.ElementAt(i);
+      if (VarIsArray(e)) ForEachText(e, out, convert);
+      else if (VarType(e) == varOleStr) out.push_back(convert(e.AsWideString()));
+    }
+  } else {
+    for (int i = VarArrayLowBound(a, 1); i <= VarArrayHighBound(a, 1); ++i)
+      for (int j = VarArrayLowBound(a, 2); j <= VarArrayHighBound(a, 2); ++j) {
+        const Variant e = a.GetElement({i, j});
+        if (VarType(e) == varOleStr) out.push_back(convert(e.AsWideString()));
+      }
+  }
+}
+
+// The module's array routine against ICU making the same texts; 40 requests a turn.
+template <class Routine, class IcuText>
+void CompareArrays(benchmark::State& state, Routine routine, IcuText icuText, const char* what) {
+  const int codePage = static_cast<int>(state.range(0));
+  SetSystemCodePage(codePage);
+  IcuConverter icu(codePage);
+  const std::vector<Variant> requests(40, RequestArray(codePage, icu));
+  auto texts = [](const Variant& a) {
+    std::vector<WideString> out;
+    ForEachText(a, out, [](const WideString& w) { return w; });
+    return out;
+  };
+  size_t bytes = 0;
+  for (const WideString& w : texts(requests[0])) bytes += w.size() * 2;
+  // The module's texts, read back from the array it made, are what ICU makes.
+  auto module = [&](const Variant& a) { return texts(routine(a, codePage)); };
+  auto raw = [&](const Variant& a) {
+    std::vector<WideString> out;
+    ForEachText(a, out, [&](const WideString& w) { return icuText(icu.c, w); });
+    return out;
+  };
+  Check(module(requests[0]) == raw(requests[0]), what);
+  using Clock = std::chrono::steady_clock;
+  double moduleSeconds = 0, icuSeconds = 0;
+  std::vector<Variant> mine(requests.size());
+  std::vector<std::vector<WideString>> theirs(requests.size());
+  auto runModule = [&] {
+    const auto t0 = Clock::now();
+    for (size_t i = 0; i < requests.size(); ++i) mine[i] = routine(requests[i], codePage);
+    moduleSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    benchmark::DoNotOptimize(mine.data());
+  };
+  auto runIcu = [&] {
+    const auto t0 = Clock::now();
+    for (size_t i = 0; i < requests.size(); ++i) theirs[i] = raw(requests[i]);
+    icuSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    benchmark::DoNotOptimize(theirs.data());
+  };
+  Alternate(state, runModule, runIcu);
+  Check(texts(mine.back()) == theirs.back(), what);
+  state.counters["ratio"] = icuSeconds > 0 ? moduleSeconds / icuSeconds : 0;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes * requests.size()));
+}
+
+void BM_VarArrayWideToCodePage(benchmark::State& state) {
+  // To the code page's bytes, kept as the wide text the system code page reads from them.
+  CompareArrays(state, VarArrayWideToCodePage, [](UConverter* c, const WideString& w) {
+    return IcuToUnicode(c, IcuFromUnicode(c, w));
+  }, "VarArrayWideToCodePage");
+}
+
+void BM_VarArrayCodePageToWide(benchmark::State& state) {
+  // The system code page's bytes of each text, read in the code page.
+  CompareArrays(state, VarArrayCodePageToWide, [](UConverter* c, const WideString& w) {
+    return IcuToUnicode(c, IcuFromUnicode(c, w));
+  }, "VarArrayCodePageToWide");
 }
 
 void Args(benchmark::internal::Benchmark* b) {
@@ -142,4 +279,6 @@ void Args(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_CodePageToWide)->Apply(Args)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WideToCodePage)->Apply(Args)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VarArrayWideToCodePage)->ArgName("cp")->Arg(936)->Arg(950)->Arg(437)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VarArrayCodePageToWide)->ArgName("cp")->Arg(936)->Arg(950)->Arg(437)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 #include "support/LibStrsCodePage.h"
 
 #include <cstring>
+#include <vector>
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
@@ -40,29 +41,47 @@ namespace {
 
 using ElementConverter = Variant (*)(const Variant& element, int codePage);
 
+Variant TextToCodePage(const Variant& e, int codePage) { return Variant(WideToCodePage(e.AsWideString(), codePage)); }
+
+// An array keeps the bytes as the OLE string the system code page reads from them; made here
+// at once, as storing the narrow text would make it.
 Variant ElementToCodePage(const Variant& e, int codePage) {
-  return Variant(WideToCodePage(e.AsWideString(), codePage));  // kept as an OLE string by the array
+  return Variant(AnsiToWide(WideToCodePage(e.AsWideString(), codePage)));
 }
 
 Variant ElementToWide(const Variant& e, int codePage) { return Variant(CodePageToWide(e.AsString(), codePage)); }
 
+// The converted copy of an array. It is made as a new array of the same bounds and element
+// type holding the converted texts and the other elements as they are, which gives what
+// copying the array and replacing its texts gives without copying the texts first; a
+// reference to an array is converted where it points, as before.
 Variant WalkArray(const Variant& a, int codePage, ElementConverter convert) {
+  const int dims = VarArrayDimCount(a);
+  const bool fresh = !a.IsByRef() && (dims == 1 || dims == 2);
   Variant r = a;
-  switch (VarArrayDimCount(r)) {
+  if (fresh) {
+    std::vector<int> bounds;
+    for (int d = 1; d <= dims; ++d) bounds.insert(bounds.end(), {VarArrayLowBound(a, d), VarArrayHighBound(a, d)});
+    r = VarArrayCreate(bounds, a.ElementType());
+  }
+  switch (dims) {
     case 1:
-      for (int i = VarArrayLowBound(r, 1); i <= VarArrayHighBound(r, 1); ++i) {
-        const Variant& e = r.ElementAt(i);
+      for (int i = VarArrayLowBound(a, 1); i <= VarArrayHighBound(a, 1); ++i) {
+        const Variant& e = a.ElementAt(i);
         if (VarIsArray(e))
           r[i] = WalkArray(e, codePage, convert);
         else if (VarType(e) == varOleStr)
           r[i] = convert(e, codePage);
+        else if (fresh)
+          r[i] = e;
       }
       break;
     case 2:
-      for (int i = VarArrayLowBound(r, 1); i <= VarArrayHighBound(r, 1); ++i)
-        for (int j = VarArrayLowBound(r, 2); j <= VarArrayHighBound(r, 2); ++j) {
-          const Variant e = r.GetElement({i, j});
+      for (int i = VarArrayLowBound(a, 1); i <= VarArrayHighBound(a, 1); ++i)
+        for (int j = VarArrayLowBound(a, 2); j <= VarArrayHighBound(a, 2); ++j) {
+          const Variant e = a.GetElement({i, j});
           if (VarType(e) == varOleStr) r.PutElement({i, j}, convert(e, codePage));
+          else if (fresh) r.PutElement({i, j}, e);
         }
       break;
     default:
@@ -72,11 +91,12 @@ Variant WalkArray(const Variant& a, int codePage, ElementConverter convert) {
 }
 
 // Texts and array elements take the same conversion.
-Variant ConvertVariant(const Variant& v, int codePage, ElementConverter convert, const char* logPrefix) {
+Variant ConvertVariant(const Variant& v, int codePage, ElementConverter text, ElementConverter element,
+                       const char* logPrefix) {
   try {
     if (VarIsEmpty(v) || VarIsNull(v)) return v;
-    if (VarIsArray(v)) return WalkArray(v, codePage, convert);
-    if (VarIsStr(v)) return convert(v, codePage);
+    if (VarIsArray(v)) return WalkArray(v, codePage, element);
+    if (VarIsStr(v)) return text(v, codePage);
     return v;
   } catch (const Exception& e) {
     WriteAlertLog("libstrs", logPrefix + e.Message(), "D");
@@ -92,9 +112,9 @@ Variant VarArrayWideToCodePage(const Variant& A, int CodePage) { return WalkArra
 Variant VarArrayCodePageToWide(const Variant& A, int CodePage) { return WalkArray(A, CodePage, ElementToWide); }
 
 Variant VarWideToCodePage(const Variant& V, int CodePage) {
-  return ConvertVariant(V, CodePage, ElementToCodePage, "LINE[2735] ");
+  return ConvertVariant(V, CodePage, TextToCodePage, ElementToCodePage, "LINE[2735] ");
 }
 
 Variant VarCodePageToWide(const Variant& V, int CodePage) {
-  return ConvertVariant(V, CodePage, ElementToWide, "LINE[115] ");
+  return ConvertVariant(V, CodePage, ElementToWide, ElementToWide, "LINE[115] ");
 }

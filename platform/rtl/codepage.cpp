@@ -2,9 +2,14 @@
 
 #include <unicode/ucnv.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <iterator>
 #include <memory>
+#include <mutex>
+#include <type_traits>
+#include <vector>
 
 #include "platform/rtl/exceptions.h"
 
@@ -111,6 +116,111 @@ int32_t FromUnicode(UConverter* c, std::u16string_view text, char* dst, int32_t 
   return n;
 }
 
+// What a code page's conversion can skip ICU for, learnt from ICU's own converter once per
+// code page and process: whether ASCII maps to itself both ways (the double-byte code pages
+// then convert a run of ASCII without ICU), and, for a single-byte code page, its two tables
+// (each byte to its one UTF-16 unit; each unit outside the surrogates to its one byte, the
+// substitution "?" included, or to nothing: ICU drops the default-ignorable characters a
+// code page has no byte for). The tables are ICU's answers for each character alone, which
+// are its answers in any text: these code pages keep no state between characters.
+struct DirectTables {
+  bool AsciiSame = false;
+  bool SingleByte = false;
+  char16_t ToUnit[256] = {};
+  std::unique_ptr<char[]> ToByte;      // 65536 entries; surrogates go through ICU
+  std::unique_ptr<bool[]> Dropped;     // 65536 entries: the unit gives no byte
+};
+
+struct DirectSlot {
+  std::once_flag Once;
+  std::atomic<bool> Learnt{false};
+  DirectTables Tables;
+};
+DirectSlot gDirect[kCodePageCount];
+
+void LearnDirect(UConverter* c, DirectTables& t) {
+  // Every byte alone; a single-byte code page gives one unit each.
+  char bytes[256];
+  for (int b = 0; b < 256; ++b) bytes[b] = static_cast<char>(b);
+  char16_t units[512];
+  UErrorCode status = U_ZERO_ERROR;
+  const bool single = ucnv_getMaxCharSize(c) == 1;
+  ucnv_resetToUnicode(c);
+  const int32_t n = ucnv_toUChars(c, reinterpret_cast<UChar*>(units), 512, bytes, single ? 256 : 128, &status);
+  if (U_FAILURE(status)) return;
+  bool ascii = n >= 128;
+  for (int b = 0; b < 128 && ascii; ++b) ascii = units[b] == b;
+  // ASCII to the same bytes.
+  char back[256];
+  status = U_ZERO_ERROR;
+  char16_t asciiUnits[128];
+  for (int u = 0; u < 128; ++u) asciiUnits[u] = static_cast<char16_t>(u);
+  ucnv_resetFromUnicode(c);
+  const int32_t m = ucnv_fromUChars(c, back, 256, reinterpret_cast<const UChar*>(asciiUnits), 128, &status);
+  ascii = ascii && U_SUCCESS(status) && m == 128 && std::memcmp(back, bytes, 128) == 0;
+  t.AsciiSame = ascii;
+  if (!single || n != 256) return;
+  std::copy(units, units + 256, t.ToUnit);
+  // Every unit outside the surrogates, in one call: one byte each.
+  std::vector<char16_t> all;
+  all.reserve(65536 - 2048);
+  for (int u = 0; u < 65536; ++u)
+    if (u < 0xD800 || u > 0xDFFF) all.push_back(static_cast<char16_t>(u));
+  auto table = std::make_unique<char[]>(65536);
+  auto dropped = std::make_unique<bool[]>(65536);
+  std::vector<char> out(all.size() + 1);
+  std::vector<int32_t> from(out.size());  // the unit each byte comes from
+  status = U_ZERO_ERROR;
+  ucnv_resetFromUnicode(c);
+  char* target = out.data();
+  const UChar* source = reinterpret_cast<const UChar*>(all.data());
+  ucnv_fromUnicode(c, &target, out.data() + out.size(), &source, source + all.size(), from.data(), true, &status);
+  ucnv_resetFromUnicode(c);
+  if (U_FAILURE(status)) return;
+  const std::size_t k = static_cast<std::size_t>(target - out.data());
+  std::vector<int> count(all.size(), 0);
+  for (std::size_t i = 0; i < k; ++i) {
+    if (from[i] < 0 || static_cast<std::size_t>(from[i]) >= all.size() || ++count[from[i]] > 1) return;
+    table[all[from[i]]] = out[i];
+  }
+  for (std::size_t i = 0; i < all.size(); ++i) dropped[all[i]] = count[i] == 0;
+  t.ToByte = std::move(table);
+  t.Dropped = std::move(dropped);
+  t.SingleByte = true;
+}
+
+const DirectTables& Direct(int codePage, UConverter* c) {
+  DirectSlot& d = gDirect[SlotOf(codePage)];
+  if (!d.Learnt.load(std::memory_order_acquire))
+    std::call_once(d.Once, [&] {
+      LearnDirect(c, d.Tables);
+      d.Learnt.store(true, std::memory_order_release);
+    });
+  return d.Tables;
+}
+
+// The length of the leading run of ASCII bytes or units.
+template <class Char>
+std::size_t AsciiRun(const Char* p, std::size_t n) {
+  std::size_t i = 0;
+  for (; i < n; ++i)
+    if (static_cast<std::make_unsigned_t<Char>>(p[i]) >= 0x80) break;
+  return i;
+}
+
+// Wide text to a code page through its ICU converter.
+AnsiString Utf16ToIcu(UConverter* c, std::u16string_view text) {
+  AnsiString out(text.size() * 2 + 1, '\0');
+  bool overflow = false;
+  int32_t n = FromUnicode(c, text, out.data(), static_cast<int32_t>(out.size()), overflow);
+  if (overflow) {
+    out.assign(static_cast<size_t>(n) + 1, '\0');
+    n = FromUnicode(c, text, out.data(), static_cast<int32_t>(out.size()), overflow);
+  }
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
 // The lead-byte ranges of the double-byte code pages.
 bool LeadByte(int codePage, Byte b) {
   switch (codePage) {
@@ -139,16 +249,32 @@ WideString CodePageToUtf16(std::string_view bytes, int codePage) {
   const int cp = Resolve(codePage);
   if (cp == CP_UTF8) return Utf8ToUtf16(bytes);
   UConverter* c = Converter(cp);
-  // One byte never gives more than one UTF-16 unit in the double- and single-byte code pages,
-  // so one pass nearly always does; the size ICU answers covers the rest.
-  WideString out(bytes.size() + 1, u'\0');
-  bool overflow = false;
-  int32_t n = ToUnicode(c, bytes, out.data(), static_cast<int32_t>(out.size()), overflow);
-  if (overflow) {
-    out.assign(static_cast<size_t>(n) + 1, u'\0');
-    n = ToUnicode(c, bytes, out.data(), static_cast<int32_t>(out.size()), overflow);
+  const DirectTables& direct = Direct(cp, c);
+  const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (direct.SingleByte) {
+    WideString out(bytes.size(), u'\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) out[i] = direct.ToUnit[src[i]];
+    return out;
   }
-  out.resize(static_cast<size_t>(n));
+  // A leading run of ASCII is copied; ICU converts the rest. One byte never gives more than
+  // one UTF-16 unit in the double-byte code pages, so one pass nearly always does; the size
+  // ICU answers covers the rest.
+  const std::size_t ascii = direct.AsciiSame ? AsciiRun(bytes.data(), bytes.size()) : 0;
+  WideString out(bytes.size() + 1, u'\0');
+  for (std::size_t i = 0; i < ascii; ++i) out[i] = src[i];
+  if (ascii == bytes.size()) {
+    out.resize(ascii);
+    return out;
+  }
+  const std::string_view rest = bytes.substr(ascii);
+  bool overflow = false;
+  int32_t n = ToUnicode(c, rest, out.data() + ascii, static_cast<int32_t>(out.size() - ascii), overflow);
+  if (overflow) {
+    out.assign(ascii + static_cast<size_t>(n) + 1, u'\0');
+    for (std::size_t i = 0; i < ascii; ++i) out[i] = src[i];
+    n = ToUnicode(c, rest, out.data() + ascii, static_cast<int32_t>(out.size() - ascii), overflow);
+  }
+  out.resize(ascii + static_cast<size_t>(n));
   return out;
 }
 
@@ -157,15 +283,44 @@ AnsiString Utf16ToCodePage(std::u16string_view text, int codePage) {
   const int cp = Resolve(codePage);
   if (cp == CP_UTF8) return Utf16ToUtf8(text);
   UConverter* c = Converter(cp);
-  // Two bytes for each unit hold every double-byte code page.
-  AnsiString out(text.size() * 2 + 1, '\0');
-  bool overflow = false;
-  int32_t n = FromUnicode(c, text, out.data(), static_cast<int32_t>(out.size()), overflow);
-  if (overflow) {
-    out.assign(static_cast<size_t>(n) + 1, '\0');
-    n = FromUnicode(c, text, out.data(), static_cast<int32_t>(out.size()), overflow);
+  const DirectTables& direct = Direct(cp, c);
+  // A single-byte code page converts by its table up to a surrogate, a double-byte one
+  // copies a leading run of ASCII; ICU converts the rest. Two bytes for each unit hold every
+  // double-byte code page.
+  std::size_t ascii = 0;
+  if (direct.SingleByte) {
+    AnsiString out(text.size(), '\0');
+    const char* table = direct.ToByte.get();
+    const bool* dropped = direct.Dropped.get();
+    std::size_t n = 0, i = 0;
+    for (; i < text.size(); ++i) {
+      const char16_t u = text[i];
+      if (u >= 0xD800 && u <= 0xDFFF) break;
+      out[n] = table[u];
+      n += dropped[u] ? 0 : 1;
+    }
+    if (i == text.size()) {
+      out.resize(n);
+      return out;
+    }
+    return out.substr(0, n) + Utf16ToIcu(c, text.substr(i));
   }
-  out.resize(static_cast<size_t>(n));
+  ascii = direct.AsciiSame ? AsciiRun(text.data(), text.size()) : 0;
+  AnsiString out(text.size() * 2 + 1, '\0');
+  for (std::size_t i = 0; i < ascii; ++i) out[i] = static_cast<char>(text[i]);
+  if (ascii == text.size()) {
+    out.resize(ascii);
+    return out;
+  }
+  const std::u16string_view rest = text.substr(ascii);
+  bool overflow = false;
+  int32_t n = FromUnicode(c, rest, out.data() + ascii, static_cast<int32_t>(out.size() - ascii), overflow);
+  if (overflow) {
+    out.assign(ascii + static_cast<size_t>(n) + 1, '\0');
+    for (std::size_t i = 0; i < ascii; ++i) out[i] = static_cast<char>(text[i]);
+    n = FromUnicode(c, rest, out.data() + ascii, static_cast<int32_t>(out.size() - ascii), overflow);
+  }
+  out.resize(ascii + static_cast<size_t>(n));
   return out;
 }
 

@@ -1,6 +1,9 @@
 #include "platform/rtl/codepage.h"
 
 #include <gtest/gtest.h>
+#include <unicode/ucnv.h>
+
+#include <string>
 
 #include "common/ScopedCodePage.h"
 #include "platform/rtl/exceptions.h"
@@ -67,3 +70,63 @@ TEST(CodePage, WindowsCallsAnswerSizesAndZeroForUnknownCodePages) {
 }
 
 }  // namespace
+
+namespace {
+
+// ICU's own answer, its converter set up as the platform's ("?" for what has no byte).
+struct IcuOf {
+  explicit IcuOf(const char* name) {
+    UErrorCode status = U_ZERO_ERROR;
+    c = ucnv_open(name, &status);
+    static const UChar kQuestion[] = {u'?'};
+    ucnv_setSubstString(c, kQuestion, 1, &status);
+  }
+  ~IcuOf() { ucnv_close(c); }
+  std::u16string Wide(const std::string& bytes) const {
+    std::u16string out(bytes.size() * 2 + 2, u'\0');
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_resetToUnicode(c);
+    out.resize(static_cast<size_t>(ucnv_toUChars(c, reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+                                                 bytes.data(), static_cast<int32_t>(bytes.size()), &status)));
+    return out;
+  }
+  std::string Bytes(const std::u16string& text) const {
+    std::string out(text.size() * 4 + 2, '\0');
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_resetFromUnicode(c);
+    out.resize(static_cast<size_t>(ucnv_fromUChars(c, out.data(), static_cast<int32_t>(out.size()),
+                                                   reinterpret_cast<const UChar*>(text.data()),
+                                                   static_cast<int32_t>(text.size()), &status)));
+    return out;
+  }
+  UConverter* c = nullptr;
+};
+
+}  // namespace
+
+// Every conversion gives what ICU's converter of the code page gives, whatever the text: every
+// byte and every UTF-16 unit (lone and paired surrogates, characters the code page has no byte
+// for, those ICU drops), ASCII before and after double-byte text, cut and invalid sequences.
+TEST(CodePage, ConversionsAreIcusForEveryCharacter) {
+  std::string everyByte;
+  for (int b = 1; b < 256; ++b) everyByte += static_cast<char>(b);
+  std::u16string everyUnit;
+  for (int u = 1; u < 0x10000; ++u) everyUnit += static_cast<char16_t>(u);
+  const std::u16string mixed[] = {u"C0001 部门", u"2024年03月01日", u"abc\u00AD\u034Fdef", u"x\U0001F600y\xD800z\xDC00",
+                                  u"plain ASCII only", u"é£€ÿĀ", u"\xDC00abc"};
+  const std::string bytes[] = {"C0001 \xB2\xBF\xC3\xC5", "abc\x81", "ab\x81\x20cd", "\xA4\xA4\xFF\x80x", "\x7F\x80\xFE\x40"};
+  for (const auto& [codePage, name] : {std::pair{437, "ibm-437_P100-1995"}, std::pair{936, "windows-936-2000"},
+                                       std::pair{950, "windows-950-2000"}}) {
+    SCOPED_TRACE(codePage);
+    const IcuOf icu(name);
+    EXPECT_EQ(CodePageToUtf16(everyByte, codePage), icu.Wide(everyByte));
+    EXPECT_EQ(Utf16ToCodePage(everyUnit, codePage), icu.Bytes(everyUnit));
+    for (int u = 1; u < 0x10000; u += 97) {
+      const std::u16string one(1, static_cast<char16_t>(u));
+      ASSERT_EQ(Utf16ToCodePage(one, codePage), icu.Bytes(one)) << u;
+    }
+    for (const auto& text : mixed) EXPECT_EQ(Utf16ToCodePage(text, codePage), icu.Bytes(text));
+    for (const auto& b : bytes) EXPECT_EQ(CodePageToUtf16(b, codePage), icu.Wide(b));
+    for (const auto& text : mixed) EXPECT_EQ(CodePageToUtf16(icu.Bytes(text), codePage), icu.Wide(icu.Bytes(text)));
+  }
+}
