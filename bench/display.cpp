@@ -1,12 +1,25 @@
-// Painting the report window once against loading it from its stored descriptions, in the
-// same run: each iteration creates the window (the load) and paints its whole picture once,
-// as a display presents it (the paint: every control, its text drawn with the real faces).
-// The counters give both times and the ratio (paint / load); a second case paints the
-// window again after its first picture, when every glyph is known.
+// Painting and presenting the report window against loading it from its stored descriptions,
+// in the same run:
+// - BM_PaintReportWindow: the window's first paint in a process (nothing painted before: no
+//   glyph drawn, no picture buffer made), each iteration in a process of its own made for it,
+//   where the window's class chain was loaded once before; the load and the first paint are
+//   timed there. Counter paint/load;
+// - BM_PaintReportWindowAgain: the window painted again after its first picture, in this
+//   process (glyphs known, buffers at hand). Counter paint/load;
+// - BM_PresentUnchanged: the window shown on an X display (the DISPLAY in force, else an Xvfb
+//   of the benchmark's own), presented with nothing changed since its last picture, against
+//   painting its whole picture. Counter present/paint (goal: at most 0.1); the counter
+//   changed/paint is a present after the window was invalidated.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/graphics/graphics.h"
 #include "platform/rtl/codepage.h"
@@ -17,21 +30,61 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void Compare(benchmark::State& state, bool warm) {
+double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// The load and the first paint of the window, in a child process made for them.
+bool FirstPaintInAProcess(double& loadSeconds, double& paintSeconds) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    SetSystemCodePage(936);
+    delete NewForm<TfrmGldp41>(nullptr);  // the class chain loaded once, as a host has it
+    const auto t0 = Clock::now();
+    std::unique_ptr<TfrmGldp41> f(NewForm<TfrmGldp41>(nullptr));
+    const double load = Since(t0);
+    const auto t1 = Clock::now();
+    TBitmap picture;
+    KvFormClientPicture(*f, picture);
+    const double both[2] = {load, Since(t1)};
+    const bool ok = write(fds[1], both, sizeof both) == static_cast<ssize_t>(sizeof both);
+    _exit(ok ? 0 : 1);
+  }
+  close(fds[1]);
+  double both[2] = {0, 0};
+  const bool read_ = child > 0 && read(fds[0], both, sizeof both) == static_cast<ssize_t>(sizeof both);
+  close(fds[0]);
+  int status = 0;
+  if (child > 0) waitpid(child, &status, 0);
+  loadSeconds += both[0];
+  paintSeconds += both[1];
+  return read_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_PaintReportWindow(benchmark::State& state) {
+  double loadSeconds = 0, paintSeconds = 0;
+  for (auto _ : state)
+    if (!FirstPaintInAProcess(loadSeconds, paintSeconds)) state.SkipWithError("the child process failed");
+  const double n = static_cast<double>(state.iterations());
+  state.counters["load_us"] = loadSeconds / n * 1e6;
+  state.counters["paint_us"] = paintSeconds / n * 1e6;
+  state.counters["paint/load"] = loadSeconds > 0 ? paintSeconds / loadSeconds : 0;
+}
+
+void BM_PaintReportWindowAgain(benchmark::State& state) {
   SetSystemCodePage(936);
   double loadSeconds = 0, paintSeconds = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     std::unique_ptr<TfrmGldp41> f(NewForm<TfrmGldp41>(nullptr));
-    const auto t1 = Clock::now();
+    loadSeconds += Since(t0);
     TBitmap picture;
-    if (warm) KvFormClientPicture(*f, picture);
-    const auto t2 = Clock::now();
     KvFormClientPicture(*f, picture);
-    const auto t3 = Clock::now();
+    const auto t1 = Clock::now();
+    KvFormClientPicture(*f, picture);
+    paintSeconds += Since(t1);
     benchmark::DoNotOptimize(picture.Pixel(1, 1));
-    loadSeconds += std::chrono::duration<double>(t1 - t0).count();
-    paintSeconds += std::chrono::duration<double>(t3 - t2).count();
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["load_us"] = loadSeconds / n * 1e6;
@@ -39,11 +92,89 @@ void Compare(benchmark::State& state, bool warm) {
   state.counters["paint/load"] = loadSeconds > 0 ? paintSeconds / loadSeconds : 0;
 }
 
-void BM_PaintReportWindow(benchmark::State& state) { Compare(state, false); }
-void BM_PaintReportWindowAgain(benchmark::State& state) { Compare(state, true); }
+// An X server of the benchmark's own, on a display number it picks itself.
+class Xvfb {
+ public:
+  Xvfb() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    FPid = fork();
+    if (FPid == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
+             "-auth", "/dev/null", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char c;
+    std::string number;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) Name = ":" + number;
+  }
+  ~Xvfb() {
+    if (FPid > 0) {
+      kill(FPid, SIGTERM);
+      waitpid(FPid, nullptr, 0);
+    }
+  }
+  std::string Name;
+
+ private:
+  pid_t FPid = -1;
+};
+
+void BM_PresentUnchanged(benchmark::State& state) {
+  SetSystemCodePage(936);
+  std::unique_ptr<Xvfb> own;
+  std::string name;
+  if (!getenv("DISPLAY")) {
+    own = std::make_unique<Xvfb>();
+    name = own->Name;
+    if (name.empty()) {
+      state.SkipWithError("no X display and no Xvfb");
+      return;
+    }
+  }
+  try {
+    SetDisplay(OpenDisplay("x11", name));
+  } catch (const Exception& e) {
+    state.SkipWithError(e.Message().c_str());
+    return;
+  }
+  {
+    std::unique_ptr<TfrmGldp41> f(NewForm<TfrmGldp41>(nullptr));
+    f->Show();
+    KvDisplay* display = CurrentDisplay();
+    for (int i = 0; i < 20; ++i) display->Wait(10);  // mapped, exposed and painted
+    double paintSeconds = 0, presentSeconds = 0, changedSeconds = 0;
+    TBitmap picture;
+    for (auto _ : state) {
+      const auto t0 = Clock::now();
+      KvFormClientPicture(*f, picture);
+      paintSeconds += Since(t0);
+      const auto t1 = Clock::now();
+      display->Present();
+      presentSeconds += Since(t1);
+      f->Invalidate();
+      const auto t2 = Clock::now();
+      display->Present();
+      changedSeconds += Since(t2);
+    }
+    state.counters["present/paint"] = paintSeconds > 0 ? presentSeconds / paintSeconds : 0;
+    state.counters["changed/paint"] = paintSeconds > 0 ? changedSeconds / paintSeconds : 0;
+    f->Hide();
+  }
+  SetDisplay(nullptr);
+}
 
 }  // namespace
 
 BENCHMARK(BM_PaintReportWindow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintReportWindowAgain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentUnchanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -1,6 +1,8 @@
 // The headless windowing core: TControl, TWinControl, TGraphicControl, TCustomControl.
 #include "platform/ui/controls.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
@@ -10,6 +12,20 @@
 #include "platform/ui/publish.h"
 
 KV_DEFINE_EXCEPTION(EInvalidControlOperation)
+
+namespace {
+// What KvLookChanges answers. The messages a paint sends (the painting asks controls for
+// what they show) change nothing, and are not counted.
+std::atomic<std::uint64_t> gLookChanges{0};
+thread_local int tPainting = 0;
+
+struct KvPainting {
+  KvPainting() { ++tPainting; }
+  ~KvPainting() { --tPainting; }
+  KvPainting(const KvPainting&) = delete;
+  KvPainting& operator=(const KvPainting&) = delete;
+};
+}  // namespace
 
 namespace {
 
@@ -406,6 +422,7 @@ LRESULT TControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void TControl::WndProc(TMessage& m) {
+  if (!tPainting) gLookChanges.fetch_add(1, std::memory_order_relaxed);
   if (IsMouseMsg(m.Msg)) {
     // A control without csDoubleClicks gets a second press in place of a double click.
     if (m.Msg == WM_LBUTTONDBLCLK && !FControlStyle.Contains(csDoubleClicks)) m.Msg = WM_LBUTTONDOWN;
@@ -600,9 +617,12 @@ void TControl::CMMouseLeave(TMessage& m) {
   (void)m;
 }
 
+std::uint64_t KvLookChanges() noexcept { return gLookChanges.load(std::memory_order_relaxed); }
+
 void TControl::Invalidate() {
   ++FInvalidateCount;
   FNeedsPaint = true;
+  gLookChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 void TControl::Update() {
@@ -616,6 +636,7 @@ void TControl::Repaint() {
 
 void TControl::PaintTo(TCanvas* canvas, Integer x, Integer y) {
   if (FWidth <= 0 || FHeight <= 0) return;
+  const KvPainting painting;
   TBitmap bmp(FWidth, FHeight);
   bmp.Canvas()->SetRecording(false);
   // A graphic control is drawn over its parent: start from the parent's colour.
@@ -1371,6 +1392,7 @@ void TWinControl::PaintControls(TCanvas* canvas, Integer x, Integer y) {
 
 void TWinControl::PaintTo(TCanvas* canvas, Integer x, Integer y) {
   if (Width() <= 0 || Height() <= 0) return;
+  const KvPainting painting;
   TBitmap bmp(Width(), Height());
   bmp.Canvas()->SetRecording(false);
   bmp.Canvas()->Font()->Assign(Font());

@@ -25,6 +25,8 @@
 // its children on any canvas, for example a bitmap that is then written as a PNG.
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <vector>
 
@@ -223,6 +225,10 @@ class KV_API TSizeConstraints : public TPersistent {
 };
 
 // ---- TControl ------------------------------------------------------------------------
+// Counts what may change how controls look: every invalidation and every message a control
+// receives. A display presents a form again only when it moved since the form's last picture.
+KV_API std::uint64_t KvLookChanges() noexcept;
+
 class KV_API TControl : public TComponent {
   KV_CLASS(TControl, TComponent)
 

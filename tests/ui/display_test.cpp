@@ -238,6 +238,36 @@ TEST_F(DisplayTest, ThePresentedPictureIsTheClientAreaOfWhatTheFormPaints) {
       ASSERT_EQ(client.Pixel(x, y), whole.Pixel(x + r.Left, y + r.Top)) << x << "," << y;
 }
 
+// A display presents a form again only when what may change its look happened: each change
+// to a control a person sees is counted (so the display paints it), and painting the form is
+// not (so a present with nothing changed paints nothing).
+TEST_F(DisplayTest, ChangesToTheLookAreCountedAndPaintingIsNot) {
+  struct Case {
+    const char* What;
+    std::function<void()> Change;
+  } cases[] = {
+      {"the focus", [&] { (form->ActiveControl() == btn ? static_cast<TWinControl*>(ed) : btn)->SetFocus(); }},
+      {"a text typed", [&] { ed->SetText("typed"); }},
+      {"a caption", [&] { btn->SetCaption("Press"); }},
+      {"a control moved", [&] { btn->SetBounds(20, 60, 75, 25); }},
+      {"a control hidden", [&] { btn->SetVisible(false); }},
+      {"a control disabled", [&] { ed->SetEnabled(false); }},
+      {"a colour", [&] { form->SetColor(clWhite); }},
+      {"an invalidation", [&] { form->Invalidate(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::uint64_t before = KvLookChanges();
+    c.Change();
+    EXPECT_NE(KvLookChanges(), before);
+  }
+  const std::uint64_t painted = KvLookChanges();
+  TBitmap picture;
+  KvFormClientPicture(*form, picture);
+  form->PaintTo(picture.Canvas(), 0, 0);
+  EXPECT_EQ(KvLookChanges(), painted);
+}
+
 TEST_F(DisplayTest, TheControlMapPlacesEveryShowingControlAndEachTab) {
   auto* pages = Add<TPageControl>("pages", form, 150, 10, 200, 150);
   auto* one = new TTabSheet(form);

@@ -157,6 +157,10 @@ class KvX11Display : public KvDisplay {
       if (FFocused == w->Id) FFocused = 0;
       return true;
     });
+    // A form is painted again only when something that may change its look happened since
+    // its last picture (an invalidation, a message to a control), or its size changed; what
+    // is sent then is the rows that changed.
+    const std::uint64_t changes = KvLookChanges();
     for (TCustomForm* form : forms) {
       Window& w = WindowOf(*form, forms);
       Place(w, *form);
@@ -164,8 +168,13 @@ class KvX11Display : public KvDisplay {
         xcb_map_window(FConnection, w.Id);
         w.Mapped = true;
       }
-      Paint(w, *form);
+      const TRect client = KvFormClientRect(*form);
+      const bool current = w.PaintedAt == changes && !w.Shown.empty() &&
+                           std::max<Integer>(client.Width(), 1) == w.Width && std::max<Integer>(client.Height(), 1) == w.Height;
+      if (!current) Paint(w, *form);
     }
+    // What the paints themselves counted belongs to the pictures just made.
+    for (auto& w : FWindows) w->PaintedAt = KvLookChanges();
     // The active form's window has the keys.
     if (Screen && Screen->ActiveForm())
       if (Window* w = Find(Screen->ActiveForm()); w && w->Viewable && FFocused != w->Id) {
@@ -205,6 +214,7 @@ class KvX11Display : public KvDisplay {
     Integer Width = 0;  // the picture shown
     Integer Height = 0;
     std::vector<std::uint32_t> Shown;
+    std::uint64_t PaintedAt = ~std::uint64_t{0};  // KvLookChanges() when Shown was painted
   };
 
   bool Broken() const { return !FConnection || xcb_connection_has_error(FConnection); }
