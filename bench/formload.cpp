@@ -1,5 +1,6 @@
 // Loading a window's components from their stored description, against creating the same
-// platform controls and setting the same properties by code, interleaved in one run, at 200,
+// platform controls and setting the same properties by code (checked first: both trees,
+// written out as descriptions, are the same), interleaved in one run, at 200,
 // 800 and 1,600 components. The controls are the platform's real ones (panels holding labels,
 // edits, check boxes and buttons) with Chinese captions, as a report window has. Each
 // iteration times the load, the construction by code and a load of 200 one after the other;
@@ -81,8 +82,7 @@ T* Make(TPanel* root, TWinControl* parent, int n, int c) {
   return ctl;
 }
 
-void BuildByCode(int components) {
-  TPanel root(nullptr);
+void BuildByCode(int components, TPanel& root) {
   root.SetName("pnlRoot");
   root.SetBounds(root.Left(), root.Top(), 800, 600);
   int n = 0;
@@ -101,35 +101,57 @@ void BuildByCode(int components) {
       else Make<TButton>(&root, panel, n, c)->SetCaption(Caption(n));
     }
   }
+}
+
+void BuildByCode(int components) {
+  TPanel root(nullptr);
+  BuildByCode(components, root);
   benchmark::DoNotOptimize(root.ComponentCount());
 }
 
 // Loads a description of n components (the load of the stream or text made for n).
 using KvLoad = void (*)(const std::string& description);
 
-void LoadBinary(const std::string& binary) {
+using KvLoadInto = void (*)(const std::string& description, TPanel& root);
+
+void LoadBinaryInto(const std::string& binary, TPanel& root) {
   TMemoryStream s;
   s.Write(binary.data(), static_cast<Longint>(binary.size()));
   s.SetPosition(0);
-  TPanel root(nullptr);
   ReadComponentFromStream(&s, &root);
+}
+
+void LoadTextInto(const std::string& text, TPanel& root) { ReadComponentFromText(text, &root); }
+
+template <KvLoadInto Into>
+void Load(const std::string& description) {
+  TPanel root(nullptr);
+  Into(description, root);
   benchmark::DoNotOptimize(root.ComponentCount());
 }
 
-void LoadText(const std::string& text) {
-  TPanel root(nullptr);
-  ReadComponentFromText(text, &root);
-  benchmark::DoNotOptimize(root.ComponentCount());
+// The tree a load makes is the one the code builds: both written out as descriptions (every
+// component with its class, name, parent and stored properties, in order) are the same.
+bool SameTree(int components, const std::string& description, KvLoadInto into) {
+  TPanel loaded(nullptr), built(nullptr);
+  into(description, loaded);
+  BuildByCode(components, built);
+  return loaded.ComponentCount() == built.ComponentCount() && loaded.ComponentCount() >= components &&
+         ComponentToText(&loaded) == ComponentToText(&built);
 }
 
 // Each iteration loads n components, builds n by code and loads 200: "load/code" is the
 // ratio to direct construction, "per_component/200" the cost of loading one component at
 // this size against one at 200 (1 when the cost per component stays flat).
-void Compare(benchmark::State& state, std::string (*describe)(int), KvLoad load) {
+void Compare(benchmark::State& state, std::string (*describe)(int), KvLoadInto into, KvLoad load) {
   using Clock = std::chrono::steady_clock;
   const int components = static_cast<int>(state.range(0));
   const std::string description = describe(components);
   const std::string small = describe(200);
+  if (!SameTree(components, description, into)) {
+    state.SkipWithError("the loaded tree differs from the one built by code");
+    return;
+  }
   double loadSeconds = 0, codeSeconds = 0, smallSeconds = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
@@ -149,9 +171,11 @@ void Compare(benchmark::State& state, std::string (*describe)(int), KvLoad load)
       smallSeconds > 0 ? (loadSeconds / components) / (smallSeconds / 200) : 0;
 }
 
-void BM_LoadFromBinary(benchmark::State& state) { Compare(state, DescriptionBinary, LoadBinary); }
+void BM_LoadFromBinary(benchmark::State& state) {
+  Compare(state, DescriptionBinary, LoadBinaryInto, Load<LoadBinaryInto>);
+}
 
-void BM_LoadFromText(benchmark::State& state) { Compare(state, DescriptionText, LoadText); }
+void BM_LoadFromText(benchmark::State& state) { Compare(state, DescriptionText, LoadTextInto, Load<LoadTextInto>); }
 
 }  // namespace
 

@@ -102,11 +102,43 @@ KV_IMPLEMENT_CLASS(TBitmap) {
       .Default(tmAuto);
 }
 
+namespace {
+
+// The pixel buffers of bitmaps freed on this thread, kept for the next bitmaps of their size:
+// painting a window makes a bitmap of each control and of the whole window again on every
+// picture, and a buffer taken anew costs the system's fresh pages each time.
+constexpr std::size_t kSparePixelsMin = 1 << 14;    // smaller buffers come cheaply anyway
+constexpr std::size_t kSparePixelsMax = 1 << 22;    // a larger one is not kept
+constexpr std::size_t kSpareBuffers = 16;
+thread_local std::vector<std::vector<std::uint32_t>> tSparePixels;
+
+// A buffer of Count white pixels.
+std::vector<std::uint32_t> WhitePixels(std::size_t count) {
+  auto& spare = tSparePixels;
+  auto best = spare.end();
+  for (auto it = spare.begin(); it != spare.end(); ++it)
+    if (it->capacity() >= count && (best == spare.end() || it->capacity() < best->capacity())) best = it;
+  if (count < kSparePixelsMin || best == spare.end()) return std::vector<std::uint32_t>(count, 0xFFFFFFu);
+  std::vector<std::uint32_t> pixels = std::move(*best);
+  spare.erase(best);
+  pixels.assign(count, 0xFFFFFFu);
+  return pixels;
+}
+
+void KeepPixels(std::vector<std::uint32_t>&& pixels) {
+  if (pixels.capacity() < kSparePixelsMin || pixels.capacity() > kSparePixelsMax) return;
+  auto& spare = tSparePixels;
+  if (spare.size() >= kSpareBuffers) spare.erase(spare.begin());  // the oldest goes
+  spare.push_back(std::move(pixels));
+}
+
+}  // namespace
+
 TBitmap::TBitmap() = default;
 
 TBitmap::TBitmap(Integer width, Integer height) { SetSize(width, height); }
 
-TBitmap::~TBitmap() = default;
+TBitmap::~TBitmap() { KeepPixels(std::move(FPixels)); }
 
 void TBitmap::SetSize(Integer width, Integer height) {
   width = std::max(width, 0);
@@ -115,11 +147,12 @@ void TBitmap::SetSize(Integer width, Integer height) {
   if (static_cast<Int64>(width) * height > kMaxPixels)
     throw EOutOfResources("Out of system resources");
   // New pixels are white; the part both sizes share keeps its picture.
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, 0xFFFFFFu);
+  std::vector<std::uint32_t> pixels = WhitePixels(static_cast<std::size_t>(width) * height);
   const Integer w = std::min(width, FWidth), h = std::min(height, FHeight);
   for (Integer y = 0; y < h; ++y)
     std::copy_n(FPixels.begin() + static_cast<std::ptrdiff_t>(y) * FWidth, w,
                 pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
+  KeepPixels(std::move(FPixels));
   FPixels = std::move(pixels);
   FWidth = width;
   FHeight = height;
