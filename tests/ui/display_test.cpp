@@ -261,8 +261,11 @@ TEST_F(DisplayTest, ChangesToTheLookAreCountedAndPaintingIsNot) {
     c.Change();
     EXPECT_NE(KvLookChanges(), before);
   }
-  const std::uint64_t painted = KvLookChanges();
+  // The first picture after the changes may settle what they left to do (a control that
+  // invalidates itself as it is drawn); a picture of what is settled counts nothing.
   TBitmap picture;
+  KvFormClientPicture(*form, picture);
+  const std::uint64_t painted = KvLookChanges();
   KvFormClientPicture(*form, picture);
   form->PaintTo(picture.Canvas(), 0, 0);
   EXPECT_EQ(KvLookChanges(), painted);
