@@ -113,8 +113,8 @@ TEST(CodePage, ConversionsAreIcusForEveryCharacter) {
   std::u16string everyUnit;
   for (int u = 1; u < 0x10000; ++u) everyUnit += static_cast<char16_t>(u);
   const std::u16string mixed[] = {u"C0001 部门", u"2024年03月01日", u"abc\u00AD\u034Fdef", u"x\U0001F600y\xD800z\xDC00",
-                                  u"plain ASCII only", u"é£€ÿĀ", u"\xDC00abc"};
-  const std::string bytes[] = {"C0001 \xB2\xBF\xC3\xC5", "abc\x81", "ab\x81\x20cd", "\xA4\xA4\xFF\x80x", "\x7F\x80\xFE\x40"};
+                                  u"plain ASCII only", u"é£€ÿĀ", u"\xDC00" u"abc"};
+  const std::string bytes[] = {"C0001 \xB2\xBF\xC3\xC5", "abc\x81", "ab\x81\x20" "cd", "\xA4\xA4\xFF\x80x", "\x7F\x80\xFE\x40"};
   for (const auto& [codePage, name] : {std::pair{437, "ibm-437_P100-1995"}, std::pair{936, "windows-936-2000"},
                                        std::pair{950, "windows-950-2000"}}) {
     SCOPED_TRACE(codePage);
