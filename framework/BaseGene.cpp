@@ -18,6 +18,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/extctrls.h"
+#include "platform/ui/grids.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/mask.h"
 #include "platform/ui/menus.h"
@@ -404,6 +405,26 @@ void TfrmBaseGene::FormKeyDown(TObject* /*Sender*/, Word& Key, TShiftState Shift
 
 namespace {
 bool IsMemo(TWinControl* c) { return dynamic_cast<TCustomMemo*>(c) != nullptr; }
+
+// The grid of the draw-grid family that has the keys: the active control itself, or the
+// grid whose cell its in-place editor edits.
+TDrawGrid* GridOf(TWinControl* c) {
+  if (auto* grid = dynamic_cast<TDrawGrid*>(c)) return grid;
+  if (auto* editor = dynamic_cast<TInplaceEdit*>(c)) return dynamic_cast<TDrawGrid*>(editor->Grid());
+  return nullptr;
+}
+
+// Enter in a grid: the next cell of the row; after its last column the first column that
+// is not fixed of the next row, a row appended first when the row is the last.
+void NextGridCell(TDrawGrid& grid) {
+  if (grid.Col() < grid.ColCount() - 1) {
+    grid.SetCol(grid.Col() + 1);
+    return;
+  }
+  if (grid.Row() >= grid.RowCount() - 1) grid.SetRowCount(grid.RowCount() + 1);
+  grid.SetRow(grid.Row() + 1);
+  grid.SetCol(grid.FixedCols());
+}
 }  // namespace
 
 void TfrmBaseGene::FormKeyPress(TObject* /*Sender*/, char& Key) {
@@ -420,12 +441,21 @@ void TfrmBaseGene::FormKeyPress(TObject* /*Sender*/, char& Key) {
     Key = 0;
     Perform(WM_NEXTDLGCTL, 0, 0);
   };
+  if (TDrawGrid* grid = GridOf(active)) {
+    Key = 0;
+    NextGridCell(*grid);
+    return;
+  }
   if (!IsPageAdvanceControl(active)) {
     if (IsMemo(active) && !thirdLine) return;
     passOn();
     return;
   }
   if (IsMemo(active) && !thirdLine) return;
+  if (dynamic_cast<TCustomGrid*>(active)) {
+    passOn();
+    return;
+  }
   Key = 0;
   if (pgOption && pgOption->ActivePageIndex() < pgOption->PageCount() - 1) pgOption->SelectNextPage(true);
 }

@@ -143,12 +143,13 @@ void TfrmBaseGene::PickDate(const AnsiString& Current, AnsiString& Date) {
     Date.clear();
     return;
   }
-  // The picker starts at the field's date read in the user's date style (a compact date
-  // typed without separators passes as it is), else at today.
-  AnsiString start = NormalizeDate(Current);
+  // The picker starts at the field's text when it is a compact date of exactly eight
+  // characters, else at today (a text with separators, or eight characters that are no date).
+  AnsiString start = Current;
   if (start.size() != 8 || !IsValidCompactDate(start)) start = FormatDateTime("yyyymmdd", Now());
-  const Variant answer =
-      OleFunction(F2Window, "ShowInputDay", {VarArrayOf({DateStyle > 3, start, DbName})});
+  // The Minguo styles are 4 and up; the style is read as the user has it now.
+  const bool minguo = GetDateType() > 3;
+  const Variant answer = OleFunction(F2Window, "ShowInputDay", {VarArrayOf({minguo, start, DbName})});
   const AnsiString day = Trim(VarToStr(answer));
   if (day.empty()) {
     Date = Current;

@@ -134,19 +134,21 @@ Variant TDLLRPCtrller::ShowFormModal() {
 void TDLLRPCtrller::CloseForm() {
   if (!Form || Form->ComponentState().Contains(csDestroying)) return;
   if (Form->FormState().Contains(fsModal)) {
-    // The modal loop still runs on the form: end the loop first; ShowFormModal frees the
-    // form once the loop has let go of it.
-    FCloseAfterModal = true;
+    // The modal loop still runs on the form: the loop is ended and the controller lets go of
+    // the form at once (the host sees it closed), and ShowFormModal frees it once the loop
+    // has let go of it.
+    FClosedWhileModal = Form.Get();
     Form->SetModalResult(mrCancel);
+    Form = nullptr;
     return;
   }
   delete Form;
 }
 
 void TDLLRPCtrller::FreeFormClosedWhileModal() {
-  if (!FCloseAfterModal) return;
-  FCloseAfterModal = false;
-  CloseForm();
+  if (TfrmBaseGene* form = FClosedWhileModal; form && !form->FormState().Contains(fsModal) &&
+                                              !form->ComponentState().Contains(csDestroying))
+    delete form;
 }
 
 Integer TDLLRPCtrller::GetFormInfo(Variant& Info) {
@@ -173,9 +175,12 @@ void TDLLRPCtrller::DoFormDestroy(TObject* Sender) {
   bool deleted = false;
   bool* outer = FDeleted;
   FDeleted = &deleted;
-  if (Form) {
-    ResultCode = Form->ResultCode;
-    ResultValue = Form->ResultValue;
+  // The form going is the one the controller holds, or the one CloseForm let go of while
+  // it was modal.
+  TfrmBaseGene* form = Sender == FClosedWhileModal.Get() ? FClosedWhileModal.Get() : Form.Get();
+  if (form) {
+    ResultCode = form->ResultCode;
+    ResultValue = form->ResultValue;
     if (SavedOnDestroy) SavedOnDestroy(Sender);
     TDLLBaseController::DoFormDestroy(Sender);
   }
@@ -185,7 +190,7 @@ void TDLLRPCtrller::DoFormDestroy(TObject* Sender) {
     return;
   }
   FDeleted = outer;
-  Form = nullptr;
-  FHookedForm = nullptr;
-  FCloseAfterModal = false;
+  if (form == FClosedWhileModal.Get()) FClosedWhileModal = nullptr;
+  if (form == Form.Get()) Form = nullptr;
+  if (form == FHookedForm.Get()) FHookedForm = nullptr;
 }

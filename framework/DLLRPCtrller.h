@@ -41,13 +41,14 @@ class KV_API TDLLRPCtrller : public TDLLBaseController {
   void DoFormDestroy(TObject* Sender) override;
 
  private:
-  // Frees the form when CloseForm was called while it was shown modally.
+  // Frees the form CloseForm let go of while it was shown modally.
   void FreeFormClosedWhileModal();
 
   // The form whose events are hooked; a later Initialize on the same form leaves the hooks.
   KvComponentRef<TfrmBaseGene> FHookedForm;
-  // CloseForm came while the form's modal loop ran: the form goes when the loop has ended.
-  bool FCloseAfterModal = false;
+  // The form CloseForm let go of while its modal loop ran: the controller holds no form
+  // from then on, and this one is freed once the loop has ended.
+  KvComponentRef<TfrmBaseGene> FClosedWhileModal;
   // Set while the form's destruction calls the host: the destructor marks it, so that the
   // call returns without touching a controller the host deleted.
   bool* FDeleted = nullptr;

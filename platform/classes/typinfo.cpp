@@ -4,7 +4,9 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 
+#include "platform/classes/resources.h"
 #include "platform/rtl/codepage.h"
 
 namespace {
@@ -14,13 +16,41 @@ std::mutex& TypeLock() {
   return lock;
 }
 
-// Type records live for the whole process; a deque keeps their addresses stable.
-std::deque<TTypeInfo>& TypeStore() {
-  static std::deque<TTypeInfo> store;
+// The type records, by the module whose code made them. A record points into that module
+// (its names, its class getter, its method signature), so the records a library made leave
+// with it when it is unloaded (KvForgetTypesOf). Deques keep the records' addresses stable.
+struct KvTypeRecords {
+  std::map<HINSTANCE, std::deque<TTypeInfo>> ByModule;
+  // A type under another declared name, by the record it copies and the name.
+  std::map<std::pair<PTypeInfo, AnsiString>, PTypeInfo> Named;
+};
+
+KvTypeRecords& TypeStore() {
+  static KvTypeRecords store;
   return store;
 }
 
-TTypeInfo& NewType() { return TypeStore().emplace_back(); }
+// A new record of the module; call with TypeLock held.
+TTypeInfo& NewType(HINSTANCE module) { return TypeStore().ByModule[module].emplace_back(); }
+
+// The module whose code called the platform: the records it asks for are its own.
+#define KV_CALLING_MODULE() KvModuleOfAddress(__builtin_return_address(0))
+
+// The method records, by class, member and signature, each with the module whose code it
+// calls.
+struct KvMethodRecords {
+  std::mutex Lock;
+  struct Entry {
+    std::unique_ptr<KvMethodRecord> Record;
+    HINSTANCE Module = nullptr;
+  };
+  std::map<std::pair<const std::type_info*, std::string>, Entry> Records;
+};
+
+KvMethodRecords& MethodStore() {
+  static KvMethodRecords store;
+  return store;
+}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
@@ -49,20 +79,23 @@ PPropInfo Need(TObject* obj, const AnsiString& name) {
 // ---------------------------------------------------------------------------------------
 
 const KvMethodRecord* KvInternMethod(const KvMethodRecord& proto) {
-  static std::mutex lock;
-  static std::map<std::pair<const std::type_info*, std::string>, std::unique_ptr<KvMethodRecord>>
-      records;
-  std::lock_guard<std::mutex> guard(lock);
+  auto& store = MethodStore();
+  std::lock_guard<std::mutex> guard(store.Lock);
   std::string key(reinterpret_cast<const char*>(proto.Member), proto.MemberSize);
   key += proto.Signature->name();
-  auto& slot = records[{proto.Class, key}];
-  if (!slot) slot = std::make_unique<KvMethodRecord>(proto);
-  return slot.get();
+  auto& slot = store.Records[{proto.Class, key}];
+  if (!slot.Record) {
+    slot.Record = std::make_unique<KvMethodRecord>(proto);
+    // The record's invoker is code of the module that named the member.
+    slot.Module = KvModuleOfAddress(reinterpret_cast<const void*>(proto.Invoke));
+  }
+  return slot.Record.get();
 }
 
 PTypeInfo KvMakeEnumType(const char* name, const char* identifiers) {
+  const HINSTANCE module = KV_CALLING_MODULE();
   std::lock_guard<std::mutex> guard(TypeLock());
-  TTypeInfo& t = NewType();
+  TTypeInfo& t = NewType(module);
   t.Kind = tkEnumeration;
   t.Name = name;
   std::string_view rest(identifiers);
@@ -79,8 +112,9 @@ PTypeInfo KvMakeEnumType(const char* name, const char* identifiers) {
 }
 
 PTypeInfo KvMakeSetType(const char* name, PTypeInfo element) {
+  const HINSTANCE module = KV_CALLING_MODULE();
   std::lock_guard<std::mutex> guard(TypeLock());
-  TTypeInfo& t = NewType();
+  TTypeInfo& t = NewType(module);
   t.Kind = tkSet;
   t.Name = name ? AnsiString(name) : "set of " + element->Name;
   t.CompType = element;
@@ -89,8 +123,9 @@ PTypeInfo KvMakeSetType(const char* name, PTypeInfo element) {
 }
 
 PTypeInfo KvMakeMethodType(const char* name, const std::type_info& signature) {
+  const HINSTANCE module = KV_CALLING_MODULE();
   std::lock_guard<std::mutex> guard(TypeLock());
-  TTypeInfo& t = NewType();
+  TTypeInfo& t = NewType(module);
   t.Kind = tkMethod;
   t.Name = name;
   t.MethodSig = &signature;
@@ -98,8 +133,9 @@ PTypeInfo KvMakeMethodType(const char* name, const std::type_info& signature) {
 }
 
 PTypeInfo KvMakeClassType(const char* name, TClass (*getter)()) {
+  const HINSTANCE module = KV_CALLING_MODULE();
   std::lock_guard<std::mutex> guard(TypeLock());
-  TTypeInfo& t = NewType();
+  TTypeInfo& t = NewType(module);
   t.Kind = tkClass;
   t.Name = name;
   t.ClassGetter = getter;
@@ -108,11 +144,11 @@ PTypeInfo KvMakeClassType(const char* name, TClass (*getter)()) {
 
 PTypeInfo KvNamedType(PTypeInfo base, const char* name) {
   if (KvSameIdent(base->Name, name)) return base;
-  static std::map<std::pair<PTypeInfo, AnsiString>, PTypeInfo> named;
+  const HINSTANCE module = KV_CALLING_MODULE();
   std::lock_guard<std::mutex> guard(TypeLock());
-  auto& slot = named[{base, AnsiString(name)}];
+  auto& slot = TypeStore().Named[{base, AnsiString(name)}];
   if (!slot) {
-    TTypeInfo& t = NewType();
+    TTypeInfo& t = NewType(module);
     t = *base;
     t.Name = name;
     slot = &t;
@@ -123,8 +159,10 @@ PTypeInfo KvNamedType(PTypeInfo base, const char* name) {
 PTypeInfo KvBuiltinType(const char* name) {
   static const std::map<AnsiString, PTypeInfo> builtins = [] {
     std::map<AnsiString, PTypeInfo> m;
+    // The built-in types are the platform's own.
+    const HINSTANCE platform = KvModuleOfAddress(reinterpret_cast<const void*>(&KvBuiltinType));
     auto ord = [&](const char* n, TTypeKind kind, TOrdType ot, Int64 lo, Int64 hi) {
-      TTypeInfo& t = NewType();
+      TTypeInfo& t = NewType(platform);
       t.Kind = kind;
       t.Name = n;
       t.OrdType = ot;
@@ -134,14 +172,14 @@ PTypeInfo KvBuiltinType(const char* name) {
       return &t;
     };
     auto flt = [&](const char* n, TFloatType ft) {
-      TTypeInfo& t = NewType();
+      TTypeInfo& t = NewType(platform);
       t.Kind = tkFloat;
       t.Name = n;
       t.FloatType = ft;
       m[n] = &t;
     };
     auto plain = [&](const char* n, TTypeKind kind) {
-      TTypeInfo& t = NewType();
+      TTypeInfo& t = NewType(platform);
       t.Kind = kind;
       t.Name = n;
       m[n] = &t;
@@ -168,6 +206,35 @@ PTypeInfo KvBuiltinType(const char* name) {
   }();
   auto it = builtins.find(name);
   return it == builtins.end() ? nullptr : it->second;
+}
+
+void KvForgetTypesOf(HINSTANCE module) {
+  if (!module) return;
+  {
+    std::lock_guard<std::mutex> guard(TypeLock());
+    auto& store = TypeStore();
+    if (auto it = store.ByModule.find(module); it != store.ByModule.end()) {
+      std::set<PTypeInfo> gone;
+      for (const TTypeInfo& t : it->second) gone.insert(&t);
+      std::erase_if(store.Named, [&](const auto& n) { return gone.count(n.first.first) || gone.count(n.second); });
+      store.ByModule.erase(it);
+    }
+  }
+  auto& methods = MethodStore();
+  std::lock_guard<std::mutex> guard(methods.Lock);
+  std::erase_if(methods.Records, [&](const auto& m) { return m.second.Module == module; });
+}
+
+KvTypeRegistrySize KvTypeRegistryNow() {
+  KvTypeRegistrySize size;
+  {
+    std::lock_guard<std::mutex> guard(TypeLock());
+    for (const auto& [module, records] : TypeStore().ByModule) size.Types += records.size();
+  }
+  auto& methods = MethodStore();
+  std::lock_guard<std::mutex> guard(methods.Lock);
+  size.Methods = methods.Records.size();
+  return size;
 }
 
 // ---------------------------------------------------------------------------------------

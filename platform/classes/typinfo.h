@@ -275,6 +275,18 @@ KV_API PTypeInfo KvNamedType(PTypeInfo base, const char* name);
 // The built-in types by name ("Integer", "Boolean", "string" ...).
 KV_API PTypeInfo KvBuiltinType(const char* name);
 
+// Each type record and method record belongs to the module (the program or a library) whose
+// code asked for it, and points into that module. When a library has been unloaded, the
+// records it made go too (FreeLibrary calls this), so that no lookup reaches its code.
+KV_API void KvForgetTypesOf(HINSTANCE module);
+// How many records the registry holds now.
+struct KvTypeRegistrySize {
+  std::size_t Types = 0;
+  std::size_t Methods = 0;
+  bool operator==(const KvTypeRegistrySize&) const = default;
+};
+KV_API KvTypeRegistrySize KvTypeRegistryNow();
+
 template <class T>
 struct KvTypeOf {
   static PTypeInfo Get() {

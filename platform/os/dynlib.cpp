@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "platform/classes/resources.h"
+#include "platform/classes/typinfo.h"
 #include "platform/os/config.h"
 #include "platform/os/osutil.h"
 #include "platform/os/paths.h"
@@ -278,7 +279,10 @@ bool FreeLibrary(HMODULE module) {
     handle = it->second.Handle;
     if (--it->second.Count == 0) gLoaded.erase(it);
   }
-  return dlclose(handle) == 0;
+  const bool closed = dlclose(handle) == 0;
+  // Once the library is no longer mapped, the type records its code made go with it.
+  if (closed && KvModuleOfAddress(module) != module) KvForgetTypesOf(module);
+  return closed;
 }
 
 HMODULE GetModuleHandle(const char* moduleName) {

@@ -316,15 +316,30 @@ void MouseMoveOn(TControl* control, Integer x, Integer y, TShiftState shift) {
   SendMouse(control, x, y, WM_MOUSEMOVE, keys);
 }
 
+// A press's handlers may free the control, its form or its parent (a Cancel that a box's
+// posted release clicks while the press is still being handled): each later step goes to
+// the control only while it still exists, and the button is let go all the same.
+namespace {
+void ReleaseOn(const KvComponentRef<TControl>& alive, Integer x, Integer y, TMouseButton button, TShiftState shift) {
+  if (alive) MouseUpOn(alive, x, y, button, shift);
+  else SetKeyDown(ButtonKey(button), false);
+}
+}  // namespace
+
 void ClickControl(TControl* control, Integer x, Integer y, TMouseButton button, TShiftState shift) {
+  KvComponentRef<TControl> alive;
+  alive = control;
   MouseDownOn(control, x, y, button, shift);
-  MouseUpOn(control, x, y, button, shift);
+  ReleaseOn(alive, x, y, button, shift);
 }
 
 void DoubleClickControl(TControl* control, Integer x, Integer y) {
+  KvComponentRef<TControl> alive;
+  alive = control;
   MouseDownOn(control, x, y);
-  MouseUpOn(control, x, y);
+  ReleaseOn(alive, x, y, mbLeft, {});
+  if (!alive) return;
   SetKeyDown(VK_LBUTTON, true);
-  SendMouse(control, x, y, WM_LBUTTONDBLCLK, MK_LBUTTON);
-  MouseUpOn(control, x, y);
+  SendMouse(alive, x, y, WM_LBUTTONDBLCLK, MK_LBUTTON);
+  ReleaseOn(alive, x, y, mbLeft, {});
 }

@@ -563,3 +563,69 @@ TEST_F(DisplayTest, AMessageBoxOnTheDisplayIsAnsweredByThePersonNotByItsDefault)
   EXPECT_NE(line.find("answer=OK"), std::string::npos) << line;
   EXPECT_EQ(line.find("(default)"), std::string::npos) << line;
 }
+
+// Cancel clicked from a field whose code does not exist. The 7.0 form checks the code as the
+// press moves the focus: its box waits for the person, and once answered it gives the
+// release to Cancel, which closes the window while its own press is still being handled.
+// The 9.0 form closes at once. Either way the window goes and the host ends as it should;
+// the same when the box was shown first by leaving the field with Tab.
+TEST_F(DisplayTest, CancelFromAFieldWithABadCodeClosesTheWindowOnTheDisplay) {
+  TBitmap shown;
+  std::map<std::string, TRect> controls;
+  Headless("controls", kStart, shown, &controls);
+  ASSERT_TRUE(controls.count("ed01") && controls.count("btnCancel"));
+  const bool checks = BuildName() == "70";
+  for (const bool tabFirst : {false, true}) {
+    SCOPED_TRACE(tabFirst ? "Tab, the box, then Cancel" : "Cancel at once");
+    Xvfb xvfb;
+    ASSERT_TRUE(xvfb.Start(FDir));
+    const fs::path output = FDir / "cancel.out";
+    Child host(Demo(""), {{"KV_DEMO_ROOT", (FDir / ("root-cancel" + std::to_string(tabFirst))).string()},
+                          {"KV_DEMO_DISPLAY", "1"}, {"DISPLAY", xvfb.Name()}},
+               output);
+    XView x(xvfb.Name());
+    ASSERT_TRUE(x.Ok());
+    std::vector<xcb_window_t> windows;
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while ((windows = x.Windows()).empty() && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(50ms);
+    ASSERT_EQ(windows.size(), 1u) << ReadText(output);
+    const xcb_window_t report = windows[0];
+    ASSERT_EQ(x.WaitForKeyboard(60s), report) << ReadText(output);
+    const TPoint origin = x.Origin(report);
+    auto xdotool = [&](std::vector<std::string> args) {
+      args.insert(args.begin(), "xdotool");
+      Child tool(args, {{"DISPLAY", xvfb.Name()}}, FDir / "xdotool.out");
+      EXPECT_EQ(tool.Wait(30s), 0) << ReadText(FDir / "xdotool.out");
+    };
+    auto click = [&](const std::string& name) {
+      const TRect r = controls[name];
+      xdotool({"mousemove", std::to_string(origin.X + r.Left + r.Width() / 2),
+               std::to_string(origin.Y + r.Top + r.Height() / 2), "click", "1"});
+    };
+    // The person answers the box that has the keyboard with Enter.
+    auto answerBox = [&] {
+      const xcb_window_t box = x.WaitForKeyboard(60s, report);
+      ASSERT_NE(box, XCB_NONE) << ReadText(output);
+      xdotool({"key", "Return"});
+      ASSERT_EQ(x.WaitForKeyboard(60s, box), report) << ReadText(output);
+    };
+    click("ed01");
+    xdotool({"type", "--delay", "20", "T01"});
+    if (tabFirst) {
+      xdotool({"key", "Tab"});
+      answerBox();
+    }
+    click("btnCancel");
+    if (checks) {
+      const xcb_window_t box = x.WaitForKeyboard(60s, report);
+      ASSERT_NE(box, XCB_NONE) << ReadText(output);
+      xdotool({"key", "Return"});
+    }
+    EXPECT_EQ(host.Wait(60s), 0) << ReadText(output);
+    const std::string transcript = ReadText(output);
+    EXPECT_EQ(transcript.find("E;000001") != std::string::npos, checks || tabFirst) << transcript;
+    EXPECT_NE(transcript.find("event 0x130 ceFormDestroyed c1 ResultCode=2"), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("passed"), std::string::npos) << transcript;
+  }
+}

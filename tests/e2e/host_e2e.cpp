@@ -301,13 +301,20 @@ TEST_F(HostTest, TheTranscriptIsTrue) {
 }
 
 // A host closing the form while it is shown modally: the loop ends, then the form goes.
+// CloseForm while the window is shown modally: the window is closed as CloseForm returns
+// (the controller holds no form), the modal call comes back with Cancel, and the form is
+// destroyed once, after its loop.
 TEST_F(HostTest, CloseFormWhileModal) {
   const HostRun r = Run(
       "controller\n"
       "init\n"
       "modal\n"
+      "closed\n"
+      "expect value false\n"
       "closeform\n"
       "closed\n"
+      "expect value true\n"
+      "visible\n"
       "expect value false\n"
       "end\n"
       "expect value 2\n"

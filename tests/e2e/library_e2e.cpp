@@ -1,8 +1,10 @@
 // End to end: the built library GLDP41C.Dll of one build (KV_MODULE_DIR) loaded into this
 // program as the host loads it: its start-up and shutdown, and what its module handle finds.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,8 +12,13 @@
 
 #include "framework/DLLBaseCtrller.h"
 #include "platform/classes/resources.h"
+#include "platform/classes/typinfo.h"
 #include "platform/os/dynlib.h"
 #include "platform/os/paths.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -93,6 +100,57 @@ TEST_F(Library, EachUnitStartsOnceAtLoadAndStopsOnceAtUnloadInOrder) {
     EXPECT_EQ(TakeTrace(), stopped);
     EXPECT_EQ(Now(), before);
   }
+}
+
+// The bytes the program's heap holds now. The sanitizer's allocator counts them exactly;
+// glibc's count (mallinfo2) also holds chunks its caches keep and drifts by a few hundred
+// bytes a load of a large library, with no block left behind (valgrind's count of the
+// reachable blocks stays the same to the byte).
+#if defined(__SANITIZE_ADDRESS__)
+std::size_t HeapInUse() { return __sanitizer_get_current_allocated_bytes(); }
+constexpr long long kHeapSlack = 512;
+#else
+std::size_t HeapInUse() { return mallinfo2().uordblks; }
+constexpr long long kHeapSlack = 20 * 1024;
+#endif
+
+// One load of the library as the host uses it: a controller handed out and deleted, the
+// library unloaded.
+void LoadUseAndUnload() {
+  HMODULE h = LoadLibrary(WindowsPathOf(ModuleDir() / "GLDP41C.Dll"));
+  ASSERT_NE(h, nullptr);
+  auto get = reinterpret_cast<TGetControllerProc>(GetProcAddress(h, "GetController"));
+  ASSERT_NE(get, nullptr);
+  TDLLBaseController* c = get();
+  ASSERT_NE(c, nullptr);
+  EXPECT_TRUE(c->IsFormClosed());
+  delete c;
+  EXPECT_TRUE(FreeLibrary(h));
+}
+
+// The type records the library's code makes (its enumerations, classes, sets, events and
+// methods) point into the library: they leave the platform's registry with it, and twenty
+// loads and unloads leave the registry as it was and the heap within a few hundred bytes
+// (each load used to leave some 30 records and 6 KB behind).
+TEST_F(Library, LoadingAndUnloadingLeavesTheTypeRegistryAndTheHeapAsTheyWere) {
+  // The first load sets up what the platform keeps for the whole process.
+  LoadUseAndUnload();
+  TakeTrace();
+  const KvTypeRegistrySize registryBefore = KvTypeRegistryNow();
+  const std::size_t heapBefore = HeapInUse();
+  for (int round = 0; round < 20; ++round) {
+    LoadUseAndUnload();
+    TakeTrace();
+  }
+  const KvTypeRegistrySize registryAfter = KvTypeRegistryNow();
+  const std::size_t heapAfter = HeapInUse();
+  std::cout << "type registry before 20 cycles: " << registryBefore.Types << " type records, "
+            << registryBefore.Methods << " method records; after: " << registryAfter.Types << " type records, "
+            << registryAfter.Methods << " method records\n"
+            << "heap in use before 20 cycles: " << heapBefore << " bytes; after: " << heapAfter << " bytes ("
+            << static_cast<long long>(heapAfter) - static_cast<long long>(heapBefore) << ")\n";
+  EXPECT_EQ(registryAfter, registryBefore);
+  EXPECT_LE(static_cast<long long>(heapAfter) - static_cast<long long>(heapBefore), kHeapSlack);
 }
 
 TEST_F(Library, ItsHandleFindsItsOwnFormDescriptionsAndNoOtherLibrarys) {

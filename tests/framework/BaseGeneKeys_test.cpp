@@ -7,6 +7,7 @@
 
 #include "platform/os/environment.h"
 #include "platform/os/paths.h"
+#include "platform/ui/grids.h"
 #include "platform/ui/shellapi.h"
 
 TEST(BaseGeneHelp, HelpIdsFromTheProgramId) {
@@ -69,6 +70,42 @@ TEST_F(BaseGeneFixture, EnterPassesTheFocusOnAndMovesPagesFromPageAdvanceControl
   Application->ProcessMessages();
   EXPECT_EQ(form->pgOption->ActivePage(), form->tsOption2);
   EXPECT_EQ(form->ActiveControl(), form->edPrintDate);
+}
+
+// Enter in a grid of the form walks its cells: the next column, and after the last one the
+// first column that is not fixed of the next row, a row appended after the last. The focus
+// stays in the grid, also when it is a page-advance control, and while a cell is edited.
+TEST_F(BaseGeneFixture, EnterInAGridMovesToTheNextCellAndAppendsARowAfterTheLast) {
+  auto* grid = form->Add<TStringGrid>("grd01", 4);
+  grid->SetColCount(3);
+  grid->SetRowCount(2);
+  grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+  form->PageAdvanceControls.push_back(grid);
+  Show();
+  grid->SetFocus();
+  grid->SetCol(1);
+  grid->SetRow(1);
+  struct Step {
+    Integer col, row, rows;
+  };
+  for (const Step& want : {Step{2, 1, 2}, Step{1, 2, 3}, Step{2, 2, 3}, Step{1, 3, 4}}) {
+    PressKey(VK_RETURN);
+    Application->ProcessMessages();
+    EXPECT_EQ(grid->Col(), want.col) << want.row;
+    EXPECT_EQ(grid->Row(), want.row);
+    EXPECT_EQ(grid->RowCount(), want.rows);
+    EXPECT_EQ(form->pgOption->ActivePage(), form->tsOption1);
+    TWinControl* active = form->ActiveControl();
+    auto* editor = dynamic_cast<TInplaceEdit*>(active);
+    ASSERT_TRUE(active == grid || (editor && editor->Grid() == grid))
+        << (active ? active->ClassName() : AnsiString("nothing"));
+  }
+  // A cell typed into keeps its text as Enter moves on.
+  TypeText("x");
+  PressKey(VK_RETURN);
+  Application->ProcessMessages();
+  EXPECT_EQ(grid->Cells(1, 3), "x");
+  EXPECT_EQ(grid->Col(), 2);
 }
 
 TEST_F(BaseGeneFixture, EscClosesTheFormAndTheSystemPageIsLaidOutOnce) {

@@ -2,6 +2,7 @@
 // the date picker in the user's date style, and a found and a missing code.
 #include "BaseGeneFixture.h"
 #include "KvBuild.h"
+#include "platform/rtl/dateutils.h"
 
 TEST_F(BaseGeneFixture, TheLookupRequestCarriesTheFormsIdentity) {
   form->ProductID = 7;
@@ -58,18 +59,32 @@ TEST_F(BaseGeneFixture, ValidateCodeForAFoundAndAMissingCode) {
   EXPECT_TRUE(VarIsEmpty(result));
 }
 
-TEST_F(BaseGeneFixture, ThePickerStartsAtTheFieldsDateReadInTheUsersStyle) {
+// The picker starts at the field's text only when it has exactly eight characters that read
+// as a compact date "YYYYMMDD"; any other text (a date with separators, eight characters
+// that are no date) starts it at today. Its answer is shown in the user's style.
+TEST_F(BaseGeneFixture, ThePickerStartsAtAnEightCharacterDateElseAtToday) {
+  const AnsiString today = FormatDateTime("yyyymmdd", Now());
+  // A Minguo style: the picker is told so, and its answer is shown in that style; the
+  // style's own eight-character text is no compact date.
   SetDateStyle(4);
   NextDatePicks("20070513");
-  // A style-4 date of eight characters is read as the user typed it, not as "YYYYMMDD".
   EXPECT_EQ(form->PickDate("96/05/13"), "96/05/13");
   ASSERT_EQ(LookupRequests().size(), 1u);
   EXPECT_TRUE(LookupRequests()[0].GetElement({0}).AsBoolean());
-  EXPECT_EQ(VarToStr(LookupRequests()[0].GetElement({1})), "20070513");
+  EXPECT_EQ(VarToStr(LookupRequests()[0].GetElement({1})), today);
+  const std::pair<const char*, AnsiString> cases[] = {
+      {"20240102", "20240102"}, {"2024/01/02", today}, {"20241345", today},
+      {"2024/1/2", today},      {"96/05/13", today},   {"", today},
+  };
   SetDateStyle(1);
-  NextDatePicks("20240507");
-  EXPECT_EQ(form->PickDate("2024/01/02"), "2024/05/07");
-  EXPECT_EQ(VarToStr(LookupRequests()[1].GetElement({1})), "20240102");
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& [text, start] = cases[i];
+    SCOPED_TRACE(text);
+    NextDatePicks("20070513");
+    EXPECT_EQ(form->PickDate(text), "2007/05/13");
+    ASSERT_EQ(LookupRequests().size(), i + 2);
+    EXPECT_EQ(VarToStr(LookupRequests()[i + 1].GetElement({1})), start);
+  }
   // Cancelled: the text stays.
   NextDatePicks("");
   EXPECT_EQ(form->PickDate("2024/01/02"), "2024/01/02");

@@ -204,7 +204,7 @@ TEST_F(ControllerTest, CloseFormWhileModalEndsTheLoopThenFreesTheForm) {
   c->OnHostEvent = TControllerEvent(&watch, &TWatch::Event);
   const Variant result = c->ShowFormModal();
   EXPECT_EQ(result.AsInteger(), static_cast<int>(mrCancel));
-  EXPECT_FALSE(closedInLoop);  // still there while its loop runs
+  EXPECT_TRUE(closedInLoop);  // the controller let go of it as CloseForm returned
   EXPECT_TRUE(loopEndedFirst);
   EXPECT_TRUE(c->IsFormClosed());
   EXPECT_EQ(Desktop().LastRecord().Result, mrCancel);
