@@ -58,7 +58,9 @@ KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmBaseOpt) {
   r.Method("rdoEveryMonthClick", &TfrmBaseOpt::rdoEveryMonthClick);
   r.Method("rdomonth_1Click", &TfrmBaseOpt::rdomonth_1Click);
   r.Method("rdomonth_2Click", &TfrmBaseOpt::rdomonth_2Click);
+#if KV_BUILD == 90
   r.Method("rbEveryHourClick", &TfrmBaseOpt::rbEveryHourClick);
+#endif
   r.Method("rbCycleRang_1Click", &TfrmBaseOpt::rbCycleRang_1Click);
   r.Method("rbCycleRang_2Click", &TfrmBaseOpt::rbCycleRang_2Click);
   r.Method("rbCycleRang_3Click", &TfrmBaseOpt::rbCycleRang_3Click);
@@ -68,8 +70,10 @@ KV_IMPLEMENT_CLASS_UNREGISTERED(TfrmBaseOpt) {
   r.Method("sePeriodHourExit", &TfrmBaseOpt::sePeriodHourExit);
   r.Method("meDayExit", &TfrmBaseOpt::meDayExit);
   r.Method("meMonth_DExit", &TfrmBaseOpt::meMonth_DExit);
+#if KV_BUILD == 90
   r.Method("edEveryHourExit", &TfrmBaseOpt::edEveryHourExit);
   r.Method("edEveryHourKeyPress", &TfrmBaseOpt::edEveryHourKeyPress);
+#endif
   r.Method("cboconditionChange", &TfrmBaseOpt::cboconditionChange);
   r.Method("spChangeDate_BClick", &TfrmBaseOpt::spChangeDate_BClick);
   r.Method("spChangeDate_EClick", &TfrmBaseOpt::spChangeDate_EClick);
@@ -120,8 +124,10 @@ void TfrmBaseOpt::BindOptionComponents() {
   BindComponent(lalHour, "lalHour");
   BindComponent(lblMin, "lblMin");
   BindComponent(lblSec, "lblSec");
+#if KV_BUILD == 90
   BindComponent(chkNotify, "chkNotify");
   BindComponent(btnNotify, "btnNotify");
+#endif
   BindComponent(grpAlarm, "grpAlarm");
   BindComponent(chkAlarm, "chkAlarm");
   BindComponent(chkKvPager, "chkKvPager");

@@ -59,8 +59,11 @@ class KV_API TfrmBaseOpt : public TfrmBaseGene {
   TLabel* lalHour = nullptr;
   TLabel* lblMin = nullptr;
   TLabel* lblSec = nullptr;
+#if KV_BUILD == 90
+  // The completion notification (the 7.0 build has none).
   TBitCheckBox* chkNotify = nullptr;
   TF2Button* btnNotify = nullptr;
+#endif
   TGroupBox* grpAlarm = nullptr;
   TBitCheckBox* chkAlarm = nullptr;    // the alarm kinds of the 7.0 build
   TBitCheckBox* chkKvPager = nullptr;
@@ -73,7 +76,9 @@ class KV_API TfrmBaseOpt : public TfrmBaseGene {
   TKvRadioButton* rdoEveryday = nullptr;
   TKvRadioButton* rdoEveryWeek = nullptr;
   TKvRadioButton* rdoEveryMonth = nullptr;
-  TKvRadioButton* rbEveryHour = nullptr;  // absent from the 7.0 build's form
+#if KV_BUILD == 90
+  TKvRadioButton* rbEveryHour = nullptr;  // the hourly cycle (the 7.0 build has none)
+#endif
   TPanel* pnDay = nullptr;
   TKvSpinEdit* meDay = nullptr;
   TPanel* pnWeek = nullptr;
@@ -87,8 +92,10 @@ class KV_API TfrmBaseOpt : public TfrmBaseGene {
   TKvSpinEdit* meMonth_M2 = nullptr;
   TComboBox* cbo1Month_M2 = nullptr;
   TComboBox* cbo2Month_M2 = nullptr;
-  TPanel* pnEveryHour = nullptr;        // absent from the 7.0 build's form
-  TCustomEdit* edEveryHour = nullptr;   // absent from the 7.0 build's form
+#if KV_BUILD == 90
+  TPanel* pnEveryHour = nullptr;
+  TCustomEdit* edEveryHour = nullptr;
+#endif
   TGroupBox* gbCycleRang = nullptr;
   TLabel* lblPeriod11 = nullptr;
   TMaskEdit* meStartDate = nullptr;
@@ -138,8 +145,9 @@ class KV_API TfrmBaseOpt : public TfrmBaseGene {
   bool PeriodPagePending = false;
   AnsiString FirstRunDate;
   bool CloseAfterOk = true;
-  AnsiString NotifyXml;
 #if KV_BUILD == 90
+  // The recipients of the completion notification (RecipientsXml).
+  AnsiString NotifyXml;
   // The suite's portal settings as the last choice of recipients read them: "Y" when the
   // recipients are portal users, and the portal web service's address.
   AnsiString StartupPortal;
@@ -210,7 +218,9 @@ class KV_API TfrmBaseOpt : public TfrmBaseGene {
   void rdoEveryMonthClick(TObject* Sender);
   void rdomonth_1Click(TObject* Sender);
   void rdomonth_2Click(TObject* Sender);
+#if KV_BUILD == 90
   void rbEveryHourClick(TObject* Sender);
+#endif
   void rbCycleRang_1Click(TObject* Sender);
   void rbCycleRang_2Click(TObject* Sender);
   void rbCycleRang_3Click(TObject* Sender);
@@ -220,8 +230,10 @@ class KV_API TfrmBaseOpt : public TfrmBaseGene {
   void sePeriodHourExit(TObject* Sender);
   void meDayExit(TObject* Sender);
   void meMonth_DExit(TObject* Sender);
+#if KV_BUILD == 90
   void edEveryHourExit(TObject* Sender);
   void edEveryHourKeyPress(TObject* Sender, char& Key);
+#endif
   // The dynamic date fields' editor.
   void cboconditionChange(TObject* Sender);
   void spChangeDate_BClick(TObject* Sender);
@@ -241,6 +253,8 @@ class KV_API TfrmBaseOpt : public TfrmBaseGene {
 #endif
 
  protected:
+  // The hourly cycle's panel; none in the 7.0 build.
+  TControl* HourlyPanel() const;
   // One control's place on the system-options page: -1 leaves a value as it is.
   struct KvPlacement {
     TControl* Control;

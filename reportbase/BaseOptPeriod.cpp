@@ -82,7 +82,9 @@ void TfrmBaseOpt::BindPeriodComponents() {
   BindComponent(rdoEveryday, "rdoEveryday");
   BindComponent(rdoEveryWeek, "rdoEveryWeek");
   BindComponent(rdoEveryMonth, "rdoEveryMonth");
+#if KV_BUILD == 90
   BindComponent(rbEveryHour, "rbEveryHour");
+#endif
   BindComponent(pnDay, "pnDay");
   BindComponent(meDay, "meDay");
   BindComponent(pnWeek, "pnWeek");
@@ -96,8 +98,10 @@ void TfrmBaseOpt::BindPeriodComponents() {
   BindComponent(meMonth_M2, "meMonth_M2");
   BindComponent(cbo1Month_M2, "cbo1Month_M2");
   BindComponent(cbo2Month_M2, "cbo2Month_M2");
+#if KV_BUILD == 90
   BindComponent(pnEveryHour, "pnEveryHour");
   BindComponent(edEveryHour, "edEveryHour");
+#endif
   BindComponent(gbCycleRang, "gbCycleRang");
   BindComponent(lblPeriod11, "lblPeriod11");
   BindComponent(meStartDate, "meStartDate");
@@ -235,8 +239,10 @@ void TfrmBaseOpt::InitPeriodTab() {
         rdoEveryMonthClick(rdoEveryMonth);
         if (Checked(rdomonth_1)) rdomonth_1Click(rdomonth_1);
         else if (Checked(rdomonth_2)) rdomonth_2Click(rdomonth_2);
+#if KV_BUILD == 90
       } else if (Checked(rbEveryHour)) {
         rbEveryHourClick(rbEveryHour);
+#endif
       }
     }
   } catch (const Exception&) {
@@ -248,23 +254,31 @@ void TfrmBaseOpt::InitPeriodTab() {
 // ---------------------------------------------------------------------------------------
 // Cycles and ranges
 
+TControl* TfrmBaseOpt::HourlyPanel() const {
+#if KV_BUILD == 90
+  return pnEveryHour;
+#else
+  return nullptr;
+#endif
+}
+
 void TfrmBaseOpt::rdoEverydayClick(TObject* /*Sender*/) {
   Place(pnDay, 110, 13, true);
-  HidePanels({pnWeek, pnMonth, pnEveryHour});
+  HidePanels({pnWeek, pnMonth, HourlyPanel()});
   CycleRequiredFields = "meDay,meStartDate";
   ApplyPeriodRequirements();
 }
 
 void TfrmBaseOpt::rdoEveryWeekClick(TObject* /*Sender*/) {
   Place(pnWeek, 110, 13, true);
-  HidePanels({pnDay, pnMonth, pnEveryHour});
+  HidePanels({pnDay, pnMonth, HourlyPanel()});
   CycleRequiredFields = "meWeek,meStartDate";
   ApplyPeriodRequirements();
 }
 
 void TfrmBaseOpt::rdoEveryMonthClick(TObject* /*Sender*/) {
   Place(pnMonth, 110, 13, true);
-  HidePanels({pnDay, pnWeek, pnEveryHour});
+  HidePanels({pnDay, pnWeek, HourlyPanel()});
   CycleRequiredFields = Checked(rdomonth_2) ? "meMonth_M2,meStartDate" : "meMonth_M1,meMonth_D,meStartDate";
   ApplyPeriodRequirements();
 }
@@ -279,6 +293,7 @@ void TfrmBaseOpt::rdomonth_2Click(TObject* /*Sender*/) {
   ApplyPeriodRequirements();
 }
 
+#if KV_BUILD == 90
 void TfrmBaseOpt::rbEveryHourClick(TObject* /*Sender*/) {
   Place(pnDay, 76, 12, false);
   HidePanels({pnWeek, pnMonth});
@@ -286,6 +301,8 @@ void TfrmBaseOpt::rbEveryHourClick(TObject* /*Sender*/) {
   CycleRequiredFields = "edEveryHour,meStartDate";
   ApplyPeriodRequirements();
 }
+
+#endif
 
 void TfrmBaseOpt::rbCycleRang_1Click(TObject* /*Sender*/) {
   RangeRequiredFields.clear();
@@ -335,6 +352,7 @@ void TfrmBaseOpt::sePeriodHourExit(TObject* Sender) { FixCount(Sender, "0"); }
 void TfrmBaseOpt::meDayExit(TObject* Sender) { FixCount(Sender, "1"); }
 void TfrmBaseOpt::meMonth_DExit(TObject* Sender) { FixCount(Sender, "1", 31); }
 
+#if KV_BUILD == 90
 void TfrmBaseOpt::edEveryHourExit(TObject* /*Sender*/) {
   if (!edEveryHour) return;
   double hours = 0;
@@ -351,6 +369,7 @@ void TfrmBaseOpt::edEveryHourKeyPress(TObject* /*Sender*/, char& Key) {
   }
   if (!(Key >= '0' && Key <= '9') && Key != 8) Key = 0;
 }
+#endif
 
 // ---------------------------------------------------------------------------------------
 // The period definition and the first run
@@ -373,10 +392,12 @@ bool TfrmBaseOpt::BuildPeriodDefinition() {
             {1}, VarArrayOf({Variant(1), text(meMonth_M2), index(cbo1Month_M2), index(cbo2Month_M2)}));
       else
         PeriodDefinition.PutElement({1}, VarArrayOf({Variant(0), text(meMonth_M1), text(meMonth_D)}));
+#if KV_BUILD == 90
     } else if (Checked(rbEveryHour)) {
       PeriodDefinition.PutElement({0}, 3);
       // The hour count may have a fraction ("1.5").
       PeriodDefinition.PutElement({1}, static_cast<double>(StrToFloat(Trim(text(edEveryHour)))));
+#endif
     } else {
       return false;
     }

@@ -1,6 +1,7 @@
 // What the options form is in each build: the current build sends the notification's
 // recipients and offers an hourly cycle; the 7.0 build sends an alarm kind chosen in its
-// alarm group, has no hourly cycle, and takes the OK button's glyphs from its image list.
+// alarm group, has no hourly cycle, and takes the OK button's glyphs from its image list;
+// its library holds neither the notification nor the hourly cycle.
 // On the periodic tests' form (Periodic_test.cpp), started on the base function form's test
 // machine.
 #include "framework/BaseGeneFixture.h"
@@ -102,6 +103,29 @@ TEST_F(OptionsBuildTest, TheStoredFormHasTheBuildsControls) {
 #endif
   EXPECT_EQ(opt->miOKExit->ImageIndex(), 5);
   EXPECT_EQ(opt->miOKNoExit->ImageIndex(), 6);
+}
+
+// The 7.0 library holds neither the completion notification nor the hourly cycle: no
+// recipient list, no bindings to their controls, no handlers to name in a form.
+template <class F>
+constexpr bool KvHasNotification = requires(F f) {
+  f.NotifyXml;
+  f.chkNotify;
+  f.btnNotify;
+};
+template <class F>
+constexpr bool KvHasHourlyCycle = requires(F f) {
+  f.rbEveryHour;
+  f.pnEveryHour;
+  f.edEveryHour;
+};
+
+TEST_F(OptionsBuildTest, OnlyThe90LibraryHoldsTheNotificationAndTheHourlyCycle) {
+  EXPECT_EQ(KvHasNotification<TfrmBaseOpt>, KV_BUILD == 90);
+  EXPECT_EQ(KvHasHourlyCycle<TfrmBaseOpt>, KV_BUILD == 90);
+  for (const char* method :
+       {"chkNotifyClick", "btnNotifyClick", "rbEveryHourClick", "edEveryHourExit", "edEveryHourKeyPress"})
+    EXPECT_EQ(opt->MethodAddress(method) != nullptr, KV_BUILD == 90) << method;
 }
 
 TEST_F(OptionsBuildTest, TheSystemOptionsAreLaidOutForTheBuild) {

@@ -227,16 +227,18 @@ TEST_F(PeriodicTest, EachCycleShowsItsRowAndRequiresItsCounts) {
 #endif
       {&TfrmBaseOpt::rdoEveryday, nullptr, &TfrmBaseOpt::pnDay, "meDay,meStartDate"},
   };
+  // The hourly cycle's panel (the 7.0 form has none).
+  auto* hourly = dynamic_cast<TPanel*>(opt->FindComponent("pnEveryHour"));
   for (const Case& c : cases) {
     if (c.month) (opt.get()->*c.month)->SetCheckedProp(true);
     (opt.get()->*c.button)->SetCheckedProp(true);
-    for (TPanel* p : {opt->pnDay, opt->pnWeek, opt->pnMonth, opt->pnEveryHour})
+    for (TPanel* p : {opt->pnDay, opt->pnWeek, opt->pnMonth, hourly})
       if (p) {
         EXPECT_EQ(p->Visible(), p == opt.get()->*c.shown) << c.required << " " << p->Name();
       }
     TPanel* shown = opt.get()->*c.shown;
-    EXPECT_EQ(shown->Left(), shown == opt->pnEveryHour ? 103 : 110) << c.required;
-    EXPECT_EQ(shown->Top(), shown == opt->pnEveryHour ? 70 : 13) << c.required;
+    EXPECT_EQ(shown->Left(), shown == hourly ? 103 : 110) << c.required;
+    EXPECT_EQ(shown->Top(), shown == hourly ? 70 : 13) << c.required;
     EXPECT_EQ(opt->CycleRequiredFields, c.required);
     EXPECT_EQ(opt->RequiredFieldList.find(c.required), 0u) << opt->RequiredFieldList;
   }
@@ -249,9 +251,7 @@ TEST_F(PeriodicTest, EachCycleShowsItsRowAndRequiresItsCounts) {
   EXPECT_TRUE(opt->pnEveryHour->Visible());
   EXPECT_FALSE(opt->pnDay->Visible());
 #else
-  EXPECT_EQ(opt->rbEveryHour, nullptr);
-  EXPECT_EQ(opt->edEveryHour, nullptr);
-  EXPECT_EQ(opt->pnEveryHour, nullptr);
+  for (const char* name : {"rbEveryHour", "edEveryHour", "pnEveryHour"}) EXPECT_EQ(opt->FindComponent(name), nullptr);
 #endif
   // The end conditions: typing a count or an end date chooses its condition.
   opt->meCycleRang_2->SetText("7");
