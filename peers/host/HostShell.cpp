@@ -5,11 +5,16 @@
 #include <cstdlib>
 
 #include "peers/sysobj/SysObject.h"
+#include "platform/com/comobj.h"
+#include "platform/data/sconnect.h"
+#include "platform/os/inifiles.h"
+#include "platform/os/registry.h"
 #include "platform/classes/stringlist.h"
 #include "platform/classes/typinfo.h"
 #include "platform/os/dynlib.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/sysutils.h"
 #include "platform/ui/display/display.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/stdctrls.h"
@@ -135,10 +140,55 @@ const char* EventName(Integer code) {
 }
 
 // ---------------------------------------------------------------------------------------
+// The schemes the application server keeps
+
+namespace {
+
+// Whether the application server that the client profile names keeps a condition scheme
+// (name, user, program): in the suite the schemes and the validator's table of them are one
+// database, so the validator's question "does this scheme exist" is put to the server, which
+// is reached as the module reaches it (created in process when the profile's address is
+// 127.0.0.1, otherwise over its socket). No profile, no server or a failed call: no scheme.
+constexpr const char* kServerProgId = "TalvikS.dmTalvik";
+
+bool SchemeKeptByServer(const AnsiString& name, const AnsiString& user, const AnsiString& program) {
+  try {
+    TRegistry registry(KEY_READ);
+    registry.RootKey = HKEY_LOCAL_MACHINE;
+    if (!registry.OpenKeyReadOnly("Software\\KVT\\Trevalo") || !registry.ValueExists("ClientPath")) return false;
+    AnsiString folder = registry.ReadString("ClientPath");
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    const TIniFile profile(folder + "TrevaloC.ini");
+    AnsiString address = Trim(profile.ReadString("Server Information", "ComputerName", "127.0.0.1"));
+    address = address.substr(0, address.find(';'));
+    TSocketConnection connection(nullptr);
+    connection.SetServerName(kServerProgId);
+    Variant server;
+    if (address == "127.0.0.1") {
+      server = CreateOleObject(kServerProgId);
+    } else {
+      connection.SetAddress(address);
+      connection.SetPort(profile.ReadInteger("Server Information", "ServerPort", 211));
+      connection.SetConnected(true);
+      server = connection.AppServer();
+    }
+    OleFunction(server, "LoadTable", {VarArrayOf({user, program})});
+    const Variant rows = OleFunction(server, "AS_GetRecords", {Variant("pvdConSave")})[1];
+    for (int i = VarArrayLowBound(rows, 1); i <= VarArrayHighBound(rows, 1); ++i)
+      if (VarToStr(rows[i][0]) == name) return true;
+  } catch (const Exception&) {
+  }
+  return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
 // The shell
 
 KvHostShell::KvHostShell(std::ostream& out) : FOut(out) {
   FSystemObject = kvsys::KvSysObject::Create();
+  kvsys::KvSysObject::Of(FSystemObject)->SetSchemeLookup(&SchemeKeptByServer);
 }
 
 KvHostShell::~KvHostShell() { Unload(); }

@@ -640,8 +640,15 @@ void TCustomListView::NativeChar(char key) {
 
 bool TCustomListView::NativeKeyDown(Word key, TShiftState shift) {
   if (FEditItem) {
-    if (key == VK_RETURN) EndEditing(true);
-    else if (key == VK_ESCAPE) EndEditing(false);
+    if (key == VK_RETURN || key == VK_ESCAPE) {
+      // The key ends the editing; its character, already queued, is the editor's own and
+      // reaches nothing else (not the form's key handling, which may run while a box that
+      // OnEdited shows is up).
+      TMsg pending;
+      if (PeekMessage(pending, HandleOrZero(), WM_CHAR, WM_CHAR, PM_NOREMOVE) && pending.wParam == key)
+        PeekMessage(pending, HandleOrZero(), WM_CHAR, WM_CHAR, PM_REMOVE);
+      EndEditing(key == VK_RETURN);
+    }
     return true;
   }
   const Integer n = FItems->Count();

@@ -249,6 +249,36 @@ TEST_F(MainJobTest, LastLevelOnlyAndNoDetailAreSentAsTheFormShowsThem) {
 }
 
 // ---------------------------------------------------------------------------------------
+// Schemes
+
+// A scheme saved again under the name of one the server keeps, through the server in
+// process and through the daemon: the scheme dialog asks whether to replace it, Yes
+// replaces it with the new values, and a fresh window opens it with them.
+TEST_F(MainJobTest, SavingASchemeUnderAKeptNameAsksAndReplacesIt) {
+  const std::string save =
+      "dialog TfrmGeneCondition\ntype edConName \"甲甲\"\nclick btnOk\nend\nclick btnInsert\n";
+  for (const bool daemon : {false, true}) {
+    SCOPED_TRACE(daemon ? "daemon" : "in process");
+    fs::remove(dir_ / "appserver.db");
+    if (daemon) StartDaemon();
+    const HostRun r = Run(kStart + "type ed01 \"R01\"\nkey Tab\n" + save + "expect no-box\n" +
+                          "focus ed01\nkey Home Shift+End Delete\ntype ed01 \"R02\"\nkey Tab\n"
+                          "answer 此方案名已存在 OK\n" + save +
+                          "expect box \"此方案名已存在！是否将原来的方案替换为此方案?\"\n"
+                          "expect no-box\n"
+                          "closeform\n"
+                          "destroy\n"
+                          "controller\ninit\nshow\npump\n"
+                          "focus lstCondition\nkey Home\nclick btnOpen\nexpect no-box\n"
+                          "expect control ed01 Text \"R02\"\n"
+                          "closeform\n"
+                          "destroy\n");
+    EXPECT_PASSES(r);
+    StopDaemon();
+  }
+}
+
+// ---------------------------------------------------------------------------------------
 // The report form's conditions
 
 TEST_F(MainJobTest, TheReportStructureIsCheckedAsEd01IsLeft) {

@@ -1,5 +1,5 @@
 // End to end through the host shell: the report window's Cancel from a field whose check
-// shows a box, and the date picker's start.
+// shows a box, the date picker's start, and the scheme list's renames that are refused.
 #include <ctime>
 
 #include "KvHostTest.h"
@@ -60,6 +60,53 @@ TEST_F(ReportWindowTest, ThePrintDatesPickerStartsAtToday) {
                         "destroy\n");
   EXPECT_PASSES(r);
   EXPECT_TRUE(r.Has("pickdate cancel (shown " + std::string(today) + ")")) << r.transcript;
+}
+
+// Saves the filled conditions as a scheme through the scheme dialog.
+std::string SaveScheme(const std::string& name) {
+  return "dialog TfrmGeneCondition\n"
+         "type edConName \"" + name + "\"\n"
+         "click btnOk\n"
+         "end\n"
+         "click btnInsert\n"
+         "expect no-box\n";
+}
+
+// A scheme renamed in the list to a name that is refused (over 20 bytes, blank, the name
+// of another scheme) shows its one message and keeps its name; a later rename to a free
+// name goes through.
+TEST_F(ReportWindowTest, ARefusedRenameShowsItsOneMessageAndKeepsTheName) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"too long", "ABCDEFGHIJKLMNOPQRSTU", "方案名长度不可大于20!"},
+      {"blank", "   ", "方案名不可空白!"},
+      {"listed", "乙乙", "此方案名称已经存在！"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir_ / "appserver.db");
+    // The list is sorted by the names' bytes: 甲甲, the scheme renamed, comes first. Its
+    // name is taken back character by character before the new one is typed.
+    const std::string rename = "focus lstCondition\nkey Home F2\nkey Backspace Backspace\n"
+                               "type lstCondition \"";
+    const HostRun r = Run(kStart + "type ed01 \"R01\"\nkey Tab\n" + SaveScheme("甲甲") + SaveScheme("乙乙") +
+                          rename + c.typed + "\"\nkey Enter\n"
+                          "expect box \"" + c.message + "\"\n"
+                          "expect no-box\n" +
+                          rename + "丙丙\"\nkey Enter\n"
+                          "expect no-box\n"
+                          "closeform\n"
+                          "destroy\n");
+    EXPECT_PASSES(r);
+    const std::string stored = CommandOutput("'" + BinaryDir() + "/out/bin/kvappserver' --db '" +
+                                             (dir_ / "appserver.db").string() + "' --list 2>&1");
+    EXPECT_NE(stored.find("丙丙"), std::string::npos) << stored;
+    EXPECT_EQ(stored.find("甲甲"), std::string::npos) << stored;
+  }
 }
 
 }  // namespace
