@@ -5,9 +5,9 @@
 #include <array>
 #include <cstring>
 
-#include "framework/LibStartup.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/exceptions.h"
+#include "support/LibStartup.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
 // DLLRPCtrller: the report module's controller.
 #include "framework/DLLRPCtrller.h"
 
-#include "framework/LibStartup.h"
 #include "platform/classes/typinfo.h"
-
 #include "platform/os/config.h"
 #include "platform/os/dynlib.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "support/LibStartup.h"
 
 TfrmBaseGeneClass frmBaseGeneClass = nullptr;
 

@@ -3,13 +3,13 @@
 // Loading the library runs the units' initialisations in dependency order, then binds this
 // module's report form: the one assignment that ties the generic framework to TfrmGldp41.
 // Unloading runs the finalisations in reverse order. This table is the only place where a
-// unit of the module starts and stops (framework/LibStartup.h). An exception here cannot
+// unit of the module starts and stops (support/LibStartup.h). An exception here cannot
 // reach any caller (the loader runs this code), so a failed start-up leaves the class
 // references unset, and GetController and Initialize then report it.
 #include "KvBuild.h"
 #include "controls/GridUtils.h"
 #include "framework/DLLRPCtrller.h"
-#include "framework/LibStartup.h"
+#include "support/LibStartup.h"
 #include "report/Gldp41.h"
 #if KV_BUILD == 90
 #include "support/DBFieldClasses.h"

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "framework/LibStartup.h"
 #include "platform/classes/db_fields.h"
+#include "support/LibStartup.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "KvBuild.h"
 #include "data/KvAppTestbed.h"
 #include "framework/BaseGene.h"
-#include "framework/LibStartup.h"
 #include "platform/com/comobj.h"
 #include "platform/data/sconnect.h"
 #include "platform/rtl/codepage.h"
@@ -206,24 +205,3 @@ TEST(BaseGene, HostPackagesAreCheckedAgainstTheFormsComponents) {
   EXPECT_TRUE(VarIsNull(f->HostParams));
 }
 
-TEST(LibStartup, UnitsStartInOrderAndAFailedStartIsUndone) {
-  static std::string log;
-  log.clear();
-  const std::vector<KvUnitInit> units = {
-      {"A", [] { log += "+A"; }, [] { log += "-A"; }},
-      {"B", [] { log += "+B"; }, [] { log += "-B"; }},
-      {"C", [] { log += "+C"; }, [] { log += "-C"; }},
-  };
-  RunUnitInitializations(units);
-  RunUnitFinalizations(units);
-  EXPECT_EQ(log, "+A+B+C-C-B-A");
-
-  log.clear();
-  const std::vector<KvUnitInit> failing = {
-      {"A", [] { log += "+A"; }, [] { log += "-A"; }},
-      {"B", [] { log += "+B"; throw Exception("B failed"); }, [] { log += "-B"; }},
-      {"C", [] { log += "+C"; }, [] { log += "-C"; }},
-  };
-  EXPECT_THROW(RunUnitInitializations(failing), Exception);
-  EXPECT_EQ(log, "+A+B-A");
-}

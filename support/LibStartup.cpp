@@ -1,5 +1,5 @@
 // The library start-up (see LibStartup.h).
-#include "framework/LibStartup.h"
+#include "support/LibStartup.h"
 
 void RunUnitInitializations(std::span<const KvUnitInit> units) {
   for (std::size_t i = 0; i < units.size(); ++i) {
