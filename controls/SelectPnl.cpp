@@ -100,8 +100,8 @@ KV_IMPLEMENT_CLASS(TSelectPanel) {
   r.Prop("GlyphIndex", &TSelectPanel::GlyphIndex, &TSelectPanel::SetGlyphIndex).Default(8);
   r.Prop("HintWord", &TSelectPanel::HintWord, &TSelectPanel::SetHintWord);
   r.Prop("HideSelection", &TSelectPanel::HideSelection, &TSelectPanel::SetHideSelection);
-  // The rows are the condition's value, not part of the form (as for the list view).
-  r.Prop("Items", &TSelectPanel::Items, &TSelectPanel::SetItems).Stored(false);
+  // The rows a panel holds are written with it (the list view's items, as its Data).
+  r.Prop("Items", &TSelectPanel::Items, &TSelectPanel::SetItems);
   r.Prop("OtherHeight", &TSelectPanel::OtherHeight, &TSelectPanel::SetOtherHeight);
   r.Prop("OtherWidth", &TSelectPanel::OtherWidth, &TSelectPanel::SetOtherWidth);
   r.Prop("ShowColumnHeader", &TSelectPanel::ShowColumnHeader, &TSelectPanel::SetShowColumnHeader);

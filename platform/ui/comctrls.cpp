@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/classes/filer.h"
+#include "platform/classes/streams.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/forms.h"
@@ -269,6 +271,104 @@ void TListItems::Assign(TPersistent* source) {
     return;
   }
   TPersistent::Assign(source);
+}
+
+// ---- the items in a form description ----
+//
+// The class library's layout of the binary property Data: the size of the whole data and
+// the count of items (32-bit little-endian each), then per item its image, state and overlay
+// indexes, the count of its sub-items and a data word (0: a pointer is not stored), each
+// 32-bit little-endian, followed by its caption and its sub-items as short strings (a length
+// byte and the bytes). A text of more than 255 bytes has no place in that layout: writing it
+// is refused rather than cut.
+
+namespace {
+constexpr std::size_t kMaxStoredItemText = 255;
+
+void PutInt32(std::string& out, std::int32_t v) {
+  const auto u = static_cast<std::uint32_t>(v);
+  for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((u >> shift) & 0xFF);
+}
+
+void PutShortString(std::string& out, const AnsiString& text) {
+  if (text.size() > kMaxStoredItemText)
+    throw EWriteError("A list item's text of " + IntToStr(static_cast<Integer>(text.size())) +
+                      " bytes cannot be stored (at most " + IntToStr(static_cast<Integer>(kMaxStoredItemText)) + ")");
+  out += static_cast<char>(text.size());
+  out += text;
+}
+
+std::int32_t GetInt32(TStream* stream) {
+  Byte b[4];
+  stream->ReadBuffer(b, 4);
+  return static_cast<std::int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24));
+}
+
+AnsiString GetShortString(TStream* stream) {
+  Byte n = 0;
+  stream->ReadBuffer(&n, 1);
+  AnsiString text(n, '\0');
+  if (n) stream->ReadBuffer(text.data(), n);
+  return text;
+}
+}  // namespace
+
+std::string TListItems::StoredData() const {
+  std::string items;
+  for (const auto& item : FItems) {
+    PutInt32(items, item->FImageIndex);
+    PutInt32(items, item->FStateIndex);
+    PutInt32(items, -1);  // the overlay index
+    PutInt32(items, item->FSubItems->Count());
+    PutInt32(items, 0);  // the data word
+    PutShortString(items, item->FCaption);
+    for (int k = 0; k < item->FSubItems->Count(); ++k) PutShortString(items, item->FSubItems->Get(k));
+  }
+  std::string out;
+  PutInt32(out, static_cast<std::int32_t>(8 + items.size()));
+  PutInt32(out, Count());
+  return out + items;
+}
+
+void TListItems::ReadData(TStream* stream) {
+  const std::int32_t size = GetInt32(stream);
+  const std::int32_t count = GetInt32(stream);
+  if (size < 8 || count < 0 || size - 8 > stream->Size() - stream->Position())
+    throw EReadError("Invalid list item data");
+  BeginUpdate();
+  try {
+    Clear();
+    for (std::int32_t i = 0; i < count; ++i) {
+      const std::int32_t image = GetInt32(stream), state = GetInt32(stream);
+      GetInt32(stream);  // the overlay index
+      const std::int32_t subItems = GetInt32(stream);
+      GetInt32(stream);  // the data word
+      if (subItems < 0) throw EReadError("Invalid list item data");
+      TListItem* item = Add();
+      item->FCaption = GetShortString(stream);
+      item->FImageIndex = image;
+      item->FStateIndex = state;
+      for (std::int32_t k = 0; k < subItems; ++k) item->FSubItems->Add(GetShortString(stream));
+    }
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TListItems::DefineProperties(TFiler* filer) {
+  TPersistent::DefineProperties(filer);
+  bool hasData = Count() > 0;
+  if (const auto* ancestor = dynamic_cast<const TListItems*>(filer->Ancestor()))
+    hasData = StoredData() != ancestor->StoredData();
+  filer->DefineBinaryProperty(
+      "Data", [this](TStream* s) { ReadData(s); },
+      [this](TStream* s) {
+        const std::string data = StoredData();
+        s->WriteBuffer(data.data(), static_cast<Longint>(data.size()));
+      },
+      hasData);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -198,10 +198,14 @@ class KV_API TListItems : public TPersistent {
   Integer UpdateCount() const { return FUpdateCount; }
   TCustomListView* Owner() const { return FOwner; }
   TPersistent* GetOwner() override;
+  // The items in a form description: the binary property Data (see comctrls.cpp).
+  void DefineProperties(TFiler* filer) override;
 
  private:
   friend class TCustomListView;
   friend class TListItem;
+  std::string StoredData() const;
+  void ReadData(TStream* stream);
   TCustomListView* FOwner;
   std::vector<std::unique_ptr<TListItem>> FItems;
   Integer FUpdateCount = 0;

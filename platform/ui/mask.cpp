@@ -97,18 +97,30 @@ AnsiString KvParsedMask::Format(const AnsiString& value, bool valueHasLiterals) 
       if (valueHasLiterals && vi < value.size()) ++vi;
       continue;
     }
-    char c = Blank;
-    if (vi < value.size()) {
-      char v = value[vi++];
-      if (v != ' ' && v != Blank && p.Accepts(v)) {
-        c = v;
-        if (p.CaseMode == '>') c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (p.CaseMode == '<') c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      }
-    }
-    out += c;
+    out += vi < value.size() ? Shown(p, value[vi++]) : Blank;
   }
   return out;
+}
+
+AnsiString KvParsedMask::Fit(const AnsiString& text) const {
+  AnsiString out;
+  std::size_t ti = 0;
+  for (const KvMaskPosition& p : Positions) {
+    if (p.Literal) {
+      out += p.Char;
+      if (ti < text.size() && text[ti] == p.Char) ++ti;
+      continue;
+    }
+    out += ti < text.size() ? Shown(p, text[ti++]) : Blank;
+  }
+  return out;
+}
+
+char KvParsedMask::Shown(const KvMaskPosition& p, char v) const {
+  if (v == ' ' || v == Blank || !p.Accepts(v)) return Blank;
+  if (p.CaseMode == '>') return static_cast<char>(std::toupper(static_cast<unsigned char>(v)));
+  if (p.CaseMode == '<') return static_cast<char>(std::tolower(static_cast<unsigned char>(v)));
+  return v;
 }
 
 AnsiString KvParsedMask::Strip(const AnsiString& editText) const {
@@ -156,9 +168,11 @@ void TCustomMaskEdit::SetEditText(const AnsiString& v) {
 
 void TCustomMaskEdit::SetEditMask(const TEditMask& v) {
   if (v == FEditMask) return;
-  // The characters typed so far (without the old mask's literals) go into the new mask.
+  // The characters typed so far (without the old mask's literals) go into the new mask; an
+  // edit without a mask keeps a text that fits the new one (Fit).
   AnsiString chars;
-  if (IsMasked()) {
+  const bool wasMasked = IsMasked();
+  if (wasMasked) {
     for (std::size_t i = 0; i < FMask.Positions.size(); ++i) {
       if (FMask.Positions[i].Literal) continue;
       char c = i < WindowText().size() ? WindowText()[i] : FMask.Blank;
@@ -171,7 +185,7 @@ void TCustomMaskEdit::SetEditMask(const TEditMask& v) {
   FMask = KvParsedMask::Parse(v);
   EditBuffer().MaxLength = IsMasked() ? static_cast<Integer>(FMask.Positions.size()) : 0;
   // A change when the shown text differs.
-  if (IsMasked()) SetEditText(FMask.Format(chars, false));
+  if (IsMasked()) SetEditText(wasMasked ? FMask.Format(chars, false) : FMask.Fit(chars));
   else TCustomEdit::SetText(chars);
 }
 

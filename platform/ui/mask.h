@@ -13,7 +13,8 @@
 // Text is EditText with blanks shown as spaces, without the literals when they are not
 // saved. Typing overwrites the position at the caret when the mask accepts the character
 // there (else a beep); literal positions are stepped over. Setting Text by code formats it
-// through the mask and raises OnChange; changing the mask keeps the text.
+// through the mask and raises OnChange; changing the mask keeps the text (the characters
+// typed under the old mask, or the whole text of an edit that had none, see Fit).
 #pragma once
 
 #include <vector>
@@ -43,6 +44,15 @@ struct KV_API KvParsedMask {
   AnsiString Format(const AnsiString& value, bool valueHasLiterals) const;
   // The stored text of a display text.
   AnsiString Strip(const AnsiString& editText) const;
+  // The display text of a text the edit held without this mask: its characters fill the
+  // input positions in order, and a character equal to the literal at its place is that
+  // literal, so that a text that already fits the mask is kept as it is.
+  AnsiString Fit(const AnsiString& text) const;
+
+ private:
+  // What an input position shows for a character: the character in the position's case, or
+  // the blank when the position does not accept it.
+  char Shown(const KvMaskPosition& p, char v) const;
 };
 
 // Formats text with a mask as the edit shows it (blank positions as blanks).

@@ -577,12 +577,16 @@ std::vector<AnsiString> TMemoStrings::Split() const {
   return lines;
 }
 
+// The lines are separated by CR LF; a last line that is empty is ended by one more, since a
+// text's final CR LF ends its last line (Split): so an empty line added is a line, as in a
+// string list.
 void TMemoStrings::Join(const std::vector<AnsiString>& lines) {
   AnsiString t;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i) t += "\r\n";
     t += lines[i];
   }
+  if (!lines.empty() && lines.back().empty()) t += "\r\n";
   FMemo->SetText(t);
 }
 

@@ -270,6 +270,15 @@ TEST_F(SelectPanelValuesTest, BlanksDiscardsAndTheKeepBlanksMaskStopTheSwap) {
   EXPECT_EQ(leave(" b", "a").first, "a     ");
 }
 
+TEST_F(SelectPanelValuesTest, ADateMaskKeepsTheDatesThePanelHolds) {
+  p->SetStyle(sp_Range);
+  p->BeginMaskEdit->SetText("2024/01/31");
+  p->FinalMaskEdit->SetText("2024/02/06");
+  p->SetEditMask("9999/99/99;1;_");
+  EXPECT_EQ(p->BeginMaskEdit->Text(), "2024/01/31");
+  EXPECT_EQ(p->FinalMaskEdit->Text(), "2024/02/06");
+}
+
 TEST_F(SelectPanelValuesTest, ThePanelReadsBackFromItsDescriptionUnchanged) {
   auto* host = NewForm<TfrmPanelHost>(nullptr);
   std::unique_ptr<TfrmPanelHost> guard(host);
@@ -294,7 +303,11 @@ TEST_F(SelectPanelValuesTest, ThePanelReadsBackFromItsDescriptionUnchanged) {
   hints.Assign(sp->ChildHints());
   sp->SetChildHints(&hints);
   sp->OnExit = TNotifyEvent(host, &TfrmPanelHost::spExit);
+  sp->ListView->AddRow({"01", DesignText("销售部"), "x"});
+  sp->ListView->AddRow({"02"});
+  sp->ListView->Items()->Item(1)->SetImageIndex(3);
   const std::string text = ComponentToText(host);
+  EXPECT_NE(text.find("Items.Data = {"), std::string::npos);
   EXPECT_NE(text.find("GlyphIndex = 0"), std::string::npos);
   EXPECT_NE(text.find("Style = sp_UserChoice"), std::string::npos);
   EXPECT_NE(text.find("OnExit = spExit"), std::string::npos);
@@ -315,7 +328,19 @@ TEST_F(SelectPanelValuesTest, ThePanelReadsBackFromItsDescriptionUnchanged) {
   EXPECT_EQ(sp2->BoundsRect(), Bounds(8, 8, 300, 120));  // no size exchange while reading
   EXPECT_EQ(sp2->ListView->Column(0)->Caption(), "Code");
   EXPECT_EQ(sp2->ListView->Hint(), DesignText("多选-己选择的信息"));
+  EXPECT_EQ(RowsOf(sp2), (Rows{{"01", DesignText("销售部"), "x"}, {"02", "", ""}}));
+  EXPECT_EQ(sp2->ListView->Items()->Item(1)->ImageIndex(), 3);
   EXPECT_EQ(ComponentToText(back), text);
+  // A row's text has at most 255 bytes in a description; damaged rows are refused.
+  sp2->ListView->AddRow({std::string(256, 'a')});
+  EXPECT_THROW(ComponentToText(back), EWriteError);
+  std::string damaged = text;
+  const std::size_t data = damaged.find("Items.Data = {");
+  ASSERT_NE(data, std::string::npos);
+  damaged.replace(data, damaged.find('}', data) - data + 1, "Items.Data = {0C00000002000000}");
+  auto* third = NewForm<TfrmPanelHost>(nullptr);
+  std::unique_ptr<TfrmPanelHost> guard3(third);
+  EXPECT_THROW(ReadComponentFromText(damaged, third), EReadError);
 }
 
 }  // namespace

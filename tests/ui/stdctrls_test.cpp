@@ -201,6 +201,28 @@ TEST_F(ControlsTest, MaskedEditShowsLiteralsAcceptsByPositionAndKeepsTextWhenRem
   EXPECT_EQ(FormatMaskText("!>LL-000;1;_", "ab-12"), "AB-12_");
 }
 
+TEST_F(ControlsTest, AMaskGivenToAnEditKeepsATextThatFitsIt) {
+  auto* m = Add<TMaskEdit>("Day", form, 8, 8);
+  const struct {
+    const char* Text;
+    const char* Mask;
+    const char* Shown;
+  } cases[] = {
+      {"2024/02/06", "9999/99/99;1;_", "2024/02/06"},  // fits: kept as it stands
+      {"20240206", "9999/99/99;1;_", "2024/02/06"},    // the characters fill the input positions
+      {"2024/02", "9999/99/99;1;_", "2024/02/__"},
+      {"2024x02", "9999/99/99;1;_", "2024/_0/2_"},     // a refused character leaves its position blank
+      {"ab-123", "!>LL-000;0;_", "AB-123"},
+      {"12:30", "99:99;1; ", "12:30"},
+  };
+  for (const auto& c : cases) {
+    m->SetEditMask("");
+    m->SetText(c.Text);
+    m->SetEditMask(c.Mask);
+    EXPECT_EQ(m->EditText(), c.Shown) << c.Text << " under " << c.Mask;
+  }
+}
+
 TEST_F(ControlsTest, RequiredMaskPositionsAreCheckedWhenLeaving) {
   auto* m = Add<TMaskEdit>("Code", form, 8, 8);
   auto* e = Add<TEdit>("Other", form, 8, 40);
@@ -213,6 +235,26 @@ TEST_F(ControlsTest, RequiredMaskPositionsAreCheckedWhenLeaving) {
   TypeText("2");
   e->SetFocus();
   EXPECT_TRUE(e->Focused());
+}
+
+TEST_F(ControlsTest, AMemosLinesAreAStringListEvenWhereALineIsEmpty) {
+  auto* m = Add<TMemo>("Note", form, 8, 8);
+  TStrings* lines = m->Lines();
+  lines->Add("a");
+  lines->Add("");
+  ASSERT_EQ(lines->Count(), 2);
+  EXPECT_EQ(lines->Get(1), "");
+  lines->Add("");
+  EXPECT_EQ(lines->Count(), 3);
+  lines->Put(2, "c");
+  EXPECT_EQ(lines->Text(), "a\r\n\r\nc\r\n");
+  lines->Delete(2);
+  EXPECT_EQ(lines->Count(), 2);
+  lines->SetText("x\r\n\r\n");
+  EXPECT_EQ(lines->Count(), 2);
+  lines->Clear();
+  lines->Add("");
+  EXPECT_EQ(lines->Count(), 1);
 }
 
 TEST_F(ControlsTest, SpinEditStepsClampsAndRefusesLetters) {
