@@ -11,6 +11,7 @@
 #include "platform/ui/stdctrls.h"
 #include "support/LibRTTI.h"
 #include "support/LibStrsFields.h"
+#include "support/LibStrsLog.h"
 #include "support/TrevaloINI.h"
 
 KV_DEFINE_EXCEPTION(LanguageControllerError);
@@ -31,25 +32,32 @@ AnsiString CodePageToLangFolder(const AnsiString& CodePage) {
 }
 
 namespace {
-// The language folder below a profile's root, or empty. Without a root there is no folder:
-// a relative "MultiLanguage\..." would be looked up in the current folder.
-AnsiString LangFolderOf(const AnsiString& root, const AnsiString& uiCodePage) {
+// The language folder's name below a profile's root, whether it exists or not; empty without
+// a root (a relative "MultiLanguage\..." would be looked up in the current folder) or
+// without a language word for the code page.
+AnsiString LangFolderName(const AnsiString& root, const AnsiString& uiCodePage) {
   const AnsiString word = CodePageToLangFolder(uiCodePage);
   if (word.empty() || root.empty()) return {};
-  const AnsiString folder = IncludeTrailingBackslash(root) + "MultiLanguage\\" + word + "\\";
-  return DirectoryExists(folder) ? folder : AnsiString();
+  return IncludeTrailingBackslash(root) + "MultiLanguage\\" + word + "\\";
+}
+
+AnsiString LangFolderName(bool IsServer) {
+  if (IsServer) {
+    TTrevaloIniS ini;
+    return LangFolderName(ini.ServerPath, ini.UICodePage);
+  }
+  TTrevaloIniC ini;
+  return LangFolderName(ini.ClientPath, ini.UICodePage);
+}
+
+AnsiString ExistingFolder(const AnsiString& folder) {
+  return !folder.empty() && DirectoryExists(folder) ? folder : AnsiString();
 }
 }  // namespace
 
-AnsiString GetClientLangFolder() {
-  TTrevaloIniC ini;
-  return LangFolderOf(ini.ClientPath, ini.UICodePage);
-}
+AnsiString GetClientLangFolder() { return ExistingFolder(LangFolderName(false)); }
 
-AnsiString GetServerLangFolder() {
-  TTrevaloIniS ini;
-  return LangFolderOf(ini.ServerPath, ini.UICodePage);
-}
+AnsiString GetServerLangFolder() { return ExistingFolder(LangFolderName(true)); }
 
 AnsiString GetLangFolder(bool IsServer) { return IsServer ? GetServerLangFolder() : GetClientLangFolder(); }
 
@@ -314,8 +322,12 @@ void TLanguageController::Open() {
   CloseDocument();
   if (FFileName.empty()) RaiseLanguageControllerError(Format(SCannotFindFile, {FFileName}));
   FDocument = LoadXMLDocFromFile(FFileName);
-  if (FDocument.parseError().errorCode() != 0)
-    RaiseLanguageControllerError(FFileName + ": " + WideToAnsi(FDocument.parseError().reason()));
+  if (FDocument.parseError().errorCode() != 0) {
+    // The message is the parser's reason; the log keeps which file gave it.
+    const AnsiString reason = WideToAnsi(FDocument.parseError().reason());
+    WriteAlertLog("LanguageController", FFileName + ": " + reason, "D");
+    RaiseLanguageControllerError(reason);
+  }
   CreateReader();
   DoAfterOpen();
 }
@@ -403,7 +415,8 @@ void TKvLangController::SetLangPackageName(const AnsiString& Value) {
   if (Value == FLangPackageName) return;
   FLangPackageName = Value;
   auto cached = FFolders.find(FDesignType);
-  if (cached == FFolders.end()) cached = FFolders.emplace(FDesignType, GetLangFolder(FDesignType == dtServer)).first;
-  const AnsiString& folder = cached->second;
+  if (cached == FFolders.end()) cached = FFolders.emplace(FDesignType, LangFolderName(FDesignType == dtServer)).first;
+  // Whether the folder exists is asked for every name: it may have been made since.
+  const AnsiString folder = ExistingFolder(cached->second);
   SetFileName(folder.empty() ? AnsiString() : folder + Value + ".Lng");
 }

@@ -136,8 +136,9 @@ class TLanguageController : public TComponent {
 
   // A document with a root element is open.
   bool Active() const;
-  // True opens FileName (LanguageControllerError when the name is empty or the file does not
-  // parse); false closes. While the component is being read, the value is kept for Loaded.
+  // True opens FileName (LanguageControllerError when the name is empty, or with the parser's
+  // reason when the file does not parse; the file's name then goes to the alert log
+  // "LanguageController"); false closes. While the component is being read, the value is kept for Loaded.
   void SetActive(bool Value);
   const AnsiString& FileName() const { return FFileName; }
   // A new name closes the controller.
@@ -196,8 +197,9 @@ class TKvLangController : public TLanguageController {
  private:
   TDesignType FDesignType = dtClient;
   AnsiString FLangPackageName;
-  // The language folder, read from the profile once per design type (as the converter reads
-  // the code pages once): a window loads one file per class of its chain on every showing.
+  // The language folder's name, read from the profile once per design type (as the converter
+  // reads the code pages once): a window loads one file per class of its chain on every
+  // showing. Whether the folder exists is asked for each new name.
   std::map<TDesignType, AnsiString> FFolders;
   std::unique_ptr<TStringList> FAppliedFiles = std::make_unique<TStringList>();
 };

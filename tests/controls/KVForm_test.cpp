@@ -164,8 +164,9 @@ TEST(KVForm, ABrokenLanguageFileRaisesWhileTheWindowIsShown) {
     f->FormShow(f.get());
     ADD_FAILURE();
   } catch (const LanguageControllerError& e) {
-    EXPECT_EQ(e.Message().rfind(LangInstall::LngName("CHS", "TfrmLangDemo") + ": ", 0), 0u) << e.Message();
-    EXPECT_GT(e.Message().size(), LangInstall::LngName("CHS", "TfrmLangDemo").size() + 2);
+    // The parser's reason, without the file's name (that goes to the log).
+    EXPECT_FALSE(e.Message().empty());
+    EXPECT_EQ(e.Message().find(LangInstall::LngName("CHS", "TfrmLangDemo")), std::string::npos) << e.Message();
   }
 }
 

@@ -8,11 +8,13 @@
 #include <memory>
 
 #include "platform/os/files.h"
+#include "platform/rtl/dateutils.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/extctrls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/stdctrls.h"
 #include "support/LangInstall.h"
+#include "support/LibStrsLog.h"
 
 namespace {
 
@@ -187,14 +189,41 @@ TEST(LanguageController, OpeningClosingAndTheirErrors) {
     w.Lang->SetActive(true);
     ADD_FAILURE();
   } catch (const LanguageControllerError& e) {
-    EXPECT_NE(e.Message().find(LangInstall::LngName("CHS", "TfrmBroken")), std::string::npos) << e.Message();
+    // The message is the parser's reason; the file's name goes to the alert log with it.
     IXMLDOMDocument doc = LoadXMLDocFromFile(LangInstall::LngName("CHS", "TfrmBroken"));
     const std::string reason = WideToAnsi(doc.parseError().reason());
     ASSERT_FALSE(reason.empty());
-    EXPECT_EQ(e.Message(), LangInstall::LngName("CHS", "TfrmBroken") + ": " + reason);
+    EXPECT_EQ(e.Message(), reason);
+    TStringList log;
+    log.LoadFromFile(AlertLogFileName(GetInstallRoot(), "LanguageController", "D", Now()));
+    EXPECT_NE(log.Text().find(EscapeLogMessage(LangInstall::LngName("CHS", "TfrmBroken") + ": " + reason)),
+              std::string::npos)
+        << log.Text();
   }
   EXPECT_FALSE(w.Lang->Active());
   EXPECT_TRUE(w.Lang->Document());  // kept, without a root element
+}
+
+TEST(LanguageController, AMemoGetsItsLinesFromTheFile) {
+  LangInstall install(936, "936");
+  install.WriteLng("CHS", "TfrmLang", GbFile("<TfrmLang><meNote Lines_0=\"一\" Lines_3=\"四\"/></TfrmLang>"));
+  LangWindow w;
+  w.Apply("TfrmLang");
+  ASSERT_EQ(w.Memo->Lines()->Count(), 4);  // empty lines appended up to line 3
+  EXPECT_EQ(w.Memo->Lines()->Get(0), Gb("一"));
+  EXPECT_EQ(w.Memo->Lines()->Get(1), "");
+  EXPECT_EQ(w.Memo->Lines()->Get(2), "");
+  EXPECT_EQ(w.Memo->Lines()->Get(3), Gb("四"));
+}
+
+TEST(LanguageController, ALanguageFolderMadeAfterTheFirstNameIsFoundForTheNext) {
+  LangInstall install(936, "936");
+  LangWindow w;
+  w.Lang->SetLangPackageName("TfrmFirst");
+  EXPECT_EQ(w.Lang->FileName(), "");  // no folder yet
+  install.WriteLng("CHS", "TfrmLang", GbFile("<TfrmLang Caption=\"好\"/>"));
+  w.Lang->SetLangPackageName("TfrmLang");
+  EXPECT_EQ(w.Lang->FileName(), LangInstall::LngName("CHS", "TfrmLang"));
 }
 
 TEST(LanguageController, AttributePathsReachPropertiesListsAndItems) {
