@@ -20,7 +20,9 @@ KV_IMPLEMENT_CLASS(TCodeConverter) {
 
 TCodeConverter::TCodeConverter(TComponent* AOwner) : TComponent(AOwner) {
   LoadCodePages();
-  if (FUIConvertMode != 0) FTranslator = std::make_unique<TTranslator>();
+  // The library is needed by the design texts (UIConvertMode) and by the database values
+  // (DBConvertMode): a GB2312 interface over a BIG5 database converts values only.
+  if (FUIConvertMode != 0 || FDBConvertMode != 0) FTranslator = std::make_unique<TTranslator>();
 }
 
 TCodeConverter::~TCodeConverter() { FTranslator.reset(); }
@@ -288,7 +290,7 @@ void UnregisterCodeConverterRule(TClass Class) {
 // The window.
 
 void TCodeConverter::ConvertForm(TCustomForm* Form) {
-  if (!FTranslator || !Form) return;
+  if (FUIConvertMode == 0 || !FTranslator || !Form) return;
   const Byte K = FUIConvertMode;
   ConvertFormCaption(Form);
   ConvertHint(Form, K);

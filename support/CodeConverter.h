@@ -5,8 +5,8 @@
 // the client profile the converter derives two modes: UIConvertMode for the design texts
 // and fonts, DBConvertMode for database values (0 none, 1 BIG5 to GB2312, 2 GB2312 to
 // BIG5, 4 fonts and owner-draw styles for a GB2312 interface on a BIG5 system). The texts go
-// through the suite's conversion library (TTranslator), which exists only while
-// UIConvertMode is not 0.
+// through the suite's conversion library (TTranslator), which exists while either mode is
+// not 0.
 //
 // ConvertForm converts a whole window once: the form's caption and hint, the screen's
 // fonts, then for every component the per-property rules (fonts, captions, hints, item
@@ -70,7 +70,7 @@ class TCodeConverter : public TComponent {
   // The text converted as Kind asks (1 and 2); any other kind answers it unchanged.
   AnsiString ConvertText(Byte Kind, const AnsiString& S) const;
 
-  // The whole window, in place; nothing without a library (UIConvertMode 0).
+  // The whole window, in place; nothing when UIConvertMode is 0.
   void ConvertForm(TCustomForm* Form);
   // Per-property converters; each does nothing when the component lacks the property.
   void ConvertCaption(TComponent* Component, Byte Kind) const;

@@ -48,17 +48,37 @@ AnsiString InvokeWebService(const AnsiString& Address, const AnsiString& Operati
   return lines.Text();
 }
 
+namespace {
+bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The declaration names an encoding: the word "encoding" after white space, then "=" with
+// optional white space on either side, then a quote of either kind (as XML writes it).
+bool DeclaresEncoding(const AnsiString& declaration) {
+  const AnsiString d = LowerCase(declaration);
+  for (std::size_t p = d.find("encoding"); p != AnsiString::npos; p = d.find("encoding", p + 1)) {
+    if (p == 0 || !IsXmlSpace(d[p - 1])) continue;
+    std::size_t q = p + 8;
+    while (q < d.size() && IsXmlSpace(d[q])) ++q;
+    if (q >= d.size() || d[q] != '=') continue;
+    ++q;
+    while (q < d.size() && IsXmlSpace(d[q])) ++q;
+    if (q < d.size() && (d[q] == '"' || d[q] == '\'')) return true;
+  }
+  return false;
+}
+}  // namespace
+
 AnsiString NormalizeXMLText(const AnsiString& Text) {
   AnsiString head = LowerCase(Text.substr(0, 100));
   for (std::size_t p; (p = head.find("\r\n")) != AnsiString::npos;) head.erase(p, 2);
   head = Trim(head);
   const bool hasDeclaration = head.rfind("<?xml", 0) == 0;
   const bool hasDoctype = head.find("<!doctype") != AnsiString::npos;
-  const bool hasEncoding = head.find("encoding=") != AnsiString::npos;
   if (!hasDeclaration) return AnsiString(ReplyDeclaration) + (hasDoctype ? "" : ReplyDoctype) + Text;
   AnsiString result = Text;
   const std::size_t end = result.find("?>");
   if (end == AnsiString::npos) return result;
+  const bool hasEncoding = DeclaresEncoding(result.substr(0, end));
   if (!hasDoctype) result.insert(end + 2, ReplyDoctype);
   if (!hasEncoding) result.insert(end, " encoding=\"GB2312\"");
   return result;

@@ -28,9 +28,11 @@ AnsiString InvokeWebService(const AnsiString& Address, const AnsiString& Operati
 
 // Text with a repaired header, judged by its first 100 characters (lower case, CR LF pairs
 // removed, trimmed): a declaration without a document type gets ReplyDoctype right after its
-// "?>", one without an encoding gets ' encoding="GB2312"' right before it; a text without a
-// declaration gets ReplyDeclaration (and ReplyDoctype when it has none) in front of it. A
-// declaration that is never closed by "?>" is left as it is.
+// "?>", one that names no encoding gets ' encoding="GB2312"' right before it (an encoding is
+// named as XML allows: white space, "encoding", "=" with optional white space around it, a
+// value in either quote); a text without a declaration gets ReplyDeclaration (and
+// ReplyDoctype when it has none) in front of it. A declaration that is never closed by "?>"
+// is left as it is.
 AnsiString NormalizeXMLText(const AnsiString& Text);
 
 // LoadXMLText of the repaired text.

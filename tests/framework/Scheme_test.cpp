@@ -4,6 +4,7 @@
 #include "BaseGeneFixture.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include "platform/data/dbclient.h"
 #include "platform/rtl/dateutils.h"
@@ -454,6 +455,29 @@ TEST_F(SchemeTest, SavingFirstRunsTheExitCheckOfTheFocusedControl) {
   f->meDay->SetFocus();
   EXPECT_NO_THROW(f->btnInsertClick(f->btnInsert));
   EXPECT_FALSE(f->CheckFailed);
+}
+
+// A GB2312 interface over a BIG5 database: the names go to the database in BIG5 and come
+// back to the scheme list in GB2312.
+class SchemeBig5DatabaseTest : public BaseGeneFixture {};
+
+TEST_F(SchemeBig5DatabaseTest, ASchemeNameStoredInBig5IsShownInGb2312) {
+  std::ofstream(bed.Root + "/c/Trevalo/Client/TrevaloC.ini")
+      << "[CodePage]\nUICodePage=936\nDBCodePage=950\n[Server Information]\nComputerName=127.0.0.1\n"
+      << "ServerPort=211\nSupportCallBack=0\n";
+  bed.Config.LibraryFolders = {KvAppTestbed::BinDir()};
+  SetPlatformConfig(bed.Config);
+  std::unique_ptr<TfrmGldSchemes> f(Start<TfrmGldSchemes>());
+  const AnsiString name = DesignText("月报方案");
+  f->ed01->SetText("01");
+  ASSERT_TRUE(f->SaveScheme("ed01.text;", name, false)) << f->MessageTexts;
+  std::vector<AnsiString> names;
+  for (const auto& row : KvStoredSchemes("U01", "GLDP41")) names.push_back(row[0]);
+  EXPECT_EQ(names, std::vector<AnsiString>{Utf8ToCodePage("月報方案", 950)});
+  f->SchemeProperties = "ed01.text;";
+  ASSERT_TRUE(f->RefreshSchemeList());
+  ASSERT_EQ(f->lstCondition->Items()->Count(), 1);
+  EXPECT_EQ(f->lstCondition->Items()->Item(0)->Caption(), name);
 }
 
 TEST(SchemeDaemon, ASchemeTravelsThroughTheDaemonInTheDatabaseCodePage) {

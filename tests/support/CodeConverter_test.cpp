@@ -109,7 +109,7 @@ TEST(CodeConverter, ModesFollowTheProfilesCodePages) {
     EXPECT_EQ(conv.UICodePage(), c.uiText);
     EXPECT_EQ(conv.UIConvertMode(), c.uiMode);
     EXPECT_EQ(conv.DBConvertMode(), c.dbMode);
-    EXPECT_EQ(conv.Translator() != nullptr, c.uiMode != 0);
+    EXPECT_EQ(conv.Translator() != nullptr, c.uiMode != 0 || c.dbMode != 0);
   }
 }
 
@@ -141,6 +141,19 @@ TEST(CodeConverter, ValuesGoBetweenTheDatabaseAndTheDisplay) {
   EXPECT_EQ(VarToStr(conv.ConvertValue(4, gb)), VarToStr(gb));
   // The argument is never changed.
   EXPECT_EQ(VarToStr(gb), Gb("简体中文软件"));
+}
+
+TEST(CodeConverter, AGb2312InterfaceOverABig5DatabaseConvertsTheValues) {
+  LangInstall install(936, "936", "950");  // UIConvertMode 0, DBConvertMode 1
+  TCodeConverter conv(nullptr);
+  const Variant gb(Gb("简体中文软件")), big5(Big5("簡體中文軟件"));
+  EXPECT_EQ(VarToStr(conv.ConvertFromDB(big5)), VarToStr(gb));
+  EXPECT_EQ(VarToStr(conv.ConvertToDB(gb)), VarToStr(big5));
+  // The design texts need no conversion: the window is left alone.
+  EXPECT_EQ(VarToStr(conv.ConvertToUI(gb)), VarToStr(gb));
+  TestWindow w;
+  w.Converter->ConvertForm(w.Form.get());
+  EXPECT_EQ(w.Label->Caption(), Gb("软件"));
 }
 
 TEST(CodeConverter, NestedArraysAreConvertedAtEveryDepthAndBack) {

@@ -36,6 +36,10 @@ TEST(WebService, RepairedReplyHeaders) {
        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + kDoctype + body},
       {"declaration in capitals, after blank lines", "\r\n  <?XML version=\"1.0\" ENCODING=\"UTF-8\"?>" + body,
        "\r\n  <?XML version=\"1.0\" ENCODING=\"UTF-8\"?>" + kDoctype + body},
+      {"own encoding with white space around =, in single quotes",
+       "<?xml version=\"1.0\" encoding = 'UTF-8'?>" + body, "<?xml version=\"1.0\" encoding = 'UTF-8'?>" + kDoctype + body},
+      {"own encoding across lines", "<?xml version=\"1.0\"\r\n\tencoding\r\n=\t\"UTF-8\"?>" + body,
+       "<?xml version=\"1.0\"\r\n\tencoding\r\n=\t\"UTF-8\"?>" + kDoctype + body},
       {"own document type", "<?xml version=\"1.0\"?><!DOCTYPE Users>" + body,
        "<?xml version=\"1.0\" encoding=\"GB2312\"?><!DOCTYPE Users>" + body},
       {"no declaration", body, kDecl + kDoctype + body},
@@ -62,6 +66,7 @@ TEST(WebService, RepairedRepliesParseAndTheStddEntityStaysLiteral) {
   const std::string late = "<?xml version=\"1.0\"?><!-- " + std::string(100, 'x') + " --><!DOCTYPE Users><Users/>";
   EXPECT_FALSE(LoadXMLReply(late).documentElement());
   EXPECT_FALSE(LoadXMLReply("<Users>").documentElement());
+  EXPECT_TRUE(LoadXMLReply("<?xml version=\"1.0\" encoding = \"UTF-8\"?><Users/>").documentElement());
 }
 
 // A machine with Pelrune.dll beside the host and its settings in the registry.
