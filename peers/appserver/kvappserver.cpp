@@ -29,6 +29,8 @@
 //       stores a user's rights for a program ("*" for every program).
 //   kvappserver --make-key FILE
 //       makes a new installation key in a new file only its owner may read.
+//   kvappserver --help
+//       prints the usage on the standard output.
 // The database file defaults to KvAppStore::DefaultFileName(): $KV_APPSERVER_DB, else
 // kvappserver.db in the user's own state folder ($XDG_STATE_HOME/kvappserver, else
 // ~/.local/state/kvappserver).
@@ -54,6 +56,7 @@
 #include "dmTalvik.h"
 #include "platform/data/wire.h"
 #include "platform/os/config.h"
+#include "platform/os/usage.h"
 #include "platform/rtl/dateutils.h"
 #include "platform/rtl/sysutils.h"
 
@@ -260,6 +263,14 @@ int RunDaemon(const std::string& db, const std::string& address, int port, const
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: kvappserver [--db FILE] [--port N] [--address A] [--port-file FILE] [--key-file FILE]\n"
+    "                   [--idle-timeout SECONDS]\n"
+    "       kvappserver [--db FILE] --list | --show JOB\n"
+    "       kvappserver [--db FILE] --fail-requests TEXT [--fail-answer ANSWER] | --accept-requests\n"
+    "       kvappserver [--db FILE] --set-rights USER PROGRAM FLAGS [LIMITED]\n"
+    "       kvappserver --make-key FILE\n";
+
 int main(int argc, char** argv) {
   std::string db, address = "127.0.0.1", portFile, keyFile, newKeyFile;
   int port = 2110;
@@ -276,6 +287,7 @@ int main(int argc, char** argv) {
       }
       return argv[++i];
     };
+    if (KvIsHelpOption(a)) return KvShowHelp(kUsage);
     if (a == "--db") db = next();
     else if (a == "--port") port = std::atoi(next().c_str());
     else if (a == "--address") address = next();
@@ -301,8 +313,7 @@ int main(int argc, char** argv) {
       action = Action::Rights;
       while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) rights.push_back(argv[++i]);
     } else {
-      std::cerr << "kvappserver: unknown option " << a << "\n";
-      return 2;
+      return KvUsageError("kvappserver", "unknown option " + a, kUsage);
     }
   }
   try {

@@ -12,6 +12,7 @@
 //   --window N                    InitParams [3], the host window handle (default 0)
 //   --extra X                     InitParams [4] (default the empty text)
 //   --params LITERAL              the whole InitParams array as a scenario literal
+//   --help                        prints the usage on the standard output (exit code 0)
 //   --display                     runs on the X display named by DISPLAY: the windows are
 //                                 real and a person uses them; without a scenario the host
 //                                 starts the window, shows it and waits until it is closed
@@ -30,6 +31,7 @@
 #include "platform/os/config.h"
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
+#include "platform/os/usage.h"
 #include "platform/ui/display/display.h"
 
 namespace {
@@ -70,10 +72,12 @@ bool WriteSnapshot(const std::string& file) {
   return true;
 }
 
+constexpr const char* kUsage =
+    "usage: kvhost [--user U] [--company C] [--db D] [--window N] [--extra X]\n"
+    "              [--params LITERAL] [--display] [--snapshot FILE] LIBRARY [SCENARIO|-]\n";
+
 int Usage(const std::string& why) {
-  std::cerr << "kvhost: " << why << "\n"
-            << "usage: kvhost [--user U] [--company C] [--db D] [--window N] [--extra X]\n"
-            << "              [--params LITERAL] [--display] [--snapshot FILE] LIBRARY [SCENARIO|-]\n";
+  KvUsageError("kvhost", why, kUsage);
   return kvhost::kExitUsage;
 }
 
@@ -92,6 +96,7 @@ int main(int argc, char** argv) {
       return true;
     };
     bool ok = true;
+    if (KvIsHelpOption(arg)) return KvShowHelp(kUsage);
     if (arg == "--user") ok = value(user);
     else if (arg == "--company") ok = value(company);
     else if (arg == "--db") ok = value(db);
@@ -100,7 +105,7 @@ int main(int argc, char** argv) {
     else if (arg == "--params") ok = value(params);
     else if (arg == "--display") display = true;
     else if (arg == "--snapshot") ok = value(snapshot);
-    else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) return Usage("unknown option " + arg);
+    else if (arg.size() > 1 && arg[0] == '-') return Usage("unknown option " + arg);
     else if (library.empty()) library = arg;
     else if (scenarioFile.empty()) scenarioFile = arg;
     else return Usage("too many arguments");

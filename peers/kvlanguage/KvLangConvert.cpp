@@ -10,12 +10,13 @@
 #include <string>
 
 #include "peers/kvlanguage/Kvlanguage.h"
+#include "platform/os/usage.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4 || (std::string(argv[1]) != "gb2big5" && std::string(argv[1]) != "big52gb")) {
-    std::cerr << "usage: kvlangconvert gb2big5|big52gb <source> <target>\n";
-    return 2;
-  }
+  constexpr const char* kUsage = "usage: kvlangconvert gb2big5|big52gb <source> <target>\n";
+  if (const int rc = KvCheckOperandsOnly(argc, argv, "kvlangconvert", kUsage); rc >= 0) return rc;
+  if (argc != 4 || (std::string(argv[1]) != "gb2big5" && std::string(argv[1]) != "big52gb"))
+    return KvUsageError("kvlangconvert", "a direction, a source and a target are needed", kUsage);
   const bool toBig5 = std::string(argv[1]) == "gb2big5";
   std::ifstream in(argv[2], std::ios::binary);
   if (!in) {

@@ -8,12 +8,15 @@
 #include <sstream>
 
 #include "peers/sysobj/SuiteDb.h"
+#include "platform/os/usage.h"
+
+namespace {
+constexpr const char* kUsage = "usage: kvsuitedb SEED DATABASE\n";
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: kvsuitedb SEED DATABASE\n";
-    return 2;
-  }
+  if (const int rc = KvCheckOperandsOnly(argc, argv, "kvsuitedb", kUsage); rc >= 0) return rc;
+  if (argc != 3) return KvUsageError("kvsuitedb", "a seed file and a database are needed", kUsage);
   std::ifstream in(argv[1], std::ios::binary);
   if (!in) {
     std::cerr << "kvsuitedb: cannot read " << argv[1] << "\n";

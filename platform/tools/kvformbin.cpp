@@ -13,6 +13,7 @@
 
 #include "platform/classes/formtext.h"
 #include "platform/classes/streams.h"
+#include "platform/os/usage.h"
 #include "platform/rtl/exceptions.h"
 
 namespace {
@@ -27,10 +28,9 @@ bool ReadFile(const char* path, std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: kvformbin <description.dfm> <output>\n";
-    return 2;
-  }
+  constexpr const char* kUsage = "usage: kvformbin <description.dfm> <output>\n";
+  if (const int rc = KvCheckOperandsOnly(argc, argv, "kvformbin", kUsage); rc >= 0) return rc;
+  if (argc != 3) return KvUsageError("kvformbin", "a description and an output file are needed", kUsage);
   std::string text;
   if (!ReadFile(argv[1], text)) {
     std::cerr << argv[1] << ": cannot be read\n";

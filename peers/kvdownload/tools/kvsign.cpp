@@ -28,14 +28,13 @@
 
 #include "peers/kvdownload/KvArchive.h"
 #include "peers/kvdownload/KvSignature.h"
+#include "platform/os/usage.h"
 
 namespace {
 
-int Usage() {
-  std::cerr << "usage: kvsign keygen SECRET-KEY-FILE PUBLIC-KEY-FILE\n"
-               "       kvsign sign SECRET-KEY-FILE FILE...\n";
-  return 2;
-}
+constexpr const char* kUsage =
+    "usage: kvsign keygen SECRET-KEY-FILE PUBLIC-KEY-FILE\n"
+    "       kvsign sign SECRET-KEY-FILE FILE...\n";
 
 std::optional<std::string> ReadFile(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
@@ -136,8 +135,9 @@ int SignFiles(const std::string& secretFile, int count, char** files) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const int rc = KvCheckOperandsOnly(argc, argv, "kvsign", kUsage); rc >= 0) return rc;
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "keygen" && argc == 4) return KeyGen(argv[2], argv[3]);
   if (command == "sign" && argc >= 4) return SignFiles(argv[2], argc - 3, argv + 3);
-  return Usage();
+  return KvUsageError("kvsign", command.empty() ? "no command given" : "wrong arguments for " + command, kUsage);
 }
