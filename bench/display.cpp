@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "common/KvXvfb.h"
 #include "platform/graphics/graphics.h"
 #include "platform/rtl/codepage.h"
 #include "platform/ui/display/display.h"
@@ -92,49 +93,13 @@ void BM_PaintReportWindowAgain(benchmark::State& state) {
   state.counters["paint/load"] = loadSeconds > 0 ? paintSeconds / loadSeconds : 0;
 }
 
-// An X server of the benchmark's own, on a display number it picks itself.
-class Xvfb {
- public:
-  Xvfb() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    FPid = fork();
-    if (FPid == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
-             "-auth", "/dev/null", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    char c;
-    std::string number;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (!number.empty()) Name = ":" + number;
-  }
-  ~Xvfb() {
-    if (FPid > 0) {
-      kill(FPid, SIGTERM);
-      waitpid(FPid, nullptr, 0);
-    }
-  }
-  std::string Name;
-
- private:
-  pid_t FPid = -1;
-};
-
 void BM_PresentUnchanged(benchmark::State& state) {
   SetSystemCodePage(936);
-  std::unique_ptr<Xvfb> own;
+  std::unique_ptr<KvXvfb> own;
   std::string name;
   if (!getenv("DISPLAY")) {
-    own = std::make_unique<Xvfb>();
-    name = own->Name;
+    own = std::make_unique<KvXvfb>();
+    if (own->Start()) name = own->Name();
     if (name.empty()) {
       state.SkipWithError("no X display and no Xvfb");
       return;

@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/KvXvfb.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/png.h"
 
@@ -112,46 +113,6 @@ std::string ReadText(const fs::path& p) {
   s << in.rdbuf();
   return s.str();
 }
-
-// An X server of the test's own, on a display number it picks itself.
-class Xvfb {
- public:
-  bool Start(const fs::path& dir) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    FPid = fork();
-    if (FPid == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-             "-noreset", "-auth", "/dev/null", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    (void)dir;
-    if (number.empty()) return false;
-    FName = ":" + number;
-    return true;
-  }
-  ~Xvfb() {
-    if (FPid > 0) {
-      kill(FPid, SIGTERM);
-      waitpid(FPid, nullptr, 0);
-    }
-  }
-  const std::string& Name() const { return FName; }
-
- private:
-  pid_t FPid = -1;
-  std::string FName;
-};
 
 // The test's own connection to the X server: the windows the platform made, and their
 // pictures.
@@ -376,8 +337,8 @@ TEST_F(DisplayTest, TheReportWindowOnTheDisplayShowsWhatTheHeadlessPlatformPaint
   scenario += "pump\n";
   Headless("driven", scenario, driven, &controls);
 
-  Xvfb xvfb;
-  ASSERT_TRUE(xvfb.Start(FDir)) << "Xvfb did not start";
+  KvXvfb xvfb;
+  ASSERT_TRUE(xvfb.Start()) << "Xvfb did not start";
   const fs::path output = FDir / "display.out";
   Child host(Demo(""), {{"KV_DEMO_ROOT", (FDir / "root-display").string()}, {"KV_DEMO_DISPLAY", "1"},
                         {"DISPLAY", xvfb.Name()}},
@@ -449,8 +410,8 @@ TEST_P(DisplayPagesTest, TheOptionPagesAndTheDialogsOnTheDisplayShowWhatTheHeadl
   std::map<std::string, TRect> controls;
   Headless("pages", steps, last, &controls);
 
-  Xvfb xvfb;
-  ASSERT_TRUE(xvfb.Start(FDir)) << "Xvfb did not start";
+  KvXvfb xvfb;
+  ASSERT_TRUE(xvfb.Start()) << "Xvfb did not start";
   const fs::path scenario = FDir / "display.txt", output = FDir / "display.out";
   std::ofstream(scenario) << kStart << kFilled << "wait-closed\ndestroy\n";
   std::map<std::string, std::string> env = FEnvironment;
@@ -520,8 +481,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, DisplayPagesTest, ::testing::Values("936", "
 
 TEST_F(DisplayTest, AMessageBoxOnTheDisplayIsAnsweredByThePersonNotByItsDefault) {
   // Four start parameters: the start fails with an error box, which waits for the person.
-  Xvfb xvfb;
-  ASSERT_TRUE(xvfb.Start(FDir));
+  KvXvfb xvfb;
+  ASSERT_TRUE(xvfb.Start());
   const fs::path output = FDir / "display.out";
   Child host(Demo(""),
              {{"KV_DEMO_ROOT", (FDir / "root-box").string()}, {"KV_DEMO_DISPLAY", "1"}, {"DISPLAY", xvfb.Name()},
@@ -577,8 +538,8 @@ TEST_F(DisplayTest, CancelFromAFieldWithABadCodeClosesTheWindowOnTheDisplay) {
   const bool checks = BuildName() == "70";
   for (const bool tabFirst : {false, true}) {
     SCOPED_TRACE(tabFirst ? "Tab, the box, then Cancel" : "Cancel at once");
-    Xvfb xvfb;
-    ASSERT_TRUE(xvfb.Start(FDir));
+    KvXvfb xvfb;
+    ASSERT_TRUE(xvfb.Start());
     const fs::path output = FDir / "cancel.out";
     Child host(Demo(""), {{"KV_DEMO_ROOT", (FDir / ("root-cancel" + std::to_string(tabFirst))).string()},
                           {"KV_DEMO_DISPLAY", "1"}, {"DISPLAY", xvfb.Name()}},
