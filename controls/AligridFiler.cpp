@@ -19,6 +19,20 @@ void WriteIndex16(TWriter* w, Integer i) {
   w->WriteInteger(i);
 }
 
+// A list of (column, row, text) entries; an entry outside the grid's cols x rows is passed over.
+template <class F>
+void ReadCellTexts(TReader* r, Integer cols, Integer rows, F&& each) {
+  r->ReadListBegin();
+  while (!r->EndOfList()) {
+    const Integer c = r->ReadInteger();
+    const Integer row = r->ReadInteger();
+    const AnsiString text = r->ReadString();
+    if (c < 0 || row < 0 || c >= cols || row >= rows) continue;
+    each(c, row, text);
+  }
+  r->ReadListEnd();
+}
+
 }  // namespace
 
 void TStringAlignGrid::WritePropTable(TWriter* w) const {
@@ -88,15 +102,8 @@ void TStringAlignGrid::WriteHints(TWriter* w) const {
 }
 
 void TStringAlignGrid::ReadHints(TReader* r) {
-  r->ReadListBegin();
-  while (!r->EndOfList()) {
-    const Integer c = r->ReadInteger();
-    const Integer row = r->ReadInteger();
-    const AnsiString text = r->ReadString();
-    if (c < 0 || row < 0 || c >= ColCount() || row >= RowCount()) continue;
-    SetHintCell(c, row, text);
-  }
-  r->ReadListEnd();
+  ReadCellTexts(r, ColCount(), RowCount(),
+                [this](Integer c, Integer row, const AnsiString& text) { SetHintCell(c, row, text); });
   FHintsPresent = true;
 }
 
@@ -114,19 +121,13 @@ void TStringAlignGrid::WriteCellsProp(TWriter* w) const {
 
 void TStringAlignGrid::ReadCellsProp(TReader* r) {
   if (!FStoredCells) FStoredCells = std::make_unique<TextTable>();
-  r->ReadListBegin();
-  while (!r->EndOfList()) {
-    const Integer c = r->ReadInteger();
-    const Integer row = r->ReadInteger();
-    const AnsiString text = r->ReadString();
-    if (c < 0 || row < 0 || c >= ColCount() || row >= RowCount()) continue;
-    auto& table = *FStoredCells;
+  auto& table = *FStoredCells;
+  ReadCellTexts(r, ColCount(), RowCount(), [&table](Integer c, Integer row, const AnsiString& text) {
     if (c >= static_cast<Integer>(table.size())) table.resize(static_cast<std::size_t>(c) + 1);
     auto& col = table[static_cast<std::size_t>(c)];
     if (row >= static_cast<Integer>(col.size())) col.resize(static_cast<std::size_t>(row) + 1);
     col[static_cast<std::size_t>(row)] = std::make_unique<AnsiString>(text);
-  }
-  r->ReadListEnd();
+  });
   FStoredCellsPresent = true;
 }
 
