@@ -1,6 +1,5 @@
 #include "platform/os/inifiles.h"
 
-#include <sys/stat.h>
 #include <time.h>
 
 #include <memory>
@@ -85,34 +84,17 @@ namespace {
 // and parsing it each time was a good part of the start. A file counts as unchanged while
 // its identity (device and inode), size and modification time are those it had when it was
 // read. A write within the file system's time resolution may leave all three as they were,
-// so a copy read less than kSettleSeconds after the file's modification time is served only
+// so a copy read less than two seconds after the file's modification time is served only
 // after the file's bytes were read again and found equal. Writes through TIniFile drop the
 // copy at once.
-constexpr time_t kSettleSeconds = 2;             // FAT keeps times to 2 seconds
 constexpr std::size_t kKeptProfileBytes = 1 << 20;  // larger files are read each time
 constexpr std::size_t kKeptProfiles = 64;           // beyond this, the kept copies are dropped
 
-struct FileStamp {
-  dev_t Device = 0;
-  ino_t Inode = 0;
-  off_t Size = 0;
-  timespec Modified{};
-  bool operator==(const FileStamp& o) const {
-    return Device == o.Device && Inode == o.Inode && Size == o.Size && Modified.tv_sec == o.Modified.tv_sec &&
-           Modified.tv_nsec == o.Modified.tv_nsec;
-  }
-};
-
-bool StampOf(const std::string& native, FileStamp& stamp) {
-  struct stat st;
-  if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  stamp = {st.st_dev, st.st_ino, st.st_size, st.st_mtim};
-  return true;
-}
+using kvos::KvFileStamp;
 
 struct KeptProfile {
-  FileStamp Stamp;
-  bool Settled = false;  // read more than kSettleSeconds after the file was last modified
+  KvFileStamp Stamp;
+  bool Settled = false;  // read late enough after the file was last modified (kvos::SettledAt)
   std::string Content;
   std::shared_ptr<const IniDocument> Document;
 };
@@ -140,10 +122,10 @@ const std::shared_ptr<const IniDocument>& EmptyDocument() {
 
 // The parsed profile at a native path, as the file is now; Before is the file's stamp, when
 // it was taken.
-std::shared_ptr<const IniDocument> ProfileAt(const std::string& native, const FileStamp* stampedBefore) {
+std::shared_ptr<const IniDocument> ProfileAt(const std::string& native, const KvFileStamp* stampedBefore) {
   auto& k = Kept();
-  FileStamp before;
-  const bool stamped = stampedBefore ? (before = *stampedBefore, true) : StampOf(native, before);
+  KvFileStamp before;
+  const bool stamped = stampedBefore ? (before = *stampedBefore, true) : kvos::StampOf(native, false, before);
   std::shared_ptr<const IniDocument> earlier;
   std::string earlierContent;
   {
@@ -168,13 +150,13 @@ std::shared_ptr<const IniDocument> ProfileAt(const std::string& native, const Fi
   auto document = earlier && content == earlierContent ? earlier
                                                        : std::make_shared<const IniDocument>(IniDocument::Parse(content));
   // Kept only when the file stayed the same while it was read.
-  FileStamp after;
-  if (!stamped || !StampOf(native, after) || !(after == before) || content.size() > kKeptProfileBytes ||
+  KvFileStamp after;
+  if (!stamped || !kvos::StampOf(native, false, after) || !(after == before) || content.size() > kKeptProfileBytes ||
       static_cast<std::size_t>(after.Size) != content.size()) {
     DropKeptProfile(native);
     return document;
   }
-  const bool settled = after.Modified.tv_sec + kSettleSeconds < readAt.tv_sec;
+  const bool settled = kvos::SettledAt(after, readAt);
   std::lock_guard guard(k.Lock);
   if (k.ByPath.size() >= kKeptProfiles && !k.ByPath.contains(native)) k.ByPath.clear();
   k.ByPath[native] = KeptProfile{after, settled, std::move(content), document};
@@ -187,8 +169,8 @@ std::shared_ptr<const IniDocument> TIniFile::Load() const {
   // A file that exists as its name is written is the one resolving the name gives: one
   // status call finds it and tells whether the kept copy still stands.
   std::string native = WindowsToNativePath(FFileName);
-  FileStamp stamp;
-  if (!native.empty() && StampOf(native, stamp)) return ProfileAt(native, &stamp);
+  KvFileStamp stamp;
+  if (!native.empty() && kvos::StampOf(native, false, stamp)) return ProfileAt(native, &stamp);
   native = ResolveNativePath(FFileName);
   if (native.empty()) return EmptyDocument();
   return ProfileAt(native, nullptr);

@@ -38,6 +38,13 @@ bool SameTextAscii(std::string_view a, std::string_view b) {
   return true;
 }
 
+bool StampOf(const std::string& nativeName, bool folder, KvFileStamp& stamp) {
+  struct stat st;
+  if (::stat(nativeName.c_str(), &st) != 0 || !(folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))) return false;
+  stamp = {st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+  return true;
+}
+
 namespace {
 bool IsAscii(std::string_view s) {
   for (char c : s)

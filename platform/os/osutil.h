@@ -1,6 +1,9 @@
 // Small helpers shared by the operating-system layer's sources (not for the module).
 #pragma once
 
+#include <sys/types.h>
+#include <time.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +39,27 @@ KvReadResult ReadWholeFile(const std::string& nativeName, std::string& content);
 // failure (a full disk, no permission) the old file stays as it was, the new one is removed,
 // and the result is false with the last error set.
 bool ReplaceFileContent(const std::string& nativeName, std::string_view content);
+// What tells that a file or folder is unchanged since it was looked at: its identity (device
+// and inode), size and modification time.
+struct KvFileStamp {
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  off_t Size = 0;
+  timespec Modified{};
+  bool operator==(const KvFileStamp& o) const {
+    return Device == o.Device && Inode == o.Inode && Size == o.Size && Modified.tv_sec == o.Modified.tv_sec &&
+           Modified.tv_nsec == o.Modified.tv_nsec;
+  }
+};
+// The stamp of the regular file (Folder false) or the folder (Folder true) at a native name,
+// links followed; false when there is none such.
+bool StampOf(const std::string& nativeName, bool folder, KvFileStamp& stamp);
+// Whether a copy read at ReadAt of what has Stamp may be kept on the stamp alone: read more
+// than two seconds (FAT keeps times to 2 seconds) after the modification time, as a change
+// within the file system's time resolution may leave the stamp as it was.
+inline bool SettledAt(const KvFileStamp& stamp, const timespec& readAt) {
+  return stamp.Modified.tv_sec + 2 < readAt.tv_sec;
+}
 // Days since 1899-12-30 for a civil date (proleptic Gregorian).
 double DaysFromCivil(int year, int month, int day);
 void CivilFromDays(long long days, int& year, int& month, int& day);

@@ -229,17 +229,13 @@ std::string WindowsToNativePath(const AnsiString& windowsPath) {
 namespace {
 
 // The names of the folders searched ignoring case, kept while a folder is unchanged (its
-// identity and modification time, which every entry made, removed or renamed in it moves):
-// the module looks up the same few folders many times. A listing read less than
-// kListingSettleSeconds after the folder's modification time is read again on each use, as
-// a change within the file system's time resolution would not move it.
-constexpr time_t kListingSettleSeconds = 2;  // FAT keeps times to 2 seconds
-constexpr std::size_t kKeptListings = 256;   // beyond this, the kept listings are dropped
+// stamp: the modification time moves with every entry made, removed or renamed in it): the
+// module looks up the same few folders many times. A listing that is not settled
+// (kvos::SettledAt) is read again on each use.
+constexpr std::size_t kKeptListings = 256;  // beyond this, the kept listings are dropped
 
 struct FolderListing {
-  dev_t Device = 0;
-  ino_t Inode = 0;
-  timespec Modified{};
+  kvos::KvFileStamp Stamp;
   std::vector<std::string> Names;  // in the folder's reading order
 };
 
@@ -256,8 +252,8 @@ KeptListings& Listings() {
 // The entry of Folder whose name is Part ignoring case, the first in reading order; false
 // when there is none (or the folder cannot be read).
 bool FindIgnoringCase(const std::string& folder, std::string& part) {
-  struct stat st;
-  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  kvos::KvFileStamp stamp;
+  if (!kvos::StampOf(folder, true, stamp)) return false;
   auto match = [&](const std::vector<std::string>& names) {
     for (const auto& n : names)
       if (kvos::SameTextAscii(n, part)) {
@@ -271,25 +267,20 @@ bool FindIgnoringCase(const std::string& folder, std::string& part) {
     std::lock_guard guard(kept.Lock);
     const auto it = kept.ByFolder.find(folder);
     if (it != kept.ByFolder.end()) {
-      const FolderListing& l = it->second;
-      if (l.Device == st.st_dev && l.Inode == st.st_ino && l.Modified.tv_sec == st.st_mtim.tv_sec &&
-          l.Modified.tv_nsec == st.st_mtim.tv_nsec)
-        return match(l.Names);
+      if (it->second.Stamp == stamp) return match(it->second.Names);
       kept.ByFolder.erase(it);
     }
   }
   timespec readAt{};
   clock_gettime(CLOCK_REALTIME, &readAt);
-  FolderListing listing{st.st_dev, st.st_ino, st.st_mtim, {}};
+  FolderListing listing{stamp, {}};
   DIR* d = opendir(folder.c_str());
   if (!d) return false;
   while (const dirent* e = readdir(d)) listing.Names.emplace_back(e->d_name);
   closedir(d);
   const bool found = match(listing.Names);
-  struct stat after;
-  if (st.st_mtim.tv_sec + kListingSettleSeconds < readAt.tv_sec && ::stat(folder.c_str(), &after) == 0 &&
-      after.st_dev == st.st_dev && after.st_ino == st.st_ino && after.st_mtim.tv_sec == st.st_mtim.tv_sec &&
-      after.st_mtim.tv_nsec == st.st_mtim.tv_nsec) {
+  kvos::KvFileStamp after;
+  if (kvos::SettledAt(stamp, readAt) && kvos::StampOf(folder, true, after) && after == stamp) {
     std::lock_guard guard(kept.Lock);
     if (kept.ByFolder.size() >= kKeptListings) kept.ByFolder.clear();
     kept.ByFolder[folder] = std::move(listing);
