@@ -208,17 +208,18 @@ std::size_t AsciiRun(const Char* p, std::size_t n) {
   return i;
 }
 
-// Wide text to a code page through its ICU converter.
-AnsiString Utf16ToIcu(UConverter* c, std::u16string_view text) {
-  AnsiString out(text.size() * 2 + 1, '\0');
+// Wide text to a code page through its ICU converter, written into Out after its first At
+// bytes, which stay. Two bytes for each unit hold every double-byte code page, so one pass
+// nearly always does; the size ICU answers covers the rest.
+void Utf16ToIcu(UConverter* c, std::u16string_view text, AnsiString& out, std::size_t at) {
+  out.resize(at + text.size() * 2 + 1);
   bool overflow = false;
-  int32_t n = FromUnicode(c, text, out.data(), static_cast<int32_t>(out.size()), overflow);
+  int32_t n = FromUnicode(c, text, out.data() + at, static_cast<int32_t>(out.size() - at), overflow);
   if (overflow) {
-    out.assign(static_cast<size_t>(n) + 1, '\0');
-    n = FromUnicode(c, text, out.data(), static_cast<int32_t>(out.size()), overflow);
+    out.resize(at + static_cast<size_t>(n) + 1);
+    n = FromUnicode(c, text, out.data() + at, static_cast<int32_t>(out.size() - at), overflow);
   }
-  out.resize(static_cast<size_t>(n));
-  return out;
+  out.resize(at + static_cast<size_t>(n));
 }
 
 // The lead-byte ranges of the double-byte code pages.
@@ -285,9 +286,7 @@ AnsiString Utf16ToCodePage(std::u16string_view text, int codePage) {
   UConverter* c = Converter(cp);
   const DirectTables& direct = Direct(cp, c);
   // A single-byte code page converts by its table up to a surrogate, a double-byte one
-  // copies a leading run of ASCII; ICU converts the rest. Two bytes for each unit hold every
-  // double-byte code page.
-  std::size_t ascii = 0;
+  // copies a leading run of ASCII; ICU converts the rest.
   if (direct.SingleByte) {
     AnsiString out(text.size(), '\0');
     const char* table = direct.ToByte.get();
@@ -303,24 +302,17 @@ AnsiString Utf16ToCodePage(std::u16string_view text, int codePage) {
       out.resize(n);
       return out;
     }
-    return out.substr(0, n) + Utf16ToIcu(c, text.substr(i));
+    Utf16ToIcu(c, text.substr(i), out, n);
+    return out;
   }
-  ascii = direct.AsciiSame ? AsciiRun(text.data(), text.size()) : 0;
+  const std::size_t ascii = direct.AsciiSame ? AsciiRun(text.data(), text.size()) : 0;
   AnsiString out(text.size() * 2 + 1, '\0');
   for (std::size_t i = 0; i < ascii; ++i) out[i] = static_cast<char>(text[i]);
   if (ascii == text.size()) {
     out.resize(ascii);
     return out;
   }
-  const std::u16string_view rest = text.substr(ascii);
-  bool overflow = false;
-  int32_t n = FromUnicode(c, rest, out.data() + ascii, static_cast<int32_t>(out.size() - ascii), overflow);
-  if (overflow) {
-    out.assign(ascii + static_cast<size_t>(n) + 1, '\0');
-    for (std::size_t i = 0; i < ascii; ++i) out[i] = static_cast<char>(text[i]);
-    n = FromUnicode(c, rest, out.data() + ascii, static_cast<int32_t>(out.size() - ascii), overflow);
-  }
-  out.resize(ascii + static_cast<size_t>(n));
+  Utf16ToIcu(c, text.substr(ascii), out, ascii);
   return out;
 }
 
