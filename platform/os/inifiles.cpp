@@ -95,7 +95,7 @@ using kvos::KvFileStamp;
 struct KeptProfile {
   KvFileStamp Stamp;
   bool Settled = false;  // read late enough after the file was last modified (kvos::SettledAt)
-  std::string Content;
+  std::string Content;    // the bytes read, while not Settled (a settled copy stands on its stamp)
   std::shared_ptr<const IniDocument> Document;
 };
 
@@ -159,7 +159,7 @@ std::shared_ptr<const IniDocument> ProfileAt(const std::string& native, const Kv
   const bool settled = kvos::SettledAt(after, readAt);
   std::lock_guard guard(k.Lock);
   if (k.ByPath.size() >= kKeptProfiles && !k.ByPath.contains(native)) k.ByPath.clear();
-  k.ByPath[native] = KeptProfile{after, settled, std::move(content), document};
+  k.ByPath[native] = KeptProfile{after, settled, settled ? std::string() : std::move(content), document};
   return document;
 }
 
