@@ -10,8 +10,9 @@
 // requests are served; an address that is not http:// or https:// is refused at once);
 // send([body]) performs it on libcurl and raises EOleException when no answer came (no
 // connection, a timeout, an address that cannot be reached, an answer larger than
-// KvHttpBodyLimit, 16 MiB); status, statusText and responseText give the answer. Redirects are not followed, proxies of the environment are
-// not used for this machine's own addresses, and a request gives up after 30 seconds.
+// KvHttpBodyLimit, 16 MiB); status, statusText and responseText give the answer. Redirects
+// are not followed, proxies of the environment are not used for this machine's own
+// addresses, and a request gives up after 30 seconds.
 #pragma once
 
 #include "platform/rtl/variant.h"
