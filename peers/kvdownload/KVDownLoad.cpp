@@ -146,13 +146,8 @@ std::optional<std::string> ReadWhole(const std::string& file, std::uint64_t limi
   return content;
 }
 
-// The file's last step in lower case (ASCII letters), the name its signature must give.
-std::string SignedName(const std::string& name) {
-  std::string last = name.substr(name.find_last_of("\\/") == std::string::npos ? 0 : name.find_last_of("\\/") + 1);
-  for (char& c : last)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return last;
-}
+// The name the signature of a server file (a Windows or native path) must give.
+std::string SignedName(const std::string& name) { return kvdl::SignedFileName(name, "\\/"); }
 
 // What the signature text says of content shown as Shown, once it holds under the configured
 // key and names the file Name; none with Why (NoSignature when there is no signature text).

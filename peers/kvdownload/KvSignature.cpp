@@ -67,6 +67,14 @@ std::string KeyText(std::string_view bytes) {
   return text;
 }
 
+std::string SignedFileName(std::string_view path, std::string_view separators) {
+  const std::size_t slash = path.find_last_of(separators);
+  std::string name(path.substr(slash == std::string_view::npos ? 0 : slash + 1));
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return name;
+}
+
 bool IsSignable(const KvSignedFile& file) {
   if (file.Name.empty() || file.Name.size() > 255 || file.Name == "." || file.Name == "..") return false;
   for (const char c : file.Name)

@@ -45,6 +45,10 @@ struct KvSignedFile {
   std::string Version;  // YYYYMMDDHHMMSS, local time
 };
 
+// The name a signature gives a file: the last step of Path (after the last of Separators)
+// with its ASCII letters in lower case.
+std::string SignedFileName(std::string_view path, std::string_view separators = "/");
+
 // Whether Name is a file name in lower case without a folder, blanks or control characters,
 // and Version 14 digits.
 bool IsSignable(const KvSignedFile& file);

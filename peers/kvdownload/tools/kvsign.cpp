@@ -83,9 +83,7 @@ int KeyGen(const std::string& secretFile, const std::string& publicFile) {
 // What a file's signature names: its name and version.
 kvdl::KvSignedFile Named(const std::string& file, const std::string& content) {
   kvdl::KvSignedFile named;
-  named.Name = file.substr(file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/') + 1);
-  for (char& c : named.Name)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  named.Name = kvdl::SignedFileName(file);
   named.Version = kvdl::NewestEntryStamp(content);
   struct stat st{};
   if (named.Version.empty() && ::stat(file.c_str(), &st) == 0) {
