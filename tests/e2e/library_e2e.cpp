@@ -73,6 +73,18 @@ Registries Now() {
           KvFindResourceInAnyModule("TFRMGLDP41", RT_RCDATA) != nullptr};
 }
 
+// The loaded library used as the host uses it: a controller from its export, handed out
+// with no form and deleted; then the library unloaded.
+void UseAControllerAndUnload(HMODULE h) {
+  auto get = reinterpret_cast<TGetControllerProc>(GetProcAddress(h, "GetController"));
+  ASSERT_NE(get, nullptr);
+  TDLLBaseController* c = get();
+  ASSERT_NE(c, nullptr);
+  EXPECT_TRUE(c->IsFormClosed());
+  delete c;
+  EXPECT_TRUE(FreeLibrary(h));
+}
+
 TEST_F(Library, EachUnitStartsOnceAtLoadAndStopsOnceAtUnloadInOrder) {
   const Registries before = Now();
   EXPECT_EQ(before, Registries{});
@@ -91,13 +103,8 @@ TEST_F(Library, EachUnitStartsOnceAtLoadAndStopsOnceAtUnloadInOrder) {
     EXPECT_EQ(TakeTrace(), started);
     EXPECT_EQ(Now(), loaded);
     // The controller class is registered: the export hands out a controller.
-    auto get = reinterpret_cast<TGetControllerProc>(GetProcAddress(h, "GetController"));
-    ASSERT_NE(get, nullptr);
-    TDLLBaseController* c = get();
-    ASSERT_NE(c, nullptr);
-    EXPECT_TRUE(c->IsFormClosed());
-    delete c;
-    EXPECT_TRUE(FreeLibrary(h));
+    UseAControllerAndUnload(h);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(TakeTrace(), stopped);
     EXPECT_EQ(Now(), before);
   }
@@ -123,13 +130,7 @@ constexpr long long kHeapSlack = 20 * 1024;
 void LoadUseAndUnload() {
   HMODULE h = LoadLibrary(WindowsPathOf(ModuleDir() / "GLDP41C.Dll"));
   ASSERT_NE(h, nullptr);
-  auto get = reinterpret_cast<TGetControllerProc>(GetProcAddress(h, "GetController"));
-  ASSERT_NE(get, nullptr);
-  TDLLBaseController* c = get();
-  ASSERT_NE(c, nullptr);
-  EXPECT_TRUE(c->IsFormClosed());
-  delete c;
-  EXPECT_TRUE(FreeLibrary(h));
+  UseAControllerAndUnload(h);
 }
 
 // The type records the library's code makes (its enumerations, classes, sets, events and
