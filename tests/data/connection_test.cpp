@@ -17,6 +17,7 @@
 #include <set>
 #include <thread>
 
+#include "common/KvLoopback.h"
 #include "data/KvAppTestbed.h"
 #include "platform/com/comobj.h"
 #include "platform/data/dbclient.h"
@@ -55,15 +56,7 @@ class FakeServer {
  public:
   enum Mode { Silent, OversizedReply, CutShortReply, Garbage };
   explicit FakeServer(Mode mode) {
-    FFd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(FFd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-    ::listen(FFd, 4);
-    socklen_t len = sizeof sa;
-    ::getsockname(FFd, reinterpret_cast<sockaddr*>(&sa), &len);
-    Port = ntohs(sa.sin_port);
+    FFd = KvListenOnLoopback(Port);
     FThread = std::thread([this, mode] {
       const int c = ::accept(FFd, nullptr, nullptr);
       if (c < 0) return;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "KvHostTest.h"
+#include "common/KvLoopback.h"
 #include "support/KvSigningKey.h"
 #include "support/ZipWriter.h"
 
@@ -29,15 +30,7 @@ const std::string kFill =
 class KvTinySite {
  public:
   KvTinySite() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-    socklen_t len = sizeof sa;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&sa), &len);
-    port_ = ntohs(sa.sin_port);
-    listen(fd_, 8);
+    fd_ = KvListenOnLoopback(port_, 8);
     thread_ = std::thread([this] {
       while (!stop_) {
         const int c = accept(fd_, nullptr, nullptr);
@@ -78,15 +71,9 @@ class KvTinySite {
 
 // A port on this machine that nothing listens on.
 int ClosedPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in sa{};
-  sa.sin_family = AF_INET;
-  sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-  socklen_t len = sizeof sa;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
-  close(fd);
-  return ntohs(sa.sin_port);
+  int port = 0;
+  close(KvListenOnLoopback(port));
+  return port;
 }
 
 class RunRoadsTest : public HostTest {
