@@ -78,7 +78,7 @@ std::u16string IcuToUnicode(UConverter* c, const AnsiString& s) {
   return out;
 }
 
-AnsiString IcuFromUnicode(UConverter* c, const std::u16string& w) {
+AnsiString IcuFromUnicode(UConverter* c, std::u16string_view w) {
   AnsiString out(w.size() * 2 + 1, '\0');
   UErrorCode status = U_ZERO_ERROR;
   ucnv_resetFromUnicode(c);
@@ -193,20 +193,21 @@ Variant RequestArray(int codePage, IcuConverter& icu) {
 }
 
 // The OLE-string elements of an array, walked as the routines walk it (nested arrays of one
-// dimension, the elements of two), each through Convert; others are left out.
+// dimension, the elements of two), each read where the array keeps it and given to Convert;
+// others are left out.
 template <class Convert>
 void ForEachText(const Variant& a, std::vector<WideString>& out, Convert convert) {
   if (VarArrayDimCount(a) == 1) {
     for (int i = VarArrayLowBound(a, 1); i <= VarArrayHighBound(a, 1); ++i) {
       const Variant& e = a.ElementAt(i);
       if (VarIsArray(e)) ForEachText(e, out, convert);
-      else if (VarType(e) == varOleStr) out.push_back(convert(e.AsWideString()));
+      else if (VarType(e) == varOleStr) out.push_back(convert(e.OleStrView()));
     }
   } else {
     for (int i = VarArrayLowBound(a, 1); i <= VarArrayHighBound(a, 1); ++i)
       for (int j = VarArrayLowBound(a, 2); j <= VarArrayHighBound(a, 2); ++j) {
-        const Variant e = a.GetElement({i, j});
-        if (VarType(e) == varOleStr) out.push_back(convert(e.AsWideString()));
+        const Variant& e = a.ElementAt({i, j});
+        if (VarType(e) == varOleStr) out.push_back(convert(e.OleStrView()));
       }
   }
 }
@@ -220,7 +221,7 @@ void CompareArrays(benchmark::State& state, Routine routine, IcuText icuText, co
   const std::vector<Variant> requests(40, RequestArray(codePage, icu));
   auto texts = [](const Variant& a) {
     std::vector<WideString> out;
-    ForEachText(a, out, [](const WideString& w) { return w; });
+    ForEachText(a, out, [](std::u16string_view w) { return WideString(w); });
     return out;
   };
   size_t bytes = 0;
@@ -229,7 +230,7 @@ void CompareArrays(benchmark::State& state, Routine routine, IcuText icuText, co
   auto module = [&](const Variant& a) { return texts(routine(a, codePage)); };
   auto raw = [&](const Variant& a) {
     std::vector<WideString> out;
-    ForEachText(a, out, [&](const WideString& w) { return icuText(icu.c, w); });
+    ForEachText(a, out, [&](std::u16string_view w) { return icuText(icu.c, w); });
     return out;
   };
   Check(module(requests[0]) == raw(requests[0]), what);
@@ -257,14 +258,14 @@ void CompareArrays(benchmark::State& state, Routine routine, IcuText icuText, co
 
 void BM_VarArrayWideToCodePage(benchmark::State& state) {
   // To the code page's bytes, kept as the wide text the system code page reads from them.
-  CompareArrays(state, VarArrayWideToCodePage, [](UConverter* c, const WideString& w) {
+  CompareArrays(state, VarArrayWideToCodePage, [](UConverter* c, std::u16string_view w) {
     return IcuToUnicode(c, IcuFromUnicode(c, w));
   }, "VarArrayWideToCodePage");
 }
 
 void BM_VarArrayCodePageToWide(benchmark::State& state) {
   // The system code page's bytes of each text, read in the code page.
-  CompareArrays(state, VarArrayCodePageToWide, [](UConverter* c, const WideString& w) {
+  CompareArrays(state, VarArrayCodePageToWide, [](UConverter* c, std::u16string_view w) {
     return IcuToUnicode(c, IcuFromUnicode(c, w));
   }, "VarArrayCodePageToWide");
 }

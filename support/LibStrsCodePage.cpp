@@ -8,16 +8,24 @@
 #include "platform/rtl/exceptions.h"
 #include "support/LibStrsLog.h"
 
+namespace {
+
+// Wide text to the code page up to its first zero.
+AnsiString WideTextToCodePage(std::u16string_view text, int codePage) {
+  text = text.substr(0, text.find(u'\0'));
+  try {
+    return Utf16ToCodePage(text, codePage);
+  } catch (const EConvertError&) {
+    return WideToAnsi(text);
+  }
+}
+
+}  // namespace
+
 // Both directions convert once, through the platform's converter of the code page (the class
 // library's routines would ask for the size first and then convert again); an unknown code
 // page is the platform's EConvertError.
-AnsiString WideToCodePage(const WideString& WS, int CodePage) {
-  try {
-    return Utf16ToCodePage(std::u16string_view(WS.c_str()), CodePage);  // up to the first zero
-  } catch (const EConvertError&) {
-    return WideToAnsi(WS);
-  }
-}
+AnsiString WideToCodePage(const WideString& WS, int CodePage) { return WideTextToCodePage(WS, CodePage); }
 
 WideString CodePageToWide(const AnsiString& S, int CodePage) {
   if (S.empty()) return {};
@@ -41,12 +49,13 @@ namespace {
 
 using ElementConverter = Variant (*)(const Variant& element, int codePage);
 
-Variant TextToCodePage(const Variant& e, int codePage) { return Variant(WideToCodePage(e.AsWideString(), codePage)); }
+Variant StrToCodePage(const Variant& e, int codePage) { return Variant(WideToCodePage(e.AsWideString(), codePage)); }
 
 // An array keeps the bytes as the OLE string the system code page reads from them; made here
-// at once, as storing the narrow text would make it.
+// at once, as storing the narrow text would make it. The element's text is read where the
+// array keeps it.
 Variant ElementToCodePage(const Variant& e, int codePage) {
-  return Variant(AnsiToWide(WideToCodePage(e.AsWideString(), codePage)));
+  return Variant(AnsiToWide(WideTextToCodePage(e.OleStrView(), codePage)));
 }
 
 Variant ElementToWide(const Variant& e, int codePage) { return Variant(CodePageToWide(e.AsString(), codePage)); }
@@ -64,9 +73,10 @@ Variant WalkArray(const Variant& a, int codePage, ElementConverter convert) {
     for (int d = 1; d <= dims; ++d) bounds.insert(bounds.end(), {VarArrayLowBound(a, d), VarArrayHighBound(a, d)});
     r = VarArrayCreate(bounds, a.ElementType());
   }
+  // What is converted moves into the new array; what is kept is shared with the old one.
   switch (dims) {
     case 1:
-      for (int i = VarArrayLowBound(a, 1); i <= VarArrayHighBound(a, 1); ++i) {
+      for (int i = VarArrayLowBound(a, 1), high = VarArrayHighBound(a, 1); i <= high; ++i) {
         const Variant& e = a.ElementAt(i);
         if (VarIsArray(e))
           r[i] = WalkArray(e, codePage, convert);
@@ -77,9 +87,9 @@ Variant WalkArray(const Variant& a, int codePage, ElementConverter convert) {
       }
       break;
     case 2:
-      for (int i = VarArrayLowBound(a, 1); i <= VarArrayHighBound(a, 1); ++i)
-        for (int j = VarArrayLowBound(a, 2); j <= VarArrayHighBound(a, 2); ++j) {
-          const Variant e = a.GetElement({i, j});
+      for (int i = VarArrayLowBound(a, 1), high = VarArrayHighBound(a, 1); i <= high; ++i)
+        for (int j = VarArrayLowBound(a, 2), high2 = VarArrayHighBound(a, 2); j <= high2; ++j) {
+          const Variant& e = a.ElementAt({i, j});
           if (VarType(e) == varOleStr) r.PutElement({i, j}, convert(e, codePage));
           else if (fresh) r.PutElement({i, j}, e);
         }
@@ -112,7 +122,7 @@ Variant VarArrayWideToCodePage(const Variant& A, int CodePage) { return WalkArra
 Variant VarArrayCodePageToWide(const Variant& A, int CodePage) { return WalkArray(A, CodePage, ElementToWide); }
 
 Variant VarWideToCodePage(const Variant& V, int CodePage) {
-  return ConvertVariant(V, CodePage, TextToCodePage, ElementToCodePage, "LINE[2735] ");
+  return ConvertVariant(V, CodePage, StrToCodePage, ElementToCodePage, "LINE[2735] ");
 }
 
 Variant VarCodePageToWide(const Variant& V, int CodePage) {

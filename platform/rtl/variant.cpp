@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/dateutils.h"
@@ -61,6 +62,12 @@ struct VarAccess {
   static const AnsiString& Ansi(const Variant& v) { return static_cast<const VarAnsiHeap*>(v.FData.heap)->s; }
   static const WideString& Wide(const Variant& v) { return static_cast<const VarWideHeap*>(v.FData.heap)->s; }
   static const VarArrayHeap& Arr(const Variant& v) { return *static_cast<const VarArrayHeap*>(v.FData.heap); }
+  // A Variant holding the block h as type t.
+  static Variant Holding(TVarType t, VarHeap* h) {
+    Variant v;
+    v.SetHeap(t, h);
+    return v;
+  }
   // The array behind v, copied first when another Variant shares it.
   static VarArrayHeap* Detach(Variant& v) {
     if (v.FData.heap->refs.load(std::memory_order_acquire) > 1) {
@@ -380,6 +387,12 @@ WideString Variant::AsWideString() const {
   }
 }
 
+std::u16string_view Variant::OleStrView() const {
+  const Variant& v = Deref();
+  if (v.VType() != varOleStr) RaiseCast(v.VType(), varOleStr);
+  return WideOf(v);
+}
+
 IDispatch* Variant::AsDispatch() const {
   const Variant& v = Deref();
   if (v.VType() == varDispatch) return v.FData.disp;
@@ -485,6 +498,14 @@ bool ValidElemType(TVarType t) {
   }
 }
 
+// An array stored into an element is a copy of its own, so that an array never ends up
+// holding itself.
+Variant Unshared(Variant&& r) {
+  const TVarType t = VarAccess::Type(r);
+  if (!(t & varArray) || VarAccess::Arr(r).refs.load(std::memory_order_acquire) <= 1) return std::move(r);
+  return VarAccess::Holding(t, VarAccess::Arr(r).Clone());
+}
+
 }  // namespace
 
 Variant VarArrayCreate(const std::vector<int>& bounds, TVarType elemType) {
@@ -521,21 +542,14 @@ Variant VarArrayOf(std::initializer_list<Variant> values) { return VarArrayOf(st
 
 Variant Variant::ForStore(const Variant& src, TVarType elemType) {
   const Variant& v = src.Deref();
-  Variant r;
-  if (elemType != varVariant)
-    r = VarAsType(v, elemType);
-  else if (v.VType() == varString)
-    r = Variant(AnsiToWide(AnsiOf(v)));  // arrays keep their texts as OLE strings
-  else
-    r = v;
-  // An array stored into an element is a copy of its own, so that an array never ends up
-  // holding itself.
-  if ((r.FType & kHeapFlag) && (r.VType() & varArray) && r.FData.heap->refs.load() > 1) {
-    kv::detail::VarHeap* copy = r.FData.heap->Clone();
-    r = Variant();
-    r.SetHeap(v.VType(), copy);
-  }
-  return r;
+  if (elemType != varVariant) return VarAsType(v, elemType);
+  if (v.VType() == varString) return Variant(AnsiToWide(AnsiOf(v)));  // arrays keep their texts as OLE strings
+  return Unshared(Variant(v));
+}
+
+Variant Variant::ForStore(Variant&& v, TVarType elemType) {
+  if (v.IsByRef() || elemType != varVariant || v.VType() == varString) return ForStore(std::as_const(v), elemType);
+  return Unshared(std::move(v));
 }
 
 const Variant& Variant::ConstSlot(const int* indices, size_t count) const {
@@ -593,6 +607,16 @@ void Variant::PutElement(const std::vector<int>& indices, const Variant& value) 
   *MutableSlot(indices.data(), indices.size(), nullptr) = std::move(stored);
 }
 
+void Variant::PutElement(std::initializer_list<int> indices, Variant&& value) {
+  Variant stored = ForStore(std::move(value), Deref().IsArray() ? ElementType() : varVariant);
+  *MutableSlot(indices.begin(), indices.size(), nullptr) = std::move(stored);
+}
+
+void Variant::PutElement(const std::vector<int>& indices, Variant&& value) {
+  Variant stored = ForStore(std::move(value), Deref().IsArray() ? ElementType() : varVariant);
+  *MutableSlot(indices.data(), indices.size(), nullptr) = std::move(stored);
+}
+
 VariantElementRef Variant::Element(std::initializer_list<int> indices) {
   return VariantElementRef(this, indices.begin(), static_cast<int>(indices.size()));
 }
@@ -602,6 +626,9 @@ VariantElementRef Variant::Element(const std::vector<int>& indices) {
 Variant Variant::operator[](int index) const { return ConstSlot(&index, 1); }
 VariantElementRef Variant::operator[](int index) { return VariantElementRef(this, &index, 1); }
 const Variant& Variant::ElementAt(int index) const { return ConstSlot(&index, 1); }
+const Variant& Variant::ElementAt(std::initializer_list<int> indices) const {
+  return ConstSlot(indices.begin(), indices.size());
+}
 
 void VarArrayRedim(Variant& arr, int highBound) {
   Variant& v = arr.Deref();
@@ -635,11 +662,15 @@ const Variant& VariantElementRef::Get() const {
 
 VariantElementRef& VariantElementRef::operator=(const Variant& value) {
   // Resolve the path first on a copy of the value: the value may be (part of) this array.
-  const Variant keep = value;
+  return *this = Variant(value);
+}
+
+VariantElementRef& VariantElementRef::operator=(Variant&& value) {
+  Variant keep(std::move(value));
   TVarType elemType = varVariant;
   Variant* p = FOwner->MutableSlot(FIdx, static_cast<size_t>(FFirstDims), &elemType);
   for (int k = FFirstDims; k < FCount; ++k) p = p->MutableSlot(&FIdx[k], 1, &elemType);
-  *p = Variant::ForStore(keep, elemType);
+  *p = Variant::ForStore(std::move(keep), elemType);
   return *this;
 }
 

@@ -74,6 +74,7 @@ class KV_API VariantElementRef {
   VariantElementRef(Variant* owner, const int* indices, int count);
   VariantElementRef(const VariantElementRef&) = default;
   VariantElementRef& operator=(const Variant& v);
+  VariantElementRef& operator=(Variant&& v);  // the value moves in: no count is taken
   VariantElementRef& operator=(const VariantElementRef& r);
   operator const Variant&() const { return Get(); }  // NOLINT: reads as the element
   const Variant& Get() const;
@@ -169,6 +170,10 @@ class KV_API Variant {
   TDateTime AsDateTime() const;
   AnsiString AsString() const;  // narrow text; OLE strings through the system code page
   WideString AsWideString() const;
+  // The text of an OLE string (varOleStr, also through a reference) as it is kept, without a
+  // copy: valid while the Variant keeps that text. Any other type raises as AsWideString
+  // cannot convert it.
+  std::u16string_view OleStrView() const;
   IDispatch* AsDispatch() const;  // no new reference is taken
 
   // Arrays.
@@ -180,13 +185,16 @@ class KV_API Variant {
   Variant GetElement(const std::vector<int>& indices) const;
   void PutElement(std::initializer_list<int> indices, const Variant& value);
   void PutElement(const std::vector<int>& indices, const Variant& value);
+  void PutElement(std::initializer_list<int> indices, Variant&& value);
+  void PutElement(const std::vector<int>& indices, Variant&& value);
   VariantElementRef Element(std::initializer_list<int> indices);
   VariantElementRef Element(const std::vector<int>& indices);
   Variant operator[](int index) const;
   VariantElementRef operator[](int index);
 
-  // Direct read access to a one-dimensional array's element (no copy).
+  // Direct read access to an array's element (no copy).
   const Variant& ElementAt(int index) const;
+  const Variant& ElementAt(std::initializer_list<int> indices) const;
 
  private:
   friend class VariantElementRef;
@@ -208,6 +216,7 @@ class KV_API Variant {
   const Variant& ConstSlot(const int* indices, size_t count) const;
   // The value as an array element of type elemType stores it.
   static Variant ForStore(const Variant& v, TVarType elemType);
+  static Variant ForStore(Variant&& v, TVarType elemType);
   [[noreturn]] void CastError(TVarType to) const;
 
   TVarType FType = varEmpty;

@@ -198,6 +198,50 @@ TEST(VariantArray, NarrowTextIsKeptAsAnOleStringThroughTheSystemCodePage) {
   EXPECT_EQ(VarType(plain), varString);  // outside arrays narrow text stays narrow
 }
 
+TEST(VariantArray, StoringAMovedValueKeepsTheStoringRules) {
+  KvScopedCodePage big5(950);
+  const AnsiString b5 = Utf8ToCodePage("報表", 950);
+  Variant a = VarArrayOf({1, 2, 3, 4});
+  Variant narrow(b5);
+  a[0] = std::move(narrow);
+  EXPECT_EQ(VarType(a[0]), varOleStr);  // narrow text still becomes an OLE string
+  EXPECT_EQ(a[0].AsString(), b5);
+
+  Variant shared = a;  // the moved-in array is still shared with a: it is stored as a copy
+  a[1] = std::move(shared);
+  a[1][3] = "inner";
+  EXPECT_EQ(a[3].AsInteger(), 4);
+  EXPECT_EQ(a[1][1].AsInteger(), 2);
+  EXPECT_EQ(a[1][3].AsString(), "inner");
+
+  Variant target = 5;
+  Variant ref = VarByRef(target);
+  a.PutElement({2}, std::move(ref));  // a reference stores its target's value
+  target = 6;
+  EXPECT_EQ(VarType(a[2]), varInteger);
+  EXPECT_EQ(a[2].AsInteger(), 5);
+
+  Variant typed = VarArrayCreate({0, 0, 0, 0}, varInteger);
+  Variant text("42");
+  typed.PutElement({0, 0}, std::move(text));
+  EXPECT_EQ(VarType(typed.ElementAt({0, 0})), varInteger);
+  EXPECT_EQ(typed.ElementAt({0, 0}).AsInteger(), 42);
+  EXPECT_THROW(typed.PutElement({0, 0}, Variant("x")), EVariantError);
+  EXPECT_THROW(typed.ElementAt({0, 1}), EVariantError);
+}
+
+TEST(Variant, OleStrViewReadsTheKeptTextWithoutACopy) {
+  const Variant wide(WideString(u"ab\0c", 4));
+  EXPECT_EQ(wide.OleStrView(), std::u16string_view(u"ab\0c", 4));
+  Variant held = wide;
+  EXPECT_EQ(VarByRef(held).OleStrView().data(), wide.OleStrView().data());  // shared, through a reference
+  EXPECT_EQ(Variant(WideString()).OleStrView(), u"");
+  const Variant inArray = VarArrayOf({u"x"});
+  EXPECT_EQ(inArray.ElementAt(0).OleStrView(), u"x");
+  for (const Variant& other : {Variant("narrow"), Variant(7), Variant(), Null})
+    EXPECT_THROW((void)other.OleStrView(), EVariantError) << VarTypeAsText(VarType(other));
+}
+
 TEST(Variant, ByReferenceArgumentsAreWrittenThrough) {
   Variant target = 1;
   Variant arg = VarByRef(target);
@@ -230,6 +274,10 @@ TEST(Variant, DispatchIsReferenceCounted) {
     Variant b = a;
     Variant c = VarArrayOf({a, b});
     EXPECT_EQ(obj.refs, 5);
+    Variant moved(&obj);
+    c[0] = std::move(moved);  // moves the count it holds into the element
+    EXPECT_EQ(obj.refs, 5);
+    EXPECT_TRUE(VarIsEmpty(moved));
     EXPECT_EQ(b.AsDispatch(), &obj);
     EXPECT_TRUE(a == b);
     EXPECT_THROW((void)a.AsString(), EVariantError);

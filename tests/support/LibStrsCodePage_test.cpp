@@ -63,6 +63,67 @@ TEST_P(RequestRoundTrip, ConvertsEveryTextAndKeepsTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(SystemCodePages, RequestRoundTrip, testing::Values(936, 950, 437));
 
+// Each text element of an array converts as the text alone does, kept as the OLE string
+// the system code page reads from the bytes; the other elements stay as they are.
+TEST(LibStrsCodePage, ArrayElementsConvertAsTheTextAlone) {
+  const WideString texts[] = {u"", u"C0001", Utf8ToUtf16("部门科目"), Utf8ToUtf16("報表 RS-01"),
+                              u"a\xD800" u"b",            // a lone surrogate
+                              u"x\u0E01y",                // a character none of the code pages has
+                              WideString(u"ab\0cd", 5)};  // up to the zero
+  for (int system : {936, 950, 437}) {
+    KvScopedCodePage scoped(system);
+    for (int cp : {936, 950, 437}) {
+      Variant a = VarArrayCreate({1, 7 + 3}, varVariant);
+      for (int i = 0; i < 7; ++i) a[i + 1] = texts[i];
+      a[9] = Null;
+      a[10] = 3.5;
+      const Variant narrow = VarArrayWideToCodePage(a, cp);
+      const Variant wide = VarArrayCodePageToWide(a, cp);
+      for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(testing::Message() << "system " << system << ", code page " << cp << ", text " << i);
+        ASSERT_EQ(VarType(narrow[i + 1]), varOleStr);
+        EXPECT_EQ(narrow[i + 1].AsString(), WideToCodePage(texts[i], cp));
+        EXPECT_EQ(wide[i + 1].AsWideString(), CodePageToWide(WideToAnsi(texts[i]), cp));
+      }
+      for (const Variant* r : {&narrow, &wide}) {
+        EXPECT_EQ(VarArrayLowBound(*r, 1), 1);
+        EXPECT_TRUE(VarIsEmpty((*r)[8]));
+        EXPECT_TRUE(VarIsNull((*r)[9]));
+        EXPECT_EQ((*r)[10].AsDouble(), 3.5);
+      }
+      EXPECT_EQ(a[3].AsWideString(), texts[2]);  // the array given is not changed
+    }
+  }
+  KvScopedCodePage big5(950);
+  for (int cp : {936, 437}) {
+    const Variant narrow = VarArrayWideToCodePage(VarArrayOf({u"x\u0E01y", u"a\xD800" u"b"}), cp);
+    EXPECT_EQ(narrow[0].AsString(), "x?y");
+    EXPECT_EQ(narrow[1].AsString(), "a?b");
+  }
+}
+
+TEST(LibStrsCodePage, AReferenceToAnArrayIsConvertedWhereItPoints) {
+  KvScopedCodePage big5(950);
+  const AnsiString gb = DesignText("科目");
+  Variant inner = VarArrayOf({Utf8ToUtf16("科目")});
+  Variant target = VarArrayOf({Utf8ToUtf16("科目"), 7, inner});
+  const Variant kept = target;  // shares the array until it is changed
+  const Variant result = VarArrayWideToCodePage(VarByRef(target), 936);
+  EXPECT_EQ(target[0].AsString(), gb);
+  EXPECT_EQ(target[2][0].AsString(), gb);
+  EXPECT_EQ(target[1].AsInteger(), 7);
+  EXPECT_EQ(result[0].AsString(), gb);
+  EXPECT_EQ(Utf16ToUtf8(kept[0].AsWideString()), "科目");  // a copy sharing it is not changed
+  EXPECT_EQ(Utf16ToUtf8(inner[0].AsWideString()), "科目");
+
+  Variant grid = VarArrayCreate({0, 0, 0, 1}, varVariant);
+  grid.PutElement({0, 0}, Utf8ToUtf16("科目"));
+  grid.PutElement({0, 1}, 2);
+  VarArrayWideToCodePage(VarByRef(grid), 936);
+  EXPECT_EQ(grid.GetElement({0, 0}).AsString(), gb);
+  EXPECT_EQ(grid.GetElement({0, 1}).AsInteger(), 2);
+}
+
 TEST(LibStrsCodePage, TwoDimensionsDoNotEnterNestedArraysAndThreeAreLeftAlone) {
   KvScopedCodePage big5(950);
   const AnsiString gb = DesignText("科目");
