@@ -20,6 +20,11 @@ AnsiString WideTextToCodePage(std::u16string_view text, int codePage) {
   }
 }
 
+std::string_view UpToZero(const AnsiString& s) {
+  const void* zero = std::memchr(s.data(), 0, s.size());
+  return {s.data(), zero ? static_cast<size_t>(static_cast<const char*>(zero) - s.data()) : s.size()};
+}
+
 }  // namespace
 
 // Both directions convert once, through the platform's converter of the code page (the class
@@ -32,11 +37,7 @@ WideString CodePageToWide(const AnsiString& S, int CodePage) {
   try {
     // Up to the first zero byte: in the byte code pages a zero is never part of a character,
     // so the text is cut before converting; UTF-16 bytes are cut after.
-    if (CodePage != 1200) {
-      const void* zero = std::memchr(S.data(), 0, S.size());
-      const size_t length = zero ? static_cast<size_t>(static_cast<const char*>(zero) - S.data()) : S.size();
-      return CodePageToUtf16(std::string_view(S.data(), length), CodePage);
-    }
+    if (CodePage != 1200) return CodePageToUtf16(UpToZero(S), CodePage);
     WideString wide = CodePageToUtf16(S, CodePage);
     if (const auto zero = wide.find(u'\0'); zero != WideString::npos) wide.resize(zero);
     return wide;
@@ -51,14 +52,30 @@ using ElementConverter = Variant (*)(const Variant& element, int codePage);
 
 Variant StrToCodePage(const Variant& e, int codePage) { return Variant(WideToCodePage(e.AsWideString(), codePage)); }
 
+// The OLE string the bytes in the code page read as, converted into the string's own block.
+Variant OleStrOfBytes(std::string_view bytes, int codePage) {
+  return Variant::OleStrWritten(bytes.size(), [&](char16_t* units, std::size_t room) {
+    return CodePageToUtf16(bytes, units, room, codePage);
+  });
+}
+
 // An array keeps the bytes as the OLE string the system code page reads from them; made here
 // at once, as storing the narrow text would make it. The element's text is read where the
 // array keeps it.
 Variant ElementToCodePage(const Variant& e, int codePage) {
-  return Variant(AnsiToWide(WideTextToCodePage(e.OleStrView(), codePage)));
+  return OleStrOfBytes(WideTextToCodePage(e.OleStrView(), codePage), CP_ACP);
 }
 
-Variant ElementToWide(const Variant& e, int codePage) { return Variant(CodePageToWide(e.AsString(), codePage)); }
+// As CodePageToWide reads the element's bytes in the system code page.
+Variant ElementToWide(const Variant& e, int codePage) {
+  const AnsiString bytes = e.AsString();
+  if (codePage != 1200 && IsValidCodePage(codePage)) try {
+      return OleStrOfBytes(UpToZero(bytes), codePage);
+    } catch (const EConvertError&) {
+      // as CodePageToWide answers it
+    }
+  return Variant(CodePageToWide(bytes, codePage));
+}
 
 // The converted copy of an array. It is made as a new array of the same bounds and element
 // type holding the converted texts and the other elements as they are, which gives what

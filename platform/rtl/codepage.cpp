@@ -245,37 +245,44 @@ void SetSystemCodePage(int codePage) {
 
 bool IsValidCodePage(int codePage) { return IcuName(Resolve(codePage)) != nullptr; }
 
-WideString CodePageToUtf16(std::string_view bytes, int codePage) {
-  if (bytes.empty()) return {};
+std::size_t CodePageToUtf16(std::string_view bytes, char16_t* dst, std::size_t room, int codePage) {
+  if (bytes.empty()) return 0;
   const int cp = Resolve(codePage);
-  if (cp == CP_UTF8) return Utf8ToUtf16(bytes);
+  if (cp == CP_UTF8) {
+    const WideString wide = Utf8ToUtf16(bytes);
+    if (wide.size() <= room) std::copy(wide.begin(), wide.end(), dst);
+    return wide.size();
+  }
   UConverter* c = Converter(cp);
   const DirectTables& direct = Direct(cp, c);
   const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
   if (direct.SingleByte) {
-    WideString out(bytes.size(), u'\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) out[i] = direct.ToUnit[src[i]];
-    return out;
+    if (bytes.size() > room) return bytes.size();
+    for (std::size_t i = 0; i < bytes.size(); ++i) dst[i] = direct.ToUnit[src[i]];
+    return bytes.size();
   }
-  // A leading run of ASCII is copied; ICU converts the rest. One byte never gives more than
-  // one UTF-16 unit in the double-byte code pages, so one pass nearly always does; the size
-  // ICU answers covers the rest.
-  const std::size_t ascii = direct.AsciiSame ? AsciiRun(bytes.data(), bytes.size()) : 0;
-  WideString out(bytes.size() + 1, u'\0');
-  for (std::size_t i = 0; i < ascii; ++i) out[i] = src[i];
-  if (ascii == bytes.size()) {
-    out.resize(ascii);
-    return out;
-  }
-  const std::string_view rest = bytes.substr(ascii);
+  // A leading run of ASCII is copied; ICU converts the rest.
+  const std::size_t ascii = std::min(direct.AsciiSame ? AsciiRun(bytes.data(), bytes.size()) : 0, room);
+  for (std::size_t i = 0; i < ascii; ++i) dst[i] = src[i];
+  if (ascii == bytes.size()) return ascii;
   bool overflow = false;
-  int32_t n = ToUnicode(c, rest, out.data() + ascii, static_cast<int32_t>(out.size() - ascii), overflow);
-  if (overflow) {
-    out.assign(ascii + static_cast<size_t>(n) + 1, u'\0');
-    for (std::size_t i = 0; i < ascii; ++i) out[i] = src[i];
-    n = ToUnicode(c, rest, out.data() + ascii, static_cast<int32_t>(out.size() - ascii), overflow);
+  const std::size_t left = std::min<std::size_t>(room - ascii, INT32_MAX);
+  const int32_t n = ToUnicode(c, bytes.substr(ascii), dst + ascii, static_cast<int32_t>(left), overflow);
+  return ascii + static_cast<std::size_t>(n);
+}
+
+WideString CodePageToUtf16(std::string_view bytes, int codePage) {
+  if (bytes.empty()) return {};
+  if (Resolve(codePage) == CP_UTF8) return Utf8ToUtf16(bytes);
+  // One byte never gives more than one UTF-16 unit in the byte code pages, so one pass nearly
+  // always does; the size ICU answers covers the rest.
+  WideString out(bytes.size(), u'\0');
+  std::size_t n = CodePageToUtf16(bytes, out.data(), out.size(), codePage);
+  if (n > out.size()) {
+    out.assign(n, u'\0');
+    n = CodePageToUtf16(bytes, out.data(), out.size(), codePage);
   }
-  out.resize(ascii + static_cast<size_t>(n));
+  out.resize(n);
   return out;
 }
 

@@ -23,6 +23,10 @@ KV_API bool IsValidCodePage(int codePage);
 
 // Byte string in a code page to UTF-16 (CP_ACP: the system ANSI code page).
 KV_API WideString CodePageToUtf16(std::string_view bytes, int codePage = CP_ACP);
+// The same written into dst, which has room for room units (as many units as there are
+// bytes nearly always do). Answers the length; a length over room tells the room the text
+// needs, dst then holding no whole result.
+KV_API std::size_t CodePageToUtf16(std::string_view bytes, char16_t* dst, std::size_t room, int codePage = CP_ACP);
 // UTF-16 to a byte string in a code page; '?' for what the code page cannot hold.
 KV_API AnsiString Utf16ToCodePage(std::u16string_view text, int codePage = CP_ACP);
 

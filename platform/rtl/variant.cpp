@@ -1,9 +1,11 @@
 // Variant: storage, conversions and arrays.
 #include "platform/rtl/variant.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <utility>
 
 #include "platform/rtl/codepage.h"
@@ -30,10 +32,37 @@ struct VarAnsiHeap final : VarHeap {
   AnsiString s;
 };
 
+// An OLE string is one block: the count, then the units right after it (and a zero), as
+// the system's OLE strings keep them; a text converted for keeping is written straight
+// into it.
 struct VarWideHeap final : VarHeap {
-  explicit VarWideHeap(WideString v) : s(std::move(v)) {}
-  VarHeap* Clone() const override { return new VarWideHeap(*this); }
-  WideString s;
+  // A block with room for room units, holding none yet.
+  static VarWideHeap* Make(size_t room) {
+    if (room > (std::numeric_limits<size_t>::max() - sizeof(VarWideHeap)) / sizeof(char16_t) - 1) throw std::bad_alloc();
+    return new (::operator new(sizeof(VarWideHeap) + (room + 1) * sizeof(char16_t))) VarWideHeap;
+  }
+  static VarWideHeap* Of(std::u16string_view text) {
+    VarWideHeap* h = Make(text.size());
+    h->SetText(text.size(), text.data());
+    return h;
+  }
+  static void operator delete(void* p) { ::operator delete(p); }  // whatever size the block has
+
+  VarHeap* Clone() const override { return Of(Text()); }
+  char16_t* Units() { return reinterpret_cast<char16_t*>(this + 1); }
+  const char16_t* Units() const { return reinterpret_cast<const char16_t*>(this + 1); }
+  std::u16string_view Text() const { return {Units(), length}; }
+  // The text is its first n units (copied from src when given).
+  void SetText(size_t n, const char16_t* src = nullptr) {
+    if (src) std::copy(src, src + n, Units());
+    Units()[n] = u'\0';
+    length = n;
+  }
+
+  size_t length = 0;
+
+ private:
+  VarWideHeap() = default;
 };
 
 // Elements are kept with the first index varying fastest, so that changing the last
@@ -60,7 +89,7 @@ struct VarArrayHeap final : VarHeap {
 struct VarAccess {
   static TVarType Type(const Variant& v) { return v.FType & ~Variant::kHeapFlag; }
   static const AnsiString& Ansi(const Variant& v) { return static_cast<const VarAnsiHeap*>(v.FData.heap)->s; }
-  static const WideString& Wide(const Variant& v) { return static_cast<const VarWideHeap*>(v.FData.heap)->s; }
+  static std::u16string_view Wide(const Variant& v) { return static_cast<const VarWideHeap*>(v.FData.heap)->Text(); }
   static const VarArrayHeap& Arr(const Variant& v) { return *static_cast<const VarArrayHeap*>(v.FData.heap); }
   // A Variant holding the block h as type t.
   static Variant Holding(TVarType t, VarHeap* h) {
@@ -89,7 +118,7 @@ using kv::detail::VarWideHeap;
 namespace {
 
 const AnsiString& AnsiOf(const Variant& v) { return VarAccess::Ansi(v); }
-const WideString& WideOf(const Variant& v) { return VarAccess::Wide(v); }
+std::u16string_view WideOf(const Variant& v) { return VarAccess::Wide(v); }
 const VarArrayHeap& ArrOf(const Variant& v) { return VarAccess::Arr(v); }
 
 [[noreturn]] void RaiseCast(TVarType from, TVarType to) {
@@ -197,9 +226,22 @@ Variant::Variant(unsigned v) noexcept {
 Variant::Variant(const char* s) { SetHeap(varString, new VarAnsiHeap(s ? AnsiString(s) : AnsiString())); }
 Variant::Variant(const AnsiString& s) { SetHeap(varString, new VarAnsiHeap(s)); }
 Variant::Variant(AnsiString&& s) { SetHeap(varString, new VarAnsiHeap(std::move(s))); }
-Variant::Variant(const char16_t* s) { SetHeap(varOleStr, new VarWideHeap(s ? WideString(s) : WideString())); }
-Variant::Variant(const WideString& s) { SetHeap(varOleStr, new VarWideHeap(s)); }
-Variant::Variant(WideString&& s) { SetHeap(varOleStr, new VarWideHeap(std::move(s))); }
+Variant::Variant(const char16_t* s) { SetHeap(varOleStr, VarWideHeap::Of(s ? std::u16string_view(s) : u"")); }
+Variant::Variant(const WideString& s) { SetHeap(varOleStr, VarWideHeap::Of(s)); }
+Variant::Variant(WideString&& s) { SetHeap(varOleStr, VarWideHeap::Of(s)); }
+
+Variant Variant::WriteOleStr(size_t room, size_t (*write)(void* context, char16_t* units, size_t room), void* context) {
+  for (;;) {
+    VarWideHeap* h = VarWideHeap::Make(room);
+    Variant v = VarAccess::Holding(varOleStr, h);  // frees the block if write raises
+    const size_t n = write(context, h->Units(), room);
+    if (n <= room) {
+      h->SetText(n);
+      return v;
+    }
+    room = n;
+  }
+}
 
 Variant::Variant(IDispatch* d) noexcept : FType(varDispatch) {
   FData.disp = d;
@@ -379,7 +421,7 @@ AnsiString Variant::AsString() const {
 
 WideString Variant::AsWideString() const {
   const Variant& v = Deref();
-  if (v.VType() == varOleStr) return WideOf(v);
+  if (v.VType() == varOleStr) return WideString(WideOf(v));
   try {
     return AnsiToWide(v.AsString());
   } catch (const EVariantError&) {

@@ -20,6 +20,7 @@
 // text converts it back through the same code page.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <type_traits>
@@ -140,6 +141,19 @@ class KV_API Variant {
   Variant(WideString&& s);
   Variant(IDispatch* d) noexcept;
 
+  // An OLE string written in place, for a text made only to be kept (a conversion's result):
+  // write(units, room) writes the text into room units and answers its length; a length
+  // over room asks for that much room, and write is called again.
+  template <class Write>
+  static Variant OleStrWritten(std::size_t room, Write&& write) {
+    return WriteOleStr(
+        room,
+        [](void* w, char16_t* units, std::size_t n) -> std::size_t {
+          return (*static_cast<std::remove_reference_t<Write>*>(w))(units, n);
+        },
+        &write);
+  }
+
   // Named constructors for the kinds a C++ type cannot tell apart.
   static constexpr Variant MakeNull() noexcept { return Variant(varNull, 0); }
   static Variant FromDateTime(TDateTime d) noexcept;
@@ -206,6 +220,8 @@ class KV_API Variant {
   static constexpr TVarType kHeapFlag = 0x8000;  // the data is a shared heap block
 
   constexpr Variant(TVarType t, int) noexcept : FType(t) {}
+  static Variant WriteOleStr(std::size_t room, std::size_t (*write)(void* context, char16_t* units, std::size_t room),
+                             void* context);
   void AddRefData() const noexcept;
   void ReleaseData() noexcept;
   void SetHeap(TVarType t, kv::detail::VarHeap* h) noexcept;

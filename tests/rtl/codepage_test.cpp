@@ -4,6 +4,7 @@
 #include <unicode/ucnv.h>
 
 #include <string>
+#include <vector>
 
 #include "common/ScopedCodePage.h"
 #include "platform/rtl/exceptions.h"
@@ -128,5 +129,24 @@ TEST(CodePage, ConversionsAreIcusForEveryCharacter) {
     for (const auto& text : mixed) EXPECT_EQ(Utf16ToCodePage(text, codePage), icu.Bytes(text));
     for (const auto& b : bytes) EXPECT_EQ(CodePageToUtf16(b, codePage), icu.Wide(b));
     for (const auto& text : mixed) EXPECT_EQ(CodePageToUtf16(icu.Bytes(text), codePage), icu.Wide(icu.Bytes(text)));
+    // Into a buffer: the text when it fits, else the room it needs, whatever part is ASCII.
+    std::vector<std::string> inputs(std::begin(bytes), std::end(bytes));
+    inputs.push_back(everyByte);
+    for (const auto& text : mixed) inputs.push_back(icu.Bytes(text));
+    for (const auto& b : inputs) {
+      const std::u16string expected = icu.Wide(b);
+      for (std::size_t room : {std::size_t{0}, std::size_t{3}, expected.size() - 1, expected.size(), b.size()}) {
+        std::u16string buffer(room, u'#');
+        const std::size_t n = CodePageToUtf16(b, buffer.data(), room, codePage);
+        ASSERT_EQ(n, expected.size()) << room;
+        if (n <= room) EXPECT_EQ(buffer.substr(0, n), expected);
+      }
+    }
   }
+  std::u16string buffer(8, u'#');
+  EXPECT_EQ(CodePageToUtf16("a\xF0\x9F\x98\x80", buffer.data(), 2, CP_UTF8), 3u);  // UTF-8 asks for room too
+  EXPECT_EQ(CodePageToUtf16("a\xF0\x9F\x98\x80", buffer.data(), 8, CP_UTF8), 3u);
+  EXPECT_EQ(buffer.substr(0, 3), u"a\U0001F600");
+  EXPECT_EQ(CodePageToUtf16("", buffer.data(), 0, 936), 0u);
+  EXPECT_THROW(CodePageToUtf16("x", buffer.data(), 8, 12345), EConvertError);
 }

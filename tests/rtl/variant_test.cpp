@@ -242,6 +242,24 @@ TEST(Variant, OleStrViewReadsTheKeptTextWithoutACopy) {
     EXPECT_THROW((void)other.OleStrView(), EVariantError) << VarTypeAsText(VarType(other));
 }
 
+TEST(Variant, AnOleStrWrittenInPlaceAsksForMoreRoomWhenItNeedsIt) {
+  int calls = 0;
+  const Variant v = Variant::OleStrWritten(2, [&](char16_t* units, std::size_t room) {
+    ++calls;
+    const std::u16string_view text(u"ab\0cde", 6);
+    if (room >= text.size()) std::copy(text.begin(), text.end(), units);
+    return text.size();
+  });
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(VarType(v), varOleStr);
+  EXPECT_EQ(v.AsWideString(), WideString(u"ab\0cde", 6));
+  EXPECT_EQ(v.OleStrView().data()[6], u'\0');  // kept with a zero after it
+  EXPECT_EQ(Variant::OleStrWritten(40, [](char16_t*, std::size_t) { return std::size_t{0}; }).OleStrView(), u"");
+  EXPECT_THROW(Variant::OleStrWritten(4, [](char16_t*, std::size_t) -> std::size_t { throw EConvertError("no"); }),
+               EConvertError);
+  EXPECT_EQ(Variant(u"abc") + Variant(WideString(u"d")), Variant(u"abcd"));
+}
+
 TEST(Variant, ByReferenceArgumentsAreWrittenThrough) {
   Variant target = 1;
   Variant arg = VarByRef(target);

@@ -72,7 +72,7 @@ TEST(LibStrsCodePage, ArrayElementsConvertAsTheTextAlone) {
                               WideString(u"ab\0cd", 5)};  // up to the zero
   for (int system : {936, 950, 437}) {
     KvScopedCodePage scoped(system);
-    for (int cp : {936, 950, 437}) {
+    for (int cp : {936, 950, 437, 12345}) {  // an unknown code page is the system's
       Variant a = VarArrayCreate({1, 7 + 3}, varVariant);
       for (int i = 0; i < 7; ++i) a[i + 1] = texts[i];
       a[9] = Null;
