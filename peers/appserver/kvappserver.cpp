@@ -53,6 +53,8 @@
 #include <mutex>
 #include <thread>
 
+#include <sqlite3.h>
+
 #include "dmTalvik.h"
 #include "platform/data/wire.h"
 #include "platform/os/config.h"
@@ -272,6 +274,10 @@ constexpr const char* kUsage =
     "       kvappserver --make-key FILE\n";
 
 int main(int argc, char** argv) {
+  // SQLite counts every allocation under one process-wide lock unless told not to, so the
+  // connections served side by side would wait for each other on every read; nothing here
+  // reads the counts. It must be said before SQLite's first use.
+  sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
   std::string db, address = "127.0.0.1", portFile, keyFile, newKeyFile;
   int port = 2110;
   int idleSeconds = kDefaultIdleSeconds;
