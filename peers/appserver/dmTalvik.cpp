@@ -48,8 +48,10 @@ Variant ElementOf(const Variant& a, int i, const char* what) {
   return a.GetElement({i});
 }
 
-// An empty text when the layout is sound, else what is wrong with it.
-std::string CheckFilled(const Variant& v, const std::string& where) {
+// An empty text when the layout is sound, else what is wrong with it. The elements are read
+// where they are (ElementAt), not copied.
+std::string CheckFilled(const Variant& value, const std::string& where) {
+  const Variant& v = value.Deref();
   if (VarIsNull(v) || VarIsEmpty(v)) return where + " is empty";
   if (!VarIsArray(v)) return {};
   for (int d = 1; d <= VarArrayDimCount(v); ++d)
@@ -57,7 +59,7 @@ std::string CheckFilled(const Variant& v, const std::string& where) {
   if (VarArrayDimCount(v) != 1) return {};
   std::string e;
   ForEachIndex(VarArrayLowBound(v, 1), VarArrayHighBound(v, 1), [&](int i) {
-    if (e.empty()) e = CheckFilled(v.GetElement({i}), where + "[" + std::to_string(i) + "]");
+    if (e.empty()) e = CheckFilled(v.ElementAt(i), where + "[" + std::to_string(i) + "]");
   });
   return e;
 }
@@ -66,32 +68,83 @@ std::string CheckRequest(const Variant& req) {
   if (!VarIsArray(req) || VarArrayDimCount(req) != 1) return "The request is not an array";
   const int lo = VarArrayLowBound(req, 1), hi = VarArrayHighBound(req, 1);
   if (lo != 0 || (hi != 2 && hi != 4)) return "The request must have the bounds 0..2 or 0..4";
-  const Variant env = req.GetElement({0});
+  const Variant& env = req.ElementAt(0).Deref();
   if (!VarIsArray(env) || VarArrayDimCount(env) != 1 || VarArrayLowBound(env, 1) != 1 || VarArrayHighBound(env, 1) < 9)
     return "The environment must be an array 1..n with n of at least 9";
   int envCount = 0, optCount = 0;
   try {
-    envCount = env.GetElement({2}).AsInteger();
-    optCount = env.GetElement({3}).AsInteger();
+    envCount = env.ElementAt(2).AsInteger();
+    optCount = env.ElementAt(3).AsInteger();
   } catch (const Exception&) {
     return "The environment's counts are not numbers";
   }
   if (envCount != VarArrayHighBound(env, 1)) return "The environment does not have the size it declares";
   for (int part = 1; part <= 2; ++part) {
-    const Variant a = req.GetElement({part});
+    const Variant& a = req.ElementAt(part).Deref();
     if (!VarIsArray(a) || VarArrayDimCount(a) != 1 || VarArrayLowBound(a, 1) != 1 || VarArrayHighBound(a, 1) != optCount)
       return std::string(part == 1 ? "The captions" : "The values") + " must have the bounds 1.." + std::to_string(optCount);
   }
   for (int part = 0; part <= 2; ++part)
-    if (std::string e = CheckFilled(req.GetElement({part}), "request[" + std::to_string(part) + "]"); !e.empty())
+    if (std::string e = CheckFilled(req.ElementAt(part), "request[" + std::to_string(part) + "]"); !e.empty())
       return e;
   if (hi == 4) {
-    const Variant period = req.GetElement({3});
+    const Variant& period = req.ElementAt(3).Deref();
     if (!VarIsArray(period) || VarArrayLowBound(period, 1) != 0 || VarArrayHighBound(period, 1) != 3)
       return "The period information must have the bounds 0..3";
-    if (!VarIsArray(req.GetElement({4}))) return "The dynamic date fields are not an array";
+    if (!VarIsArray(req.ElementAt(4).Deref())) return "The dynamic date fields are not an array";
   }
   return {};
+}
+
+// KvPrintableText's spelling of text, after out.
+void AppendPrintable(std::string& out, std::string_view text) {
+  for (unsigned char c : text) {
+    if (c < 32 || c == 127) {
+      out += '#';
+      out += std::to_string(c);
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+}
+
+// KvVariantText's rendering of value, after out.
+void AppendVariantText(std::string& out, const Variant& value) {
+  const Variant& v = value.Deref();
+  if (VarIsArray(v)) {
+    out += '[';
+    const int lo = VarArrayLowBound(v, 1), hi = VarArrayHighBound(v, 1);
+    if (VarArrayDimCount(v) != 1) {
+      const int lo2 = VarArrayLowBound(v, 2), hi2 = VarArrayHighBound(v, 2);
+      ForEachIndex(lo, hi, [&](int i) {
+        out += i > lo ? ", [" : "[";
+        ForEachIndex(lo2, hi2, [&](int j) {
+          if (j > lo2) out += ", ";
+          AppendVariantText(out, v.GetElement({i, j}));
+        });
+        out += ']';
+      });
+    } else {
+      ForEachIndex(lo, hi, [&](int i) {
+        if (i > lo) out += ", ";
+        AppendVariantText(out, v.ElementAt(i));
+      });
+    }
+    out += ']';
+    return;
+  }
+  switch (v.VType()) {
+    case varEmpty: out += "Unassigned"; return;
+    case varNull: out += "Null"; return;
+    case varOleStr:
+    case varString:
+      out += '\'';
+      AppendPrintable(out, Utf8Of(v));
+      out += '\'';
+      return;
+    case varDate: out += FormatDateTime("yyyy-mm-dd hh:nn:ss", v.AsDateTime()); return;
+    default: out += VarToStr(v); return;
+  }
 }
 
 }  // namespace
@@ -99,40 +152,14 @@ std::string CheckRequest(const Variant& req) {
 std::string KvPrintableText(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  for (unsigned char c : text) {
-    if (c < 32 || c == 127) out += "#" + std::to_string(c);
-    else out += static_cast<char>(c);
-  }
+  AppendPrintable(out, text);
   return out;
 }
 
 std::string KvVariantText(const Variant& value) {
-  const Variant& v = value.Deref();
-  if (VarIsArray(v)) {
-    if (VarArrayDimCount(v) != 1) {
-      std::string s = "[";
-      const int lo = VarArrayLowBound(v, 1), hi = VarArrayHighBound(v, 1);
-      const int lo2 = VarArrayLowBound(v, 2), hi2 = VarArrayHighBound(v, 2);
-      ForEachIndex(lo, hi, [&](int i) {
-        s += i > lo ? ", [" : "[";
-        ForEachIndex(lo2, hi2, [&](int j) { s += (j > lo2 ? ", " : "") + KvVariantText(v.GetElement({i, j})); });
-        s += "]";
-      });
-      return s + "]";
-    }
-    std::string s = "[";
-    const int lo = VarArrayLowBound(v, 1);
-    ForEachIndex(lo, VarArrayHighBound(v, 1), [&](int i) { s += (i > lo ? ", " : "") + KvVariantText(v.GetElement({i})); });
-    return s + "]";
-  }
-  switch (v.VType()) {
-    case varEmpty: return "Unassigned";
-    case varNull: return "Null";
-    case varOleStr:
-    case varString: return "'" + KvPrintableText(Utf8Of(v)) + "'";
-    case varDate: return std::string(FormatDateTime("yyyy-mm-dd hh:nn:ss", v.AsDateTime()));
-    default: return std::string(VarToStr(v));
-  }
+  std::string out;
+  AppendVariantText(out, value);
+  return out;
 }
 
 KV_IMPLEMENT_CLASS_UNREGISTERED(TdmTalvik) {
@@ -269,17 +296,17 @@ Variant TdmTalvik::DoRequest(const Variant& request, const AnsiString& road, con
     FLastError = e;
     return Variant(AnsiString("ERROR"));
   }
-  const Variant env = req.GetElement({0});
+  const Variant& env = req.ElementAt(0).Deref();
   const int envHigh = VarArrayHighBound(env, 1);
   KvJobRecord j;
-  j.Program = Utf8Of(env.GetElement({1}));
-  j.Company = Utf8Of(env.GetElement({4}));
-  j.User = Utf8Of(env.GetElement({5}));
-  j.DbName = Utf8Of(env.GetElement({6}));
-  j.Kind = Utf8Of(env.GetElement({9}));
+  j.Program = Utf8Of(env.ElementAt(1));
+  j.Company = Utf8Of(env.ElementAt(4));
+  j.User = Utf8Of(env.ElementAt(5));
+  j.DbName = Utf8Of(env.ElementAt(6));
+  j.Kind = Utf8Of(env.ElementAt(9));
   try {
-    j.RunMode = envHigh >= 10 ? env.GetElement({10}).AsInteger() : 0;
-    j.RunTime = envHigh >= 11 ? env.GetElement({11}).AsDouble() : env.GetElement({7}).AsDouble();
+    j.RunMode = envHigh >= 10 ? env.ElementAt(10).AsInteger() : 0;
+    j.RunTime = envHigh >= 11 ? env.ElementAt(11).AsDouble() : env.ElementAt(7).AsDouble();
   } catch (const Exception&) {
     FLastError = "The run mode or run time is not a number";
     return Variant(AnsiString("ERROR"));
@@ -295,8 +322,8 @@ Variant TdmTalvik::DoRequest(const Variant& request, const AnsiString& road, con
   j.RequestBytes = KvEncodeValue(req);
   j.RequestText = KvVariantText(req);
   if (VarArrayHighBound(req, 1) == 4) {
-    j.PeriodText = KvVariantText(req.GetElement({3}));
-    j.DynamicText = KvVariantText(req.GetElement({4}));
+    j.PeriodText = KvVariantText(req.ElementAt(3));
+    j.DynamicText = KvVariantText(req.ElementAt(4));
   }
   return Variant(AnsiString(FStore->AddJob(std::move(j))));
 }

@@ -86,6 +86,11 @@ void PackValue(Packer& pk, const Variant& value, int nesting) {
       pk.pack_int32(hi[d]);
     }
     if (total == 0) return;
+    if (dims == 1) {
+      // The elements where they are, not copies.
+      for (std::int64_t i = lo[0]; i <= hi[0]; ++i) PackValue(pk, v.ElementAt(static_cast<int>(i)), nesting + 1);
+      return;
+    }
     std::vector<int> idx(lo);
     for (std::size_t n = 0; n < total; ++n) {
       PackValue(pk, v.GetElement(idx), nesting + 1);

@@ -344,6 +344,30 @@ TEST(SocketConnection, TheListingSpellsOutTheControlBytesOfStoredTexts) {
     EXPECT_NE(list.find(spelt), std::string::npos) << spelt << " in\n" << list;
 }
 
+// The readable rendering of a stored request, as --list prints it: lists in brackets, a grid
+// row by row, texts quoted with their control bytes spelt out, wide texts as UTF-8, dates as
+// dates, Null and Unassigned by name.
+TEST(SocketConnection, TheListingRendersEachKindOfValueOfARequest) {
+  KvAppTestbed bed;
+  const Variant server = CreateOleObject("TalvikS.dmTalvik");
+  Variant grid = VarArrayCreate({0, 1, 1, 2}, varVariant);
+  for (int i = 0; i <= 1; ++i)
+    for (int j = 1; j <= 2; ++j) grid.PutElement({i, j}, Variant(2 * i + j));
+  const Variant base = SampleRequest();
+  const Variant request = VarArrayOf({base.GetElement({0}), base.GetElement({1}), base.GetElement({2}),
+                                      VarArrayOf({Null, Unassigned, VarFromDateTime(46000.5), WideString(u"\u6761")}),
+                                      VarArrayOf({grid, VarArrayOf({"a\x03", 7})})});
+  const AnsiString job = VarToStr(OleFunction(server, "Request", {request}));
+  ASSERT_NE(job, "ERROR") << VarToStr(OleFunction(server, "ErrorDescript"));
+  const std::string list = bed.Command("--list");
+  for (const char* line : {"\n  period [Null, Unassigned, 2025-12-09 12:00:00, '\u6761']\n",
+                           "\n  dynamic dates [[[1, 2], [3, 4]], ['a#3', 7]]\n",
+                           "\n  request [['GLDP41', 14, 13, 'C01', 'U01', 'DEMO', 2025-12-09 12:00:00, 'GLDP41S.Class1', "
+                           "'R', 0, 2025-12-09 12:00:00, 'N', 1, ''], [['\u6761\u4ef6', 'ed01'], ['\u6761\u4ef6', 'ed01'], "})
+    EXPECT_NE(list.find(line), std::string::npos) << line << " in\n" << list;
+  EXPECT_NE(list.find("['#4', '20240101', '20241231']], [Null, Unassigned, "), std::string::npos) << list;
+}
+
 // Only a client that proves it holds the installation's key is served; the key itself is
 // never sent. Without a key the daemon listens on loopback only.
 TEST(SocketConnection, OnlyClientsWithTheInstallationsKeyAreServed) {

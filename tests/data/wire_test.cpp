@@ -158,3 +158,39 @@ TEST(Wire, ArraysAtTheEndsOfTheIndexRangeTravel) {
     EXPECT_EQ(back.GetElement({hi, INT32_MAX}).AsInteger(), 7) << lo;
   }
 }
+
+// The bytes of a value are those the encoding above spells out, one-dimensional arrays and
+// grids alike: a stored request is these bytes, read again by other programs. Decoding them
+// and encoding again gives the same bytes.
+TEST(Wire, ValuesHaveTheBytesTheEncodingSpellsOut) {
+  using namespace std::string_literals;
+  Variant grid = VarArrayCreate({0, 1, 2, 3}, varVariant);
+  for (int i = 0; i <= 1; ++i)
+    for (int j = 2; j <= 3; ++j) grid.PutElement({i, j}, Variant(i * 10 + j));
+  Variant atTheTop = VarArrayCreate({INT32_MAX - 1, INT32_MAX}, varInteger);
+  atTheTop.PutElement({INT32_MAX - 1}, 1);
+  atTheTop.PutElement({INT32_MAX}, 2);
+  Variant fromMinusTwo = VarArrayCreate({-2, -1}, varVariant);
+  fromMinusTwo.PutElement({-2}, Variant(WideString(u"ab")));
+  fromMinusTwo.PutElement({-1}, VarFromDateTime(1.5));
+  const struct {
+    const char* What;
+    Variant Value;
+    std::string Bytes;
+  } cases[] = {
+      {"a list", VarArrayOf({5, Null}), "\x93\x93\x0c\x00\x01\x05\xc7\x00\x01"s},
+      {"a grid, the last index fastest", grid, "\x95\x95\x0c\x00\x01\x02\x03\x02\x03\x0c\x0d"s},
+      {"a typed list at the top of the index range", atTheTop,
+       "\x93\x93\x03\xce\x7f\xff\xff\xfe\xce\x7f\xff\xff\xff\x01\x02"s},
+      {"negative bounds, a wide text and a date", fromMinusTwo,
+       "\x93\x93\x0c\xfe\xff\xd6\x09" "a\x00" "b\x00" "\xd7\x07\x3f\xf8\x00\x00\x00\x00\x00\x00"s},
+      {"nested lists and Unassigned", VarArrayOf({VarArrayOf({true}), Unassigned}),
+       "\x93\x93\x0c\x00\x01\x92\x93\x0c\x00\x00\xc3\xc0"s},
+      {"an empty list", VarArrayCreate({0, -1}, varVariant), "\x91\x93\x0c\x00\xff"s},
+  };
+  for (const auto& c : cases) {
+    const std::string bytes = KvEncodeValue(c.Value);
+    EXPECT_EQ(bytes, c.Bytes) << c.What;
+    EXPECT_EQ(KvEncodeValue(KvDecodeValue(bytes)), bytes) << c.What;
+  }
+}
