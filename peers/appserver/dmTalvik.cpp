@@ -48,20 +48,41 @@ Variant ElementOf(const Variant& a, int i, const char* what) {
   return a.GetElement({i});
 }
 
-// An empty text when the layout is sound, else what is wrong with it. The elements are read
-// where they are (ElementAt), not copied.
-std::string CheckFilled(const Variant& value, const std::string& where) {
+// True when value and every element below it is filled and has sound bounds; else false,
+// with the indexes of the first that is not (path) and what is wrong with it. The elements
+// are read where they are (ElementAt), not copied.
+bool Filled(const Variant& value, std::vector<int>& path, const char*& wrong) {
   const Variant& v = value.Deref();
-  if (VarIsNull(v) || VarIsEmpty(v)) return where + " is empty";
-  if (!VarIsArray(v)) return {};
+  if (VarIsNull(v) || VarIsEmpty(v)) {
+    wrong = " is empty";
+    return false;
+  }
+  if (!VarIsArray(v)) return true;
   for (int d = 1; d <= VarArrayDimCount(v); ++d)
-    if (std::int64_t{VarArrayHighBound(v, d)} < std::int64_t{VarArrayLowBound(v, d)} - 1) return where + " has bad bounds";
-  if (VarArrayDimCount(v) != 1) return {};
-  std::string e;
+    if (std::int64_t{VarArrayHighBound(v, d)} < std::int64_t{VarArrayLowBound(v, d)} - 1) {
+      wrong = " has bad bounds";
+      return false;
+    }
+  if (VarArrayDimCount(v) != 1) return true;
+  bool filled = true;
   ForEachIndex(VarArrayLowBound(v, 1), VarArrayHighBound(v, 1), [&](int i) {
-    if (e.empty()) e = CheckFilled(v.ElementAt(i), where + "[" + std::to_string(i) + "]");
+    if (!filled) return;
+    path.push_back(i);
+    filled = Filled(v.ElementAt(i), path, wrong);
+    if (filled) path.pop_back();
   });
-  return e;
+  return filled;
+}
+
+// An empty text when the layout is sound, else what is wrong with it ("request[1][2] is
+// empty"); the place is spelt out only then.
+std::string CheckFilled(const Variant& v, const std::string& where) {
+  std::vector<int> path;
+  const char* wrong = "";
+  if (Filled(v, path, wrong)) return {};
+  std::string e = where;
+  for (int i : path) e += "[" + std::to_string(i) + "]";
+  return e + wrong;
 }
 
 std::string CheckRequest(const Variant& req) {

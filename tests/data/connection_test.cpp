@@ -196,6 +196,15 @@ TEST(SocketConnection, BadRequestsAndTheFailureSwitchAnswerError) {
     EXPECT_EQ(VarToStr(OleFunction(server, "Request", {bad})), "ERROR");
     EXPECT_NE(VarToStr(OleFunction(server, "ErrorDescript")), "");
   }
+  // The reason names the place of the first element that is not filled in.
+  Variant deepNull = SampleRequest(), deepEmpty = SampleRequest();
+  deepNull.Element({2}).operator[](5).operator=(VarArrayOf({"\x04", Null, Null}));
+  deepEmpty.Element({1}).operator[](13).operator=(VarArrayOf({"caption", VarArrayOf({"a", Unassigned})}));
+  for (const auto& [bad, reason] : {std::pair{deepNull, "request[2][5][1] is empty"},
+                                    std::pair{deepEmpty, "request[1][13][1][1] is empty"}}) {
+    EXPECT_EQ(VarToStr(OleFunction(server, "Request", {bad})), "ERROR");
+    EXPECT_EQ(VarToStr(OleFunction(server, "ErrorDescript")), reason);
+  }
   bed.Command("--fail-requests 'The queue is closed'");
   EXPECT_EQ(VarToStr(OleFunction(server, "Request", {SampleRequest()})), "ERROR");
   EXPECT_EQ(VarToStr(OleFunction(server, "ErrorDescript")), "The queue is closed");
