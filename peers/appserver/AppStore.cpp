@@ -169,7 +169,7 @@ void MakeOwnFolder(const std::string& folder) {
 
 }  // namespace
 
-KvAppStore::KvAppStore(const std::string& fileName) {
+KvAppStore::KvAppStore(const std::string& fileName) : FFileName(fileName) {
   const struct stat own = CheckStoreFile(fileName);
   if (sqlite3_open_v2(fileName.c_str(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK) {
@@ -265,6 +265,65 @@ struct KvJobCommitter::Pending {
   bool Done = false;
 };
 
+void KvAppStore::LeaveCheckpointsToOthers() {
+  std::lock_guard<std::mutex> g(FLock);
+  // The hook takes the place of SQLite's own, which checkpoints.
+  sqlite3_wal_hook(
+      FDb,
+      [](void* store, sqlite3*, const char*, int pages) {
+        static_cast<KvAppStore*>(store)->FLogPages.store(pages, std::memory_order_relaxed);
+        return SQLITE_OK;
+      },
+      this);
+}
+
+void KvAppStore::Checkpoint() {
+  std::lock_guard<std::mutex> g(FLock);
+  // A checkpoint that cannot run now (another one runs) is left to the next one.
+  sqlite3_wal_checkpoint_v2(FDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+namespace {
+// The log's length from which a checkpoint is run (SQLite's own choice).
+constexpr int kCheckpointPages = 1000;
+}  // namespace
+
+KvJobCommitter::KvJobCommitter(std::shared_ptr<KvAppStore> writer)
+    : FWriter(std::move(writer)), FCheckpointer(std::make_shared<KvAppStore>(FWriter->FileName())) {
+  FWriter->LeaveCheckpointsToOthers();
+  FCheckpoints = std::thread([this] { RunCheckpoints(); });
+}
+
+KvJobCommitter::~KvJobCommitter() {
+  {
+    std::lock_guard<std::mutex> g(FLock);
+    FStopping = true;
+  }
+  FCheckpointWanted.notify_one();
+  FCheckpoints.join();
+}
+
+void KvJobCommitter::RunCheckpoints() {
+  std::unique_lock<std::mutex> lock(FLock);
+  for (;;) {
+    FCheckpointWanted.wait(lock, [this] { return FWanted || FStopping; });
+    if (FStopping) return;
+    FWanted = false;
+    lock.unlock();
+    FCheckpointer->Checkpoint();
+    // What was committed meanwhile is copied while no job is committed (nothing is done
+    // when nothing was), so that the next commit begins the log again.
+    lock.lock();
+    FDone.wait(lock, [this] { return !FCommitting; });
+    FCommitting = true;
+    lock.unlock();
+    FCheckpointer->Checkpoint();
+    lock.lock();
+    FCommitting = false;
+    FDone.notify_all();
+  }
+}
+
 std::string KvJobCommitter::Add(KvJobRecord job) {
   // At most this many jobs go in one transaction.
   constexpr std::size_t kMaxGroup = 256;
@@ -301,6 +360,10 @@ std::string KvJobCommitter::Add(KvJobRecord job) {
     }
     FCommitting = false;
     FDone.notify_all();
+    if (FWriter->LogPages() >= kCheckpointPages) {
+      FWanted = true;
+      FCheckpointWanted.notify_one();
+    }
   }
   if (mine.Error) std::rethrow_exception(mine.Error);
   return mine.Text;

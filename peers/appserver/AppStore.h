@@ -10,12 +10,14 @@
 // waited for.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/rtl/variant.h"
@@ -94,6 +96,17 @@ class KvAppStore {
   // the same one.
   static std::shared_ptr<KvAppStore> Shared(const std::string& fileName);
 
+  const std::string& FileName() const { return FFileName; }
+  // Checkpoints copy the write-ahead log into the database file. SQLite runs one within the
+  // commit that makes the log reach 1000 pages; after LeaveCheckpointsToOthers this store's
+  // commits run none (another store runs them with Checkpoint), and LogPages tells how long
+  // the log was after its last commit.
+  void LeaveCheckpointsToOthers();
+  int LogPages() const { return FLogPages.load(std::memory_order_relaxed); }
+  // Copies what the log holds into the database file without waiting for any other
+  // connection (a passive checkpoint).
+  void Checkpoint();
+
   // The connection's prepared statements (AppStore.cpp).
   struct Statements;
 
@@ -101,25 +114,40 @@ class KvAppStore {
   void Exec(const char* sql);
   std::vector<KvSchemeRecord> SchemesOf(const std::string& creator, const std::string& programme);
   std::mutex FLock;
+  std::string FFileName;
   sqlite3* FDb = nullptr;
   std::unique_ptr<Statements> FStatements;
   std::shared_ptr<KvJobCommitter> FCommitter;
+  std::atomic<int> FLogPages{0};
 };
 
 // Group commit of queued jobs for stores that serve side by side: a job waits while the
 // jobs before it are committed, then goes with every job that came in meanwhile, in one
 // transaction of the committer's own store. Each caller gets its job text only once its job
 // is committed, so an acknowledged job is as durable as one committed alone.
+//
+// The log's checkpoints (and the file syncs they make) are run by a thread of the
+// committer's, over a connection of its own, while jobs go on being committed. The log
+// begins again from its start only once all of it was copied, so what was committed during
+// a checkpoint is copied in a second one while no job is committed.
 class KvJobCommitter {
  public:
-  explicit KvJobCommitter(std::shared_ptr<KvAppStore> writer) : FWriter(std::move(writer)) {}
+  explicit KvJobCommitter(std::shared_ptr<KvAppStore> writer);
+  ~KvJobCommitter();
+  KvJobCommitter(const KvJobCommitter&) = delete;
+  KvJobCommitter& operator=(const KvJobCommitter&) = delete;
   std::string Add(KvJobRecord job);
 
  private:
   struct Pending;
+  void RunCheckpoints();
   std::shared_ptr<KvAppStore> FWriter;
   std::mutex FLock;
   std::condition_variable FDone;
   std::vector<Pending*> FQueue;
   bool FCommitting = false;
+  std::shared_ptr<KvAppStore> FCheckpointer;
+  std::condition_variable FCheckpointWanted;
+  bool FWanted = false, FStopping = false;
+  std::thread FCheckpoints;
 };

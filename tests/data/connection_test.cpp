@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <chrono>
 #include <set>
@@ -318,6 +319,9 @@ TEST(SocketConnection, ManyClientsAtOnceLoseNothing) {
       unique.insert(j);
     }
   EXPECT_EQ(unique.size(), static_cast<std::size_t>(kClients * kRequests));
+  // The write-ahead log was copied into the database and begun again as it went: it never
+  // grew far past the 1000 pages from which it is checkpointed.
+  EXPECT_LT(std::filesystem::file_size(bed.Db + "-wal"), 4000u * (4096 + 24));
   // Restarted, the daemon still has every job, each once.
   bed.StopDaemon();
   ASSERT_GT(bed.StartDaemon(), 0);
