@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/AgedInstall.h"
 #include "platform/os/config.h"
 
 namespace {
@@ -66,9 +67,8 @@ class BenchMachine {
     }
     std::ofstream(FRoot + "/c/Trevalo/Client/TrevaloC.ini")
         << "[Server Information]\nComputerName=" << address << "\nServerPort=" << port << "\n";
-    // An installed profile was written long before a window starts.
-    const auto installed = fs::file_time_type::clock::now() - std::chrono::hours(1);
-    fs::last_write_time(FRoot + "/c/Trevalo/Client/TrevaloC.ini", installed);
+    KvAgeInstallation(FRoot + "/c");
+    KvAgeInstallation(FRoot + "/registry.txt");
   }
   ~BenchMachine() {
     if (FDaemon > 0) {

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/AgedInstall.h"
 #include "bench/HostRoad.h"
 #include "controls/KVForm.h"
 #include "peers/sysobj/SysObject.h"
@@ -46,8 +47,6 @@ class BenchInstall {
     std::ofstream(FRoot + "/c/Suite/TrevaloC.ini") << "[CodePage]\r\nUICodePage=" << uiCodePage
                                                    << "\r\nDBCodePage=936\r\n[Server Information]\r\n"
                                                       "ComputerName=127.0.0.1\r\nServerPort=211\r\n";
-    // An installed profile was written long before a window starts.
-    fs::last_write_time(FRoot + "/c/Suite/TrevaloC.ini", fs::file_time_type::clock::now() - std::chrono::hours(1));
     const std::string registry = FRoot + "/registry.txt";
     setenv("KV_REGISTRY", registry.c_str(), 1);
     setenv("KV_APPSERVER_DB", (FRoot + "/appserver.db").c_str(), 1);
@@ -56,6 +55,8 @@ class BenchInstall {
     store.SetString(HKEY_CLASSES_ROOT, "TalvikS.dmTalvik\\InprocServer32", "", std::string(KV_BENCH_LIBRARY_DIR) + "/TalvikS.dll");
     store.SetString(HKEY_CLASSES_ROOT, "TalvikS.dmTalvik\\InprocServer32", "Entry", "KvCreateTalvikServer");
     store.Save(registry);
+    KvAgeInstallation(FRoot + "/c");
+    KvAgeInstallation(registry);
     PlatformConfig config;
     config.Drives['C'] = FRoot + "/c";
     config.LibraryFolders = {KV_BENCH_LIBRARY_DIR};

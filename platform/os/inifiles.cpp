@@ -1,12 +1,9 @@
 #include "platform/os/inifiles.h"
 
-#include <time.h>
-
 #include <memory>
-#include <mutex>
-#include <unordered_map>
 
 #include "platform/os/files.h"
+#include "platform/os/keptfiles.h"
 #include "platform/os/osutil.h"
 #include "platform/os/paths.h"
 #include "platform/rtl/exceptions.h"
@@ -79,41 +76,15 @@ TIniFile::~TIniFile() = default;
 
 namespace {
 
-// The profiles read, kept while their files are unchanged: a program reads one profile many
-// times (the client profile some sixty times while the report window starts), and reading
-// and parsing it each time was a good part of the start. A file counts as unchanged while
-// its identity (device and inode), size and modification time are those it had when it was
-// read. A write within the file system's time resolution may leave all three as they were,
-// so a copy read less than two seconds after the file's modification time is served only
-// after the file's bytes were read again and found equal. Writes through TIniFile drop the
-// copy at once.
-constexpr std::size_t kKeptProfileBytes = 1 << 20;  // larger files are read each time
-constexpr std::size_t kKeptProfiles = 64;           // beyond this, the kept copies are dropped
-
-using kvos::KvFileStamp;
-
-struct KeptProfile {
-  KvFileStamp Stamp;
-  bool Settled = false;  // read late enough after the file was last modified (kvos::SettledAt)
-  std::string Content;    // the bytes read, while not Settled (a settled copy stands on its stamp)
-  std::shared_ptr<const IniDocument> Document;
-};
-
-struct KeptProfiles {
-  std::mutex Lock;
-  std::unordered_map<std::string, KeptProfile> ByPath;  // by native path
-};
-
-KeptProfiles& Kept() {
-  static KeptProfiles kept;
+// The profiles read, kept while their files are unchanged (see platform/os/keptfiles.h): a
+// program reads one profile many times (the client profile some sixty times while the report
+// window starts). Writes through TIniFile drop the copy at once.
+kvos::KvKeptFiles<IniDocument>& Kept() {
+  static kvos::KvKeptFiles<IniDocument> kept(1 << 20, 64);
   return kept;
 }
 
-void DropKeptProfile(const std::string& native) {
-  auto& k = Kept();
-  std::lock_guard guard(k.Lock);
-  k.ByPath.erase(native);
-}
+void DropKeptProfile(const std::string& native) { Kept().Drop(native); }
 
 const std::shared_ptr<const IniDocument>& EmptyDocument() {
   static const auto empty = std::make_shared<const IniDocument>();
@@ -122,45 +93,10 @@ const std::shared_ptr<const IniDocument>& EmptyDocument() {
 
 // The parsed profile at a native path, as the file is now; Before is the file's stamp, when
 // it was taken.
-std::shared_ptr<const IniDocument> ProfileAt(const std::string& native, const KvFileStamp* stampedBefore) {
-  auto& k = Kept();
-  KvFileStamp before;
-  const bool stamped = stampedBefore ? (before = *stampedBefore, true) : kvos::StampOf(native, false, before);
-  std::shared_ptr<const IniDocument> earlier;
-  std::string earlierContent;
-  {
-    std::lock_guard guard(k.Lock);
-    const auto it = k.ByPath.find(native);
-    if (it != k.ByPath.end()) {
-      if (stamped && it->second.Stamp == before) {
-        if (it->second.Settled) return it->second.Document;
-        earlier = it->second.Document;
-        earlierContent = it->second.Content;
-      }
-      if (!earlier) k.ByPath.erase(it);
-    }
-  }
-  timespec readAt{};
-  clock_gettime(CLOCK_REALTIME, &readAt);
-  std::string content;
-  if (kvos::ReadWholeFile(native, content) != kvos::KvReadResult::Read) {
-    DropKeptProfile(native);
-    return EmptyDocument();
-  }
-  auto document = earlier && content == earlierContent ? earlier
-                                                       : std::make_shared<const IniDocument>(IniDocument::Parse(content));
-  // Kept only when the file stayed the same while it was read.
-  KvFileStamp after;
-  if (!stamped || !kvos::StampOf(native, false, after) || !(after == before) || content.size() > kKeptProfileBytes ||
-      static_cast<std::size_t>(after.Size) != content.size()) {
-    DropKeptProfile(native);
-    return document;
-  }
-  const bool settled = kvos::SettledAt(after, readAt);
-  std::lock_guard guard(k.Lock);
-  if (k.ByPath.size() >= kKeptProfiles && !k.ByPath.contains(native)) k.ByPath.clear();
-  k.ByPath[native] = KeptProfile{after, settled, settled ? std::string() : std::move(content), document};
-  return document;
+std::shared_ptr<const IniDocument> ProfileAt(const std::string& native, const kvos::KvFileStamp* stampedBefore) {
+  kvos::KvReadResult result;
+  auto document = Kept().At(native, stampedBefore, result, [](const std::string& content) { return IniDocument::Parse(content); });
+  return document ? document : EmptyDocument();
 }
 
 }  // namespace
@@ -169,7 +105,7 @@ std::shared_ptr<const IniDocument> TIniFile::Load() const {
   // A file that exists as its name is written is the one resolving the name gives: one
   // status call finds it and tells whether the kept copy still stands.
   std::string native = WindowsToNativePath(FFileName);
-  KvFileStamp stamp;
+  kvos::KvFileStamp stamp;
   if (!native.empty() && kvos::StampOf(native, false, stamp)) return ProfileAt(native, &stamp);
   native = ResolveNativePath(FFileName);
   if (native.empty()) return EmptyDocument();

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/os/config.h"
+#include "platform/os/keptfiles.h"
 #include "platform/os/osutil.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
@@ -219,10 +220,21 @@ RegistryStore RegistryStore::Parse(std::string_view text) {
   return store;
 }
 
+namespace {
+// The stores read, kept while their files are unchanged (see platform/os/keptfiles.h): every
+// key opened reads the store, some six times while the report window starts.
+kvos::KvKeptFiles<RegistryStore>& KeptStores() {
+  static kvos::KvKeptFiles<RegistryStore> kept(4 << 20, 8);
+  return kept;
+}
+}  // namespace
+
 RegistryStore RegistryStore::Load(const std::string& nativeFileName) {
-  std::string text;
-  switch (kvos::ReadWholeFile(nativeFileName, text)) {
-    case kvos::KvReadResult::Read: return Parse(text);
+  kvos::KvReadResult result;
+  const auto kept =
+      KeptStores().At(nativeFileName, nullptr, result, [](const std::string& text) { return Parse(text); });
+  switch (result) {
+    case kvos::KvReadResult::Read: return *kept;
     case kvos::KvReadResult::Missing: return {};
     case kvos::KvReadResult::Failed: break;
   }
@@ -266,7 +278,9 @@ std::string RegistryStore::Format() const {
 bool RegistryStore::Save(const std::string& nativeFileName) const {
   if (FReadFailed) return false;
   MakeParents(nativeFileName);
-  return kvos::ReplaceFileContent(nativeFileName, Format());
+  const bool written = kvos::ReplaceFileContent(nativeFileName, Format());
+  KeptStores().Drop(nativeFileName);
+  return written;
 }
 
 RegistryStore::Key* RegistryStore::Find(HKEY root, const std::string& path) {

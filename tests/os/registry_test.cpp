@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "os/TempInstall.h"
 #include "os/Unprivileged.h"
@@ -173,6 +177,60 @@ TEST(Registry, AStoreThatCannotBeReadIsNeverRewritten) {
   chmod(inst.Registry.c_str(), 0644);
   EXPECT_EQ(inst.Read("registry.txt"), before);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(inst.Root), {}), 3);  // c, temp, the store
+}
+
+}  // namespace
+
+namespace {
+
+// The value a key is opened for read-only.
+AnsiString ClientPath() {
+  TRegistry reg;
+  reg.RootKey = HKEY_LOCAL_MACHINE;
+  return reg.OpenKeyReadOnly("Software\\KVT\\Trevalo") ? reg.ReadString("ClientPath") : AnsiString("(no key)");
+}
+
+// Every key opened reads the store as it is now, however another writer changed it after an
+// earlier read: in place with the same size within one tick of the file system's clock (only
+// the bytes tell, while the store is new), grown with its time put back on an old store, or
+// through the platform.
+TEST(Registry, AKeyOpenedAfterAnotherWriterSeesTheStoreAsItIsNow) {
+  const std::string before = "[HKEY_LOCAL_MACHINE\\Software\\KVT\\Trevalo]\nClientPath = sz:C:\\One\\\n";
+  const std::string after = "[HKEY_LOCAL_MACHINE\\Software\\KVT\\Trevalo]\nClientPath = sz:C:\\Two\\\n";
+  auto keepTime = [](const std::string& path, const std::string& text) {
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  };
+  struct Case {
+    const char* What;
+    bool Old;  // the store was written an hour ago
+    std::function<void(const std::string& path)> Change;
+  } cases[] = {
+      {"in place within the same tick of the clock", false, [&](const std::string& path) { keepTime(path, after); }},
+      {"grown, its time kept", true, [&](const std::string& path) { keepTime(path, after + "\n"); }},
+      {"through the platform", true, [](const std::string&) {
+         TRegistry reg;
+         reg.RootKey = HKEY_LOCAL_MACHINE;
+         ASSERT_TRUE(reg.OpenKey("Software\\KVT\\Trevalo", false));
+         reg.WriteString("ClientPath", "C:\\Two\\");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TempInstall inst;
+    inst.Write("registry.txt", before);
+    if (c.Old) {
+      const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+      ASSERT_EQ(utimensat(AT_FDCWD, inst.Registry.c_str(), hourAgo, 0), 0);
+    }
+    ASSERT_EQ(ClientPath(), "C:\\One\\");
+    ASSERT_EQ(ClientPath(), "C:\\One\\");
+    c.Change(inst.Registry);
+    EXPECT_EQ(ClientPath(), "C:\\Two\\");
+  }
 }
 
 }  // namespace
