@@ -3,6 +3,7 @@
 #include "support/LanguageController.h"
 
 #include "platform/os/files.h"
+#include "platform/os/keptfiles.h"
 #include "platform/os/paths.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/sysutils.h"
@@ -68,12 +69,33 @@ IXMLDOMDocument LoadXMLDocFromFile(const AnsiString& FileName) {
   return doc;
 }
 
+namespace {
+// The language files read, kept while their files are unchanged (see platform/os/keptfiles.h):
+// each window that starts applies the files of its class chain and reads its texts one
+// message at a time, each from the whole file. A kept document is only ever read; a
+// controller hands out, or lets its events see, a copy of its own (OwnCopy).
+std::shared_ptr<const IXMLDOMDocument> KeptLanguageFile(const AnsiString& FileName) {
+  static KvKeptFiles<IXMLDOMDocument> kept(IXMLDOMDocument::MaxDocumentSize, 64);
+  const std::string native = ResolveNativePath(FileName);
+  if (native.empty()) return nullptr;
+  kvos::KvReadResult result;
+  return kept.At(native, nullptr, result, [&](const std::string&) { return LoadXMLDocFromFile(FileName); });
+}
+
+IXMLDOMDocument OwnCopy(const IXMLDOMDocument& Document) {
+  IXMLDOMDocument copy = CreateDOMDocument();
+  copy.setValidateOnParse(false);
+  copy.loadXML(Document.xml());
+  return copy;
+}
+}  // namespace
+
 AnsiString ReadLngMessage(const AnsiString& FileName, const AnsiString& MsgId, const AnsiString& Default) {
   if (FileName.empty() || !FileExists(FileName)) return Default;
   IXMLDOMNode node;
   try {
-    IXMLDOMDocument doc = LoadXMLDocFromFile(FileName);
-    IXMLDOMElement root = doc.documentElement();
+    const auto doc = KeptLanguageFile(FileName);
+    IXMLDOMElement root = doc ? doc->documentElement() : IXMLDOMElement();
     if (root) node = root.selectSingleNode(AnsiToWide(Format("//%s/@%s", {MsgId, AnsiString("Msg")})));
   } catch (const std::exception&) {
     node = IXMLDOMNode();
@@ -248,6 +270,11 @@ IXMLDOMNode TLangReader::FindComponentNode(const AnsiString& Name) const {
   return it == FIndex->end() ? IXMLDOMNode() : it->second;
 }
 
+void TLangReader::SetDocument(IXMLDOMDocument Document) {
+  FDocument = std::move(Document);
+  FIndex.reset();
+}
+
 bool TLangReader::IsExcluded(const AnsiString& Name) const {
   const AnsiString n = Trim(Name);
   for (int i = 0; i < FExcludeControls->Count(); ++i)
@@ -321,13 +348,19 @@ void TLanguageController::Open() {
   DoBeforeOpen();
   CloseDocument();
   if (FFileName.empty()) RaiseLanguageControllerError(Format(SCannotFindFile, {FFileName}));
-  FDocument = LoadXMLDocFromFile(FFileName);
+  // A file that does not parse is read again, for its reason and its document.
+  auto kept = KeptLanguageFile(FFileName);
+  if (kept && kept->parseError().errorCode() != 0) kept.reset();
+  FDocument = kept ? *kept : LoadXMLDocFromFile(FFileName);
+  FKept = kept != nullptr;
   if (FDocument.parseError().errorCode() != 0) {
     // The message is the parser's reason; the log keeps which file gave it.
     const AnsiString reason = WideToAnsi(FDocument.parseError().reason());
     WriteAlertLog("LanguageController", FFileName + ": " + reason, "D");
     RaiseLanguageControllerError(reason);
   }
+  // The events see the nodes of this controller's own document.
+  if (FKept && (BeforeLoadComponent || AfterLoadComponent)) UseOwnCopy();
   CreateReader();
   DoAfterOpen();
 }
@@ -362,8 +395,20 @@ TLangReader* TLanguageController::ActiveReader() const {
   return FReader.get();
 }
 
+IXMLDOMDocument TLanguageController::Document() const {
+  if (FKept) UseOwnCopy();
+  return FDocument;
+}
+
+void TLanguageController::UseOwnCopy() const {
+  FDocument = OwnCopy(FDocument);
+  FKept = false;
+  if (FReader) FReader->SetDocument(FDocument);
+}
+
 void TLanguageController::CloseDocument() {
   FDocument = IXMLDOMDocument();
+  FKept = false;
   FReader.reset();
 }
 

@@ -110,6 +110,8 @@ class TLangReader {
   bool IsExcluded(const AnsiString& Name) const;
   void SetExcludeControls(TStrings* Strings);
   TStrings* ExcludeControls() const { return FExcludeControls.get(); }
+  // Applies Document from now on.
+  void SetDocument(IXMLDOMDocument Document);
 
   TLoadComponentEvent AfterLoadComponent;
   TLoadComponentEvent BeforeLoadComponent;
@@ -143,7 +145,9 @@ class TLanguageController : public TComponent {
   const AnsiString& FileName() const { return FFileName; }
   // A new name closes the controller.
   void SetFileName(const AnsiString& Name);
-  IXMLDOMDocument Document() const { return FDocument; }
+  // The open document, this controller's own: a document kept for other windows (the same
+  // unchanged file) is copied first.
+  IXMLDOMDocument Document() const;
   TStrings* ExcludeControls() const { return FExcludeControls.get(); }
   // Copies the list (clears it for nil).
   void SetExcludeControls(TStrings* Value);
@@ -165,12 +169,15 @@ class TLanguageController : public TComponent {
   void CloseDocument();
   void CreateReader();
   void ExcludeControlsChanged(TObject* Sender);
+  // Replaces a kept document by a copy of this controller's own, for the reader too.
+  void UseOwnCopy() const;
 
  private:
   void Open();
   void Close();
   AnsiString FFileName;
-  IXMLDOMDocument FDocument;
+  mutable IXMLDOMDocument FDocument;
+  mutable bool FKept = false;  // FDocument is kept for every controller that opens the file
   std::unique_ptr<TStringList> FExcludeControls;
   std::unique_ptr<TLangReader> FReader;
   bool FStreamedActive = false;

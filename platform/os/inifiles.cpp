@@ -79,8 +79,8 @@ namespace {
 // The profiles read, kept while their files are unchanged (see platform/os/keptfiles.h): a
 // program reads one profile many times (the client profile some sixty times while the report
 // window starts). Writes through TIniFile drop the copy at once.
-kvos::KvKeptFiles<IniDocument>& Kept() {
-  static kvos::KvKeptFiles<IniDocument> kept(1 << 20, 64);
+KvKeptFiles<IniDocument>& Kept() {
+  static KvKeptFiles<IniDocument> kept(1 << 20, 64);
   return kept;
 }
 

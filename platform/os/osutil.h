@@ -1,4 +1,5 @@
-// Small helpers shared by the operating-system layer's sources (not for the module).
+// Small helpers shared by the operating-system layer's sources (not for the module; the module
+// sees only the types that platform/os/keptfiles.h uses).
 #pragma once
 
 #include <sys/types.h>

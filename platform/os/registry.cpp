@@ -223,8 +223,8 @@ RegistryStore RegistryStore::Parse(std::string_view text) {
 namespace {
 // The stores read, kept while their files are unchanged (see platform/os/keptfiles.h): every
 // key opened reads the store, some six times while the report window starts.
-kvos::KvKeptFiles<RegistryStore>& KeptStores() {
-  static kvos::KvKeptFiles<RegistryStore> kept(4 << 20, 8);
+KvKeptFiles<RegistryStore>& KeptStores() {
+  static KvKeptFiles<RegistryStore> kept(4 << 20, 8);
   return kept;
 }
 }  // namespace

@@ -2,9 +2,12 @@
 // events, and the attribute paths applied to a window's components.
 #include "support/LanguageController.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <memory>
 
 #include "platform/os/files.h"
@@ -224,6 +227,51 @@ TEST(LanguageController, ALanguageFolderMadeAfterTheFirstNameIsFoundForTheNext) 
   install.WriteLng("CHS", "TfrmLang", GbFile("<TfrmLang Caption=\"好\"/>"));
   w.Lang->SetLangPackageName("TfrmLang");
   EXPECT_EQ(w.Lang->FileName(), LangInstall::LngName("CHS", "TfrmLang"));
+}
+
+// Windows that open the same unchanged file share what was read of it, but none sees what
+// another did to its own document: one changed through Document() (its own window then
+// applies the change), one changed by a load event. Every window and message read sees the
+// file as it is now once another writer changed it, even within one tick of the clock.
+TEST(LanguageController, EachWindowSeesTheFileAsItIsNowAndNotAnotherWindowsChanges) {
+  LangInstall install(936, "936");
+  const std::string path = install.WriteLng("CHS", "TfrmLang", GbFile("<TfrmLang><lblName Caption=\"一\" Msg=\"一\"/></TfrmLang>"));
+  auto shown = [] {
+    LangWindow w;
+    w.Apply("TfrmLang");
+    return w.Label->Caption();
+  };
+  ASSERT_EQ(shown(), Gb("一"));
+  {
+    LangWindow w;
+    w.Lang->SetLangPackageName("TfrmLang");
+    w.Lang->SetActive(true);
+    IXMLDOMElement label(w.Lang->Document().documentElement().firstChild());
+    label.setAttribute(u"Caption", Variant(AnsiString("changed")));
+    w.Lang->ActiveReader()->LoadComponent(w.Form.get());
+    EXPECT_EQ(w.Label->Caption(), "changed");
+  }
+  EXPECT_EQ(shown(), Gb("一"));
+  {
+    struct TChanger : TObject {
+      void Before(TComponent*, IXMLDOMNode n) { IXMLDOMElement(n).setAttribute(u"Caption", Variant(AnsiString("event"))); }
+    } changer;
+    LangWindow w;
+    w.Lang->BeforeLoadComponent = TLoadComponentEvent(&changer, &TChanger::Before);
+    w.Apply("TfrmLang");
+    EXPECT_EQ(w.Label->Caption(), "event");
+  }
+  EXPECT_EQ(shown(), Gb("一"));
+  EXPECT_EQ(GetLangMessage(false, "TfrmLang", "lblName", "dflt"), Gb("一"));
+
+  // Rewritten in place with the same size, its modification time put back.
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << GbFile("<TfrmLang><lblName Caption=\"二\" Msg=\"二\"/></TfrmLang>");
+  const timespec times[2] = {st.st_atim, st.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  EXPECT_EQ(shown(), Gb("二"));
+  EXPECT_EQ(GetLangMessage(false, "TfrmLang", "lblName", "dflt"), Gb("二"));
 }
 
 TEST(LanguageController, AttributePathsReachPropertiesListsAndItems) {
