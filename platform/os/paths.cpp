@@ -215,15 +215,64 @@ AnsiString ExpandFileName(const AnsiString& fileName) {
   return out;
 }
 
-std::string WindowsToNativePath(const AnsiString& windowsPath) {
-  if (windowsPath.empty()) return {};
-  if (windowsPath[0] == '/' && !(windowsPath.size() > 1 && windowsPath[1] == '/'))
-    return kvos::AnsiToNative(windowsPath);
+namespace {
+
+// The native names of absolute drive paths in ASCII ("C:\..."), kept for the configuration
+// that maps the drives: the module names the same few files (its profile above all) many
+// times over, and such a name depends neither on the current folder nor on the code page.
+constexpr std::size_t kKeptNativeNames = 256;  // beyond this, the kept names are dropped
+
+struct KeptNativeNames {
+  std::mutex Lock;
+  std::shared_ptr<const PlatformConfig> Config;  // held, so that a new one is never taken for it
+  std::unordered_map<AnsiString, std::string> ByName;
+};
+
+KeptNativeNames& NativeNames() {
+  static KeptNativeNames kept;
+  return kept;
+}
+
+bool AsciiDrivePath(const AnsiString& path) {
+  if (path.size() < 3 || !IsDriveLetter(path[0]) || path[1] != ':' || (path[2] != '\\' && path[2] != '/')) return false;
+  for (const char c : path)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+std::string DriveToNativePath(const AnsiString& windowsPath) {
   const AnsiString full = ExpandFileName(windowsPath);
   const AnsiString drive = ExtractFileDrive(full);
   const std::string folder = DriveFolder(drive);
   if (folder.empty()) return {};
   return JoinNative(folder, SplitComponents(full.substr(drive.size())));
+}
+
+}  // namespace
+
+std::string WindowsToNativePath(const AnsiString& windowsPath) {
+  if (windowsPath.empty()) return {};
+  if (windowsPath[0] == '/' && !(windowsPath.size() > 1 && windowsPath[1] == '/'))
+    return kvos::AnsiToNative(windowsPath);
+  if (!AsciiDrivePath(windowsPath)) return DriveToNativePath(windowsPath);
+  auto config = CurrentPlatformConfig();
+  auto& kept = NativeNames();
+  {
+    std::lock_guard guard(kept.Lock);
+    if (kept.Config == config) {
+      const auto it = kept.ByName.find(windowsPath);
+      if (it != kept.ByName.end()) return it->second;
+    }
+  }
+  std::string native = DriveToNativePath(windowsPath);
+  std::lock_guard guard(kept.Lock);
+  if (kept.Config != config) {
+    kept.ByName.clear();
+    kept.Config = std::move(config);
+  }
+  if (kept.ByName.size() >= kKeptNativeNames) kept.ByName.clear();
+  kept.ByName.emplace(windowsPath, native);
+  return native;
 }
 
 namespace {

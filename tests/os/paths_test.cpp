@@ -109,6 +109,7 @@ TEST(Paths, MapsDrivesToFoldersAndBack) {
   inst.Config.Shares["SRV\\SHARE"] = inst.Root + "/share";
   inst.Apply();
   EXPECT_EQ(NativeToWindowsPath(inst.DriveC + "/Data/f"), "D:\\f");
+  EXPECT_EQ(WindowsToNativePath("D:\\unmapped"), inst.DriveC + "/Data/unmapped");  // mapped now
   EXPECT_EQ(WindowsToNativePath("\\\\srv\\Share\\x.ini"), inst.Root + "/share/x.ini");
   EXPECT_EQ(NativeToWindowsPath(inst.Root + "/share/x.ini"), "\\\\SRV\\SHARE\\x.ini");
 
