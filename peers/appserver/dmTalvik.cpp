@@ -14,7 +14,7 @@ namespace {
 // A text argument as UTF-8: wide texts directly, narrow ones from the system code page.
 std::string Utf8Of(const Variant& value) {
   const Variant& v = value.Deref();
-  if (v.VType() == varOleStr) return Utf16ToUtf8(v.AsWideString());
+  if (v.VType() == varOleStr) return Utf16ToUtf8(v.OleStrView());
   if (VarIsEmpty(v) || VarIsNull(v)) return {};
   if (v.VType() == varString) return CodePageToUtf8(v.AsString(), GetACP());
   return std::string(VarToStr(v));

@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -47,7 +48,13 @@ std::uint64_t GetBE(const char* p, int bytes) {
   return v;
 }
 
-using Packer = msgpack::packer<msgpack::sbuffer>;
+// What a value is encoded into: the text that is sent, written in place.
+struct EncodedBytes {
+  std::string Bytes;
+  EncodedBytes() { Bytes.reserve(512); }
+  void write(const char* p, std::size_t n) { Bytes.append(p, n); }
+};
+using Packer = msgpack::packer<EncodedBytes>;
 
 // The next index of an array walk, the last dimension varying fastest; a bound may be
 // anything down to -2^31 or up to 2^31-1, so an index is never moved past its bound.
@@ -63,7 +70,7 @@ void NextIndex(std::vector<int>& idx, const std::vector<int>& lo, const std::vec
 
 void PackExt(Packer& pk, ExtType type, const std::string& body) {
   pk.pack_ext(body.size(), type);
-  pk.pack_ext_body(body.data(), body.size());
+  pk.pack_ext_body(body.data(), static_cast<std::uint32_t>(body.size()));
 }
 
 void PackValue(Packer& pk, const Variant& value, int nesting) {
@@ -132,13 +139,20 @@ void PackValue(Packer& pk, const Variant& value, int nesting) {
       return;
     }
     case varOleStr: {
-      const WideString w = v.AsWideString();
-      body.reserve(w.size() * 2);
-      for (char16_t c : w) {
-        body.push_back(static_cast<char>(c & 0xFF));
-        body.push_back(static_cast<char>(c >> 8));
+      // The units as they are kept; on a little-endian machine they are already the bytes.
+      const std::u16string_view w = v.OleStrView();
+      if (w.size() > 0x7FFFFFFF) throw KvWireError("A text too long to send");
+      pk.pack_ext(w.size() * 2, extWide);
+      if constexpr (std::endian::native == std::endian::little) {
+        pk.pack_ext_body(reinterpret_cast<const char*>(w.data()), static_cast<std::uint32_t>(w.size() * 2));
+      } else {
+        body.reserve(w.size() * 2);
+        for (char16_t c : w) {
+          body.push_back(static_cast<char>(c & 0xFF));
+          body.push_back(static_cast<char>(c >> 8));
+        }
+        pk.pack_ext_body(body.data(), static_cast<std::uint32_t>(body.size()));
       }
-      PackExt(pk, extWide, body);
       return;
     }
     default:
@@ -321,11 +335,13 @@ Variant ToVariant(const Node& n, int nesting) {
         }
         case extWide: {
           if (len % 2) Bad("wide string");
-          WideString w(len / 2, u'\0');
-          for (std::size_t i = 0; i < w.size(); ++i)
-            w[i] = static_cast<char16_t>(static_cast<unsigned char>(p[2 * i]) |
-                                         (static_cast<unsigned char>(p[2 * i + 1]) << 8));
-          return Variant(std::move(w));
+          // Written straight into the OLE string the Variant keeps.
+          return Variant::OleStrWritten(len / 2, [&](char16_t* units, std::size_t) {
+            for (std::size_t i = 0; i < len / 2; ++i)
+              units[i] = static_cast<char16_t>(static_cast<unsigned char>(p[2 * i]) |
+                                               (static_cast<unsigned char>(p[2 * i + 1]) << 8));
+            return len / 2;
+          });
         }
         default: Bad("unknown extension");
       }
@@ -379,7 +395,7 @@ const Node& Item(const Node& n, std::size_t i, std::size_t count) {
   return *n.Kids[i];
 }
 
-std::string Finish(msgpack::sbuffer& buf) { return std::string(buf.data(), buf.size()); }
+std::string Finish(EncodedBytes& buf) { return std::move(buf.Bytes); }
 
 }  // namespace
 
@@ -388,7 +404,7 @@ std::size_t KvDecodeBudget(std::size_t frameBytes) {
 }
 
 std::string KvEncodeValue(const Variant& value) {
-  msgpack::sbuffer buf;
+  EncodedBytes buf;
   Packer pk(buf);
   PackValue(pk, value, 0);
   return Finish(buf);
@@ -421,7 +437,7 @@ KvFrameHeader KvParseFrameHeader(const unsigned char* b, std::size_t maxPayload)
 }
 
 std::string KvEncodeHello(const AnsiString& serverName) {
-  msgpack::sbuffer buf;
+  EncodedBytes buf;
   Packer pk(buf);
   pk.pack_array(2);
   pk.pack_uint32(kKvWireVersion);
@@ -437,7 +453,7 @@ AnsiString KvDecodeHello(std::string_view payload) {
 }
 
 std::string KvEncodeChallenge(std::string_view nonce) {
-  msgpack::sbuffer buf;
+  EncodedBytes buf;
   Packer pk(buf);
   pk.pack_array(1);
   pk.pack_bin(static_cast<std::uint32_t>(nonce.size()));
@@ -457,7 +473,7 @@ std::string KvDecodeChallenge(std::string_view payload) {
 std::string KvDecodeProof(std::string_view payload) { return KvDecodeChallenge(payload); }
 
 std::string KvEncodeHelloOk() {
-  msgpack::sbuffer buf;
+  EncodedBytes buf;
   Packer pk(buf);
   pk.pack_array(1);
   pk.pack_uint32(kKvWireVersion);
@@ -471,7 +487,7 @@ void KvDecodeHelloOk(std::string_view payload) {
 }
 
 std::string KvEncodeCall(const AnsiString& member, TDispKind kind, const std::vector<Variant>& args) {
-  msgpack::sbuffer buf;
+  EncodedBytes buf;
   Packer pk(buf);
   pk.pack_array(4);
   pk.pack(std::string(member));
@@ -510,7 +526,7 @@ KvWireCall KvDecodeCall(std::string_view payload) {
 
 std::string KvEncodeReply(const Variant& result, const std::vector<Variant>& args,
                           const std::vector<int>& byRef) {
-  msgpack::sbuffer buf;
+  EncodedBytes buf;
   Packer pk(buf);
   pk.pack_array(2);
   PackValue(pk, result, 0);
@@ -538,7 +554,7 @@ KvWireReply KvDecodeReply(std::string_view payload) {
 }
 
 std::string KvEncodeFault(const KvWireFault& f) {
-  msgpack::sbuffer buf;
+  EncodedBytes buf;
   Packer pk(buf);
   pk.pack_array(3);
   pk.pack(std::string(f.Message));
