@@ -287,10 +287,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto next = [&]() -> std::string {
-      if (i + 1 >= argc) {
-        std::cerr << "kvappserver: " << a << " needs a value\n";
-        std::exit(2);
-      }
+      if (i + 1 >= argc) std::exit(KvUsageError("kvappserver", a + " needs a value", kUsage));
       return argv[++i];
     };
     if (KvIsHelpOption(a)) return KvShowHelp(kUsage);
@@ -304,10 +301,8 @@ int main(int argc, char** argv) {
       const std::string v = next();
       char* end = nullptr;
       const long n = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || *end || n < 0 || n > 86400 * 365) {
-        std::cerr << "kvappserver: --idle-timeout takes a number of seconds (0: never)\n";
-        return 2;
-      }
+      if (v.empty() || *end || n < 0 || n > 86400 * 365)
+        return KvUsageError("kvappserver", "--idle-timeout takes a number of seconds (0: never)", kUsage);
       idleSeconds = static_cast<int>(n);
     }
     else if (a == "--list") action = Action::List;
@@ -353,10 +348,8 @@ int main(int argc, char** argv) {
         return 0;
       }
       case Action::Rights: {
-        if (rights.size() < 3) {
-          std::cerr << "kvappserver: --set-rights USER PROGRAM FLAGS [LIMITED]\n";
-          return 2;
-        }
+        if (rights.size() < 3)
+          return KvUsageError("kvappserver", "--set-rights takes USER PROGRAM FLAGS [LIMITED]", kUsage);
         KvAppStore store(db);
         KvRightsRecord r;
         r.Flags = rights[2];

@@ -40,3 +40,25 @@ TEST(CommandLine, EveryProgramAnswersHelpAndRefusesAnUnknownOption) {
     EXPECT_NE(wrong.Err.find(usage), std::string::npos) << wrong.Err;
   }
 }
+
+// The application server's option errors are told as every program tells them: the reason
+// and the usage on the standard error, exit status 2, nothing done.
+TEST(CommandLine, TheApplicationServersOptionErrorsGiveTheReasonAndTheUsage) {
+  const struct {
+    const char* Args;
+    const char* Reason;
+  } cases[] = {
+      {"--db", "kvappserver: --db needs a value\n"},
+      {"--port 0 --key-file", "kvappserver: --key-file needs a value\n"},
+      {"--idle-timeout soon", "kvappserver: --idle-timeout takes a number of seconds (0: never)\n"},
+      {"--db /nonexistent-kv/db --set-rights U01 GLDP41", "kvappserver: --set-rights takes USER PROGRAM FLAGS [LIMITED]\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Args);
+    const Outcome o = RunProgram("kvappserver", c.Args);
+    EXPECT_EQ(o.Code, 2);
+    EXPECT_EQ(o.Out, "");
+    EXPECT_EQ(o.Err.rfind(c.Reason, 0), 0u) << o.Err;
+    EXPECT_NE(o.Err.find("usage: kvappserver"), std::string::npos) << o.Err;
+  }
+}
