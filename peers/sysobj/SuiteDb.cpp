@@ -26,7 +26,16 @@ class Statement {
     if (sqlite3_prepare_v2(db, sql, -1, &FStmt, nullptr) != SQLITE_OK)
       throw KvSuiteDbError(std::string("suite database: ") + sqlite3_errmsg(db));
   }
-  ~Statement() { sqlite3_finalize(FStmt); }
+  // A statement the database keeps: reset, not finalized, when done.
+  Statement(sqlite3* db, sqlite3_stmt* kept) : FDb(db), FStmt(kept), FKept(true) {}
+  ~Statement() {
+    if (FKept) {
+      sqlite3_reset(FStmt);
+      sqlite3_clear_bindings(FStmt);
+    } else {
+      sqlite3_finalize(FStmt);
+    }
+  }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
@@ -55,6 +64,7 @@ class Statement {
  private:
   sqlite3* FDb;
   sqlite3_stmt* FStmt = nullptr;
+  bool FKept = false;
 };
 
 void Exec(sqlite3* db, const char* sql) {
@@ -222,7 +232,10 @@ KvSuiteDatabase::KvSuiteDatabase(const std::string& path) {
   }
 }
 
-KvSuiteDatabase::~KvSuiteDatabase() { sqlite3_close(FDb); }
+KvSuiteDatabase::~KvSuiteDatabase() {
+  for (const auto& [sql, stmt] : FStatements) sqlite3_finalize(stmt);
+  sqlite3_close(FDb);
+}
 
 void KvSuiteDatabase::CreateSchema() {
   Exec(FDb, "CREATE TABLE IF NOT EXISTS SETTINGS (NAME PRIMARY KEY, VALUE)");
@@ -323,7 +336,16 @@ int KvSuiteDatabase::LoadSeed(const std::string& seed) {
 
 std::vector<KvSuiteRow> KvSuiteDatabase::Select(const char* sql,
                                                 const std::vector<AnsiString>& values) const {
-  Statement s(FDb, sql);
+  // The helper objects run the same few statements on every call: each is prepared once.
+  std::lock_guard guard(FLock);
+  auto kept = FStatements.find(sql);
+  if (kept == FStatements.end()) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(FDb, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
+      throw KvSuiteDbError(std::string("suite database: ") + sqlite3_errmsg(FDb));
+    kept = FStatements.emplace(sql, stmt).first;
+  }
+  Statement s(FDb, kept->second);
   s.Bind(values);
   std::vector<KvSuiteRow> rows;
   while (s.Step()) {

@@ -25,14 +25,17 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/types.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace kvsys {
 
@@ -91,6 +94,8 @@ class KvSuiteDatabase {
  private:
   void CreateSchema();
   sqlite3* FDb = nullptr;
+  mutable std::mutex FLock;  // the statements kept are used by one caller at a time
+  mutable std::unordered_map<std::string, sqlite3_stmt*> FStatements;  // by their text
 };
 
 }  // namespace kvsys

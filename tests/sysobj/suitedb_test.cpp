@@ -36,6 +36,20 @@ TEST(SuiteSeed, TextsAreStoredInTheDatabaseCodePage) {
   EXPECT_EQ(*db.SelectOne("SELECT MA002 FROM KVTMA WHERE MA001 = ?", {""}), "no code");
 }
 
+// A statement run again answers for its new values alone: one left unbound is empty, not the
+// value an earlier call bound; rows stored since are seen.
+TEST(SuiteSeed, AStatementRunAgainAnswersForItsNewValues) {
+  KvSuiteDatabase db(":memory:");
+  db.LoadSeed("table SYSINFO COMPANY NAME VALUE\nC01\tA\t1\nC01\tB\t2\n");
+  const char* const sql = "SELECT VALUE FROM SYSINFO WHERE NAME = ? OR NAME = ? ORDER BY VALUE";
+  EXPECT_EQ(db.Select(sql, {"B", "A"}).size(), 2u);
+  const auto one = db.Select(sql, {"B"});
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0][0], "2");
+  db.LoadSeed("table SYSINFO COMPANY NAME VALUE\nC01\tB\t3\n");
+  EXPECT_EQ(db.Select(sql, {"B"}).size(), 2u);
+}
+
 TEST(SuiteSeed, ABrokenSeedNamesItsLineAndStoresNothing) {
   struct Case {
     const char* seed;
