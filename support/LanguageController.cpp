@@ -254,7 +254,7 @@ IXMLDOMNode TLangReader::FindComponentNode(const AnsiString& Name) const {
   if (!FDocument || !FDocument.documentElement()) return {};
   if (!FIndex) {
     // Every element in document order; the first of each name is kept.
-    FIndex = std::make_unique<std::map<WideString, IXMLDOMNode>>();
+    FIndex = std::make_unique<std::unordered_map<WideString, IXMLDOMNode>>();
     std::vector<IXMLDOMNode> pending{FDocument.documentElement()};
     while (!pending.empty()) {
       IXMLDOMNode n = pending.back();
@@ -303,7 +303,7 @@ void TLangReader::Apply(TComponent* Component, const IXMLDOMNode& Node) {
 
 void TLangReader::LoadComponent(TComponent* Component) {
   if (!Component) return;
-  if (dynamic_cast<TCustomForm*>(Component))
+  if (Component->InheritsFrom(TCustomForm::StaticClass()))
     if (IXMLDOMElement root = FDocument ? FDocument.documentElement() : IXMLDOMElement()) Apply(Component, root);
   const AnsiString name = Component->Name();
   if (!name.empty() && !IsExcluded(name))

@@ -22,6 +22,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 #include "platform/classes/classes.h"
 #include "platform/classes/stringlist.h"
@@ -124,7 +125,7 @@ class TLangReader {
   void Apply(TComponent* Component, const IXMLDOMNode& Node);
   std::unique_ptr<TStringList> FExcludeControls;
   IXMLDOMDocument FDocument;
-  mutable std::unique_ptr<std::map<WideString, IXMLDOMNode>> FIndex;
+  mutable std::unique_ptr<std::unordered_map<WideString, IXMLDOMNode>> FIndex;
 };
 
 // Opens one language file at a time (Active) and holds the reader that applies it.
