@@ -517,12 +517,14 @@ std::vector<KvSchemeRecord> KvAppStore::AllSchemes() {
 
 KvRightsRecord KvAppStore::Rights(const std::string& user, const std::string& programme) {
   std::lock_guard<std::mutex> g(FLock);
-  Stmt q(*FStatements,
-         "SELECT flags, limited, items FROM rights WHERE user_id = ? AND programme IN (?, '*')"
-         " ORDER BY programme = '*' LIMIT 1");
-  q.Bind(user).Bind(programme);
+  // The programme's own row, else the user's row for every programme ("*"): two look-ups by
+  // the key, where one statement with IN and ORDER BY made SQLite build two temporary tables
+  // on every call.
   KvRightsRecord r;
-  if (q.Step()) {
+  for (const std::string& p : {programme, std::string("*")}) {
+    Stmt q(*FStatements, "SELECT flags, limited, items FROM rights WHERE user_id = ? AND programme = ?");
+    q.Bind(user).Bind(p);
+    if (!q.Step()) continue;
     r.Flags = q.Text(0);
     r.Limited = q.Text(1);
     const std::string items = q.Text(2);
@@ -533,6 +535,7 @@ KvRightsRecord KvAppStore::Rights(const std::string& user, const std::string& pr
       r.Items.push_back(items.substr(from, to - from));
       from = to + 1;
     }
+    break;
   }
   return r;
 }

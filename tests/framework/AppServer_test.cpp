@@ -156,6 +156,13 @@ TEST(AppServerConnection, SystemInformationTitleAndRights) {
     EXPECT_EQ(f->RightsFlag8, c.f8) << c.flags;
     EXPECT_EQ(f->BaseLimited, u"LIMIT\x03" u"0\x03");
   }
+  // The program's own rights come before the user's rights for every program ("*"), which
+  // stand in for a program without its own.
+  bed.Command("--set-rights U01 '*' YYYYYYNN ALL");
+  for (const auto& [programme, limited] : {std::pair{"GLDP41", u"LIMIT\x03" u"0\x03"}, std::pair{"GLDQ99", u"ALL\x03" u"0\x03"}}) {
+    f->ApplyRights(OleFunction(f->AppServer, "GetPower", {VarArrayOf({"DB01", "U01", programme, ""})}));
+    EXPECT_EQ(f->BaseLimited, limited) << programme;
+  }
   // A program the table does not know: empty title, no log.
   auto g = Started("C:\\Suite\\GLDQ99C.Dll");
   EXPECT_EQ(g->ProgramTitle, "");
