@@ -10,11 +10,12 @@
 
 namespace {
 
-// Wide text to the code page up to its first zero.
+// Wide text to the code page up to its first zero (a zero follows the text, as it follows a
+// WideString's and an OLE string's); in an unknown code page, the whole text in the system
+// code page.
 AnsiString WideTextToCodePage(std::u16string_view text, int codePage) {
-  text = text.substr(0, text.find(u'\0'));
   try {
-    return Utf16ToCodePage(text, codePage);
+    return Utf16ToCodePage(std::u16string_view(text.data()), codePage);
   } catch (const EConvertError&) {
     return WideToAnsi(text);
   }
@@ -69,19 +70,37 @@ Variant ElementToCodePage(const Variant& e, int codePage) {
 // As CodePageToWide reads the element's bytes in the system code page.
 Variant ElementToWide(const Variant& e, int codePage) {
   const AnsiString bytes = e.AsString();
-  if (codePage != 1200 && IsValidCodePage(codePage)) try {
+  if (codePage != 1200) try {
       return OleStrOfBytes(UpToZero(bytes), codePage);
     } catch (const EConvertError&) {
-      // as CodePageToWide answers it
+      // as CodePageToWide answers it (an unknown code page)
     }
   return Variant(CodePageToWide(bytes, codePage));
 }
+
+// How an array's texts convert. When the code page and the system code page both keep ASCII
+// as it is, a text of ASCII characters but zero converts either way to itself, and is kept
+// as it stands.
+struct ArrayConversion {
+  ArrayConversion(int cp, ElementConverter c)
+      : codePage(cp), convert(c), asciiStays(CodePageKeepsAscii(cp) && CodePageKeepsAscii(CP_ACP)) {}
+  bool Converts(const Variant& e) const {
+    if (VarType(e) != varOleStr) return false;
+    if (!asciiStays) return true;
+    for (const char16_t u : e.OleStrView())
+      if (u == 0 || u >= 0x80) return true;
+    return false;
+  }
+  int codePage;
+  ElementConverter convert;
+  bool asciiStays;
+};
 
 // The converted copy of an array. It is made as a new array of the same bounds and element
 // type holding the converted texts and the other elements as they are, which gives what
 // copying the array and replacing its texts gives without copying the texts first; a
 // reference to an array is converted where it points, as before.
-Variant WalkArray(const Variant& a, int codePage, ElementConverter convert) {
+Variant WalkArray(const Variant& a, const ArrayConversion& how) {
   const int dims = VarArrayDimCount(a);
   const bool fresh = !a.IsByRef() && (dims == 1 || dims == 2);
   Variant r = a;
@@ -96,9 +115,9 @@ Variant WalkArray(const Variant& a, int codePage, ElementConverter convert) {
       for (int i = VarArrayLowBound(a, 1), high = VarArrayHighBound(a, 1); i <= high; ++i) {
         const Variant& e = a.ElementAt(i);
         if (VarIsArray(e))
-          r[i] = WalkArray(e, codePage, convert);
-        else if (VarType(e) == varOleStr)
-          r[i] = convert(e, codePage);
+          r[i] = WalkArray(e, how);
+        else if (how.Converts(e))
+          r[i] = how.convert(e, how.codePage);
         else if (fresh)
           r[i] = e;
       }
@@ -107,7 +126,7 @@ Variant WalkArray(const Variant& a, int codePage, ElementConverter convert) {
       for (int i = VarArrayLowBound(a, 1), high = VarArrayHighBound(a, 1); i <= high; ++i)
         for (int j = VarArrayLowBound(a, 2), high2 = VarArrayHighBound(a, 2); j <= high2; ++j) {
           const Variant& e = a.ElementAt({i, j});
-          if (VarType(e) == varOleStr) r.PutElement({i, j}, convert(e, codePage));
+          if (how.Converts(e)) r.PutElement({i, j}, how.convert(e, how.codePage));
           else if (fresh) r.PutElement({i, j}, e);
         }
       break;
@@ -122,7 +141,7 @@ Variant ConvertVariant(const Variant& v, int codePage, ElementConverter text, El
                        const char* logPrefix) {
   try {
     if (VarIsEmpty(v) || VarIsNull(v)) return v;
-    if (VarIsArray(v)) return WalkArray(v, codePage, element);
+    if (VarIsArray(v)) return WalkArray(v, ArrayConversion(codePage, element));
     if (VarIsStr(v)) return text(v, codePage);
     return v;
   } catch (const Exception& e) {
@@ -135,8 +154,12 @@ Variant ConvertVariant(const Variant& v, int codePage, ElementConverter text, El
 
 }  // namespace
 
-Variant VarArrayWideToCodePage(const Variant& A, int CodePage) { return WalkArray(A, CodePage, ElementToCodePage); }
-Variant VarArrayCodePageToWide(const Variant& A, int CodePage) { return WalkArray(A, CodePage, ElementToWide); }
+Variant VarArrayWideToCodePage(const Variant& A, int CodePage) {
+  return WalkArray(A, ArrayConversion(CodePage, ElementToCodePage));
+}
+Variant VarArrayCodePageToWide(const Variant& A, int CodePage) {
+  return WalkArray(A, ArrayConversion(CodePage, ElementToWide));
+}
 
 Variant VarWideToCodePage(const Variant& V, int CodePage) {
   return ConvertVariant(V, CodePage, StrToCodePage, ElementToCodePage, "LINE[2735] ");

@@ -245,14 +245,18 @@ void SetSystemCodePage(int codePage) {
 
 bool IsValidCodePage(int codePage) { return IcuName(Resolve(codePage)) != nullptr; }
 
-std::size_t CodePageToUtf16(std::string_view bytes, char16_t* dst, std::size_t room, int codePage) {
-  if (bytes.empty()) return 0;
+bool CodePageKeepsAscii(int codePage) {
   const int cp = Resolve(codePage);
-  if (cp == CP_UTF8) {
-    const WideString wide = Utf8ToUtf16(bytes);
-    if (wide.size() <= room) std::copy(wide.begin(), wide.end(), dst);
-    return wide.size();
-  }
+  if (SlotOf(cp) < 0) return false;
+  return Direct(cp, Converter(cp)).AsciiSame;
+}
+
+namespace {
+
+// Bytes in a byte code page (resolved, not UTF-8) into room units at dst: the length, or the
+// room needed when it is over room. A single-byte code page converts by its table; a
+// double-byte one copies a leading run of ASCII and ICU converts the rest.
+inline std::size_t BytesToUtf16(std::string_view bytes, int cp, char16_t* dst, std::size_t room) {
   UConverter* c = Converter(cp);
   const DirectTables& direct = Direct(cp, c);
   const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -261,26 +265,36 @@ std::size_t CodePageToUtf16(std::string_view bytes, char16_t* dst, std::size_t r
     for (std::size_t i = 0; i < bytes.size(); ++i) dst[i] = direct.ToUnit[src[i]];
     return bytes.size();
   }
-  // A leading run of ASCII is copied; ICU converts the rest.
   const std::size_t ascii = std::min(direct.AsciiSame ? AsciiRun(bytes.data(), bytes.size()) : 0, room);
   for (std::size_t i = 0; i < ascii; ++i) dst[i] = src[i];
   if (ascii == bytes.size()) return ascii;
   bool overflow = false;
   const std::size_t left = std::min<std::size_t>(room - ascii, INT32_MAX);
-  const int32_t n = ToUnicode(c, bytes.substr(ascii), dst + ascii, static_cast<int32_t>(left), overflow);
-  return ascii + static_cast<std::size_t>(n);
+  return ascii + static_cast<std::size_t>(ToUnicode(c, bytes.substr(ascii), dst + ascii, static_cast<int32_t>(left), overflow));
+}
+
+}  // namespace
+
+std::size_t CodePageToUtf16(std::string_view bytes, char16_t* dst, std::size_t room, int codePage) {
+  if (bytes.empty()) return 0;
+  const int cp = Resolve(codePage);
+  if (cp != CP_UTF8) return BytesToUtf16(bytes, cp, dst, room);
+  const WideString wide = Utf8ToUtf16(bytes);
+  if (wide.size() <= room) std::copy(wide.begin(), wide.end(), dst);
+  return wide.size();
 }
 
 WideString CodePageToUtf16(std::string_view bytes, int codePage) {
   if (bytes.empty()) return {};
-  if (Resolve(codePage) == CP_UTF8) return Utf8ToUtf16(bytes);
+  const int cp = Resolve(codePage);
+  if (cp == CP_UTF8) return Utf8ToUtf16(bytes);
   // One byte never gives more than one UTF-16 unit in the byte code pages, so one pass nearly
   // always does; the size ICU answers covers the rest.
   WideString out(bytes.size(), u'\0');
-  std::size_t n = CodePageToUtf16(bytes, out.data(), out.size(), codePage);
+  std::size_t n = BytesToUtf16(bytes, cp, out.data(), out.size());
   if (n > out.size()) {
     out.assign(n, u'\0');
-    n = CodePageToUtf16(bytes, out.data(), out.size(), codePage);
+    n = BytesToUtf16(bytes, cp, out.data(), out.size());
   }
   out.resize(n);
   return out;

@@ -20,6 +20,10 @@ KV_API int GetACP();
 KV_API void SetSystemCodePage(int codePage);
 // True when the code page is known to the platform.
 KV_API bool IsValidCodePage(int codePage);
+// True when the code page's bytes 0-127 are the ASCII characters both ways, as its converter
+// reads and writes them (936, 950 and UTF-8 do; 437, whose bytes 1A, 1C and 7F are other
+// control characters, UTF-16 and an unknown code page do not).
+KV_API bool CodePageKeepsAscii(int codePage);
 
 // Byte string in a code page to UTF-16 (CP_ACP: the system ANSI code page).
 KV_API WideString CodePageToUtf16(std::string_view bytes, int codePage = CP_ACP);

@@ -74,15 +74,16 @@ struct VarArrayHeap final : VarHeap {
   std::vector<Variant> items;
 
   size_t Offset(const int* idx, size_t count) const {
-    if (count != lo.size()) throw EVariantError("Variant or safe array index out of bounds");
+    if (count != lo.size()) OutOfBounds();
     size_t off = 0, stride = 1;
     for (size_t k = 0; k < count; ++k) {
-      if (idx[k] < lo[k] || idx[k] > hi[k]) throw EVariantError("Variant or safe array index out of bounds");
+      if (idx[k] < lo[k] || idx[k] > hi[k]) OutOfBounds();
       off += static_cast<size_t>(idx[k] - lo[k]) * stride;
       stride *= static_cast<size_t>(hi[k] - lo[k] + 1);
     }
     return off;
   }
+  [[noreturn]] static void OutOfBounds() { throw EVariantError("Variant or safe array index out of bounds"); }
 };
 
 // Reads the data behind a Variant (no reference is taken).
@@ -184,7 +185,11 @@ void Variant::AddRefData() const noexcept {
 
 void Variant::ReleaseData() noexcept {
   if (FType & kHeapFlag) {
-    if (FData.heap->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete FData.heap;
+    // A block held by this Variant alone cannot gain a holder meanwhile (a new holder copies
+    // from one that holds it): it is freed without the locked decrement.
+    std::atomic<int>& refs = FData.heap->refs;
+    if (refs.load(std::memory_order_acquire) == 1 || refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+      delete FData.heap;
   } else if (FType == varDispatch && FData.disp) {
     FData.disp->Release();
   }

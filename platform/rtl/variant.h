@@ -185,8 +185,8 @@ class KV_API Variant {
   AnsiString AsString() const;  // narrow text; OLE strings through the system code page
   WideString AsWideString() const;
   // The text of an OLE string (varOleStr, also through a reference) as it is kept, without a
-  // copy: valid while the Variant keeps that text. Any other type raises as AsWideString
-  // cannot convert it.
+  // copy, a zero after its last unit: valid while the Variant keeps that text. Any other type
+  // raises as AsWideString cannot convert it.
   std::u16string_view OleStrView() const;
   IDispatch* AsDispatch() const;  // no new reference is taken
 

@@ -37,6 +37,16 @@ TEST(CodePage, LeadBytesFollowTheSystemCodePage) {
   EXPECT_FALSE(IsDBCSLeadByte(0xB1));
 }
 
+TEST(CodePage, TheByteCodePagesKeepAsciiAsItIs) {
+  // 437's bytes 1A, 1C and 7F are other control characters.
+  for (const auto& [codePage, keeps] : {std::pair{936, true}, std::pair{950, true}, std::pair{437, false},
+                                        std::pair{CP_UTF8, true}, std::pair{20127, true}, std::pair{1200, false},
+                                        std::pair{12345, false}})
+    EXPECT_EQ(CodePageKeepsAscii(codePage), keeps) << codePage;
+  KvScopedCodePage utf16(1200);
+  EXPECT_FALSE(CodePageKeepsAscii(CP_ACP));
+}
+
 TEST(CodePage, UnknownCodePageRaises) {
   EXPECT_THROW(SetSystemCodePage(12345), EConvertError);
   EXPECT_THROW(CodePageToUtf16("x", 12345), EConvertError);

@@ -22,6 +22,7 @@ TEST(LibStrsCodePage, TextsBothWays) {
   const AnsiString b5 = Utf8ToCodePage("報表", 950);
   EXPECT_EQ(Utf16ToUtf8(CodePageToWide(b5, 12345)), "報表");
   EXPECT_EQ(WideToCodePage(Utf8ToUtf16("報表"), 12345), b5);
+  EXPECT_EQ(WideToCodePage(WideString(u"ab\0cd", 5), 12345), AnsiString("ab\0cd", 5));  // the whole text
 }
 
 // The request [environment, captions, values] with texts at every depth.
@@ -94,6 +95,9 @@ TEST(LibStrsCodePage, ArrayElementsConvertAsTheTextAlone) {
       EXPECT_EQ(a[3].AsWideString(), texts[2]);  // the array given is not changed
     }
   }
+  // UTF-16 does not keep ASCII as it is: an ASCII text is converted too.
+  EXPECT_EQ(VarArrayWideToCodePage(VarArrayOf({u"ab"}), 1200)[0].AsString(), AnsiString("a\0b\0", 4));
+  EXPECT_EQ(VarArrayCodePageToWide(VarArrayOf({u"ab"}), 1200)[0].AsWideString(), u"\u6261");
   KvScopedCodePage big5(950);
   for (int cp : {936, 437}) {
     const Variant narrow = VarArrayWideToCodePage(VarArrayOf({u"x\u0E01y", u"a\xD800" u"b"}), cp);
