@@ -75,7 +75,7 @@ namespace {
 // message at a time, each from the whole file. A kept document is only ever read; a
 // controller hands out, or lets its events see, a copy of its own (OwnCopy).
 std::shared_ptr<const IXMLDOMDocument> KeptLanguageFile(const AnsiString& FileName) {
-  static KvKeptFiles<IXMLDOMDocument> kept(IXMLDOMDocument::MaxDocumentSize, 64);
+  static KvKeptFiles<IXMLDOMDocument> kept(1 << 20, 64);  // larger files are parsed each time
   const std::string native = ResolveNativePath(FileName);
   if (native.empty()) return nullptr;
   kvos::KvReadResult result;
