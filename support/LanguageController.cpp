@@ -2,6 +2,8 @@
 // LanguageController.h).
 #include "support/LanguageController.h"
 
+#include <algorithm>
+
 #include "platform/os/files.h"
 #include "platform/os/keptfiles.h"
 #include "platform/os/paths.h"
@@ -140,6 +142,13 @@ void TComponentRead::ReadAttribute(const Variant& Key) {
 
 namespace {
 
+// Object as a T when its class is T or one below it: told by the class records, at a fraction
+// of a dynamic_cast's cost, for every attribute of every component of a window.
+template <class T>
+T* AsClass(TObject* object) {
+  return object && object->InheritsFrom(T::StaticClass()) ? static_cast<T*>(object) : nullptr;
+}
+
 // "Name_12" splits into "Name" and 12; the index is -1 without "_" or when what follows the
 // first "_" is not a number.
 void SplitIndexed(const AnsiString& segment, AnsiString& name, Integer& index) {
@@ -185,17 +194,17 @@ void TComponentRead::ApplyAttribute(const IXMLDOMNode& Attribute) {
         last = name;
         break;
       }
-      if (auto* collection = dynamic_cast<TCollection*>(target)) {
+      if (auto* collection = AsClass<TCollection>(target)) {
         if (index < collection->Count()) target = collection->Items(index);
-      } else if (auto* lv = dynamic_cast<TCustomListView*>(target)) {
+      } else if (auto* lv = AsClass<TCustomListView>(target)) {
         if (SameText(name, "Columns")) {
           if (index < lv->Columns()->Count()) target = lv->Columns()->Items(index);
         } else if (index < lv->Items()->Count()) {
           target = lv->Items()->Item(index);
         }
-      } else if (dynamic_cast<TListItems*>(target)) {
+      } else if (AsClass<TListItems>(target)) {
         // A list view's item list: the target stays.
-      } else if (auto* tv = dynamic_cast<TTreeView*>(target)) {
+      } else if (auto* tv = AsClass<TTreeView>(target)) {
         if (SameText(name, "Items") && index < tv->Items()->Count()) target = tv->Items()->Item(index);
       } else {
         target = GetClassPropByName(target, name);
@@ -211,7 +220,7 @@ void TComponentRead::ApplyAttribute(const IXMLDOMNode& Attribute) {
   if (target == FComponent && index >= 0) target = GetClassPropByName(FComponent, name);
   if (!target) return;
 
-  if (auto* strings = dynamic_cast<TStrings*>(target)) {
+  if (auto* strings = AsClass<TStrings>(target)) {
     if (index < 0) return;
     while (strings->Count() <= index) {
       const int before = strings->Count();
@@ -219,10 +228,10 @@ void TComponentRead::ApplyAttribute(const IXMLDOMNode& Attribute) {
       if (strings->Count() <= before) return;  // a list that does not grow by empty lines
     }
     strings->Put(index, text);
-  } else if (auto* item = dynamic_cast<TListItem*>(target)) {
+  } else if (auto* item = AsClass<TListItem>(target)) {
     if (SameText(name, "Caption")) item->SetCaption(text);
     else TrySetPropByPath(item, name, Variant(text));
-  } else if (auto* node = dynamic_cast<TTreeNode*>(target)) {
+  } else if (auto* node = AsClass<TTreeNode>(target)) {
     if (SameText(name, "Text")) node->SetText(text);
     else TrySetPropByPath(node, name, Variant(text));
   } else {
@@ -251,11 +260,11 @@ TLangReader::TLangReader(IXMLDOMDocument Document)
 TLangReader::~TLangReader() = default;
 
 IXMLDOMNode TLangReader::FindComponentNode(const AnsiString& Name) const {
-  if (!FDocument || !FDocument.documentElement()) return {};
   if (!FIndex) {
     // Every element in document order; the first of each name is kept.
     FIndex = std::make_unique<std::unordered_map<WideString, IXMLDOMNode>>();
-    std::vector<IXMLDOMNode> pending{FDocument.documentElement()};
+    std::vector<IXMLDOMNode> pending;
+    if (IXMLDOMElement root = FDocument ? FDocument.documentElement() : IXMLDOMElement()) pending.push_back(root);
     while (!pending.empty()) {
       IXMLDOMNode n = pending.back();
       pending.pop_back();
@@ -266,7 +275,10 @@ IXMLDOMNode TLangReader::FindComponentNode(const AnsiString& Name) const {
       pending.insert(pending.end(), children.rbegin(), children.rend());
     }
   }
-  auto it = FIndex->find(AnsiToWide(Name));
+  // A component's name is ASCII, whose units are its bytes in each code page the system uses
+  // (936, 950, 437); any other name is converted.
+  const bool ascii = std::all_of(Name.begin(), Name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  auto it = FIndex->find(ascii ? WideString(Name.begin(), Name.end()) : AnsiToWide(Name));
   return it == FIndex->end() ? IXMLDOMNode() : it->second;
 }
 
@@ -303,7 +315,7 @@ void TLangReader::Apply(TComponent* Component, const IXMLDOMNode& Node) {
 
 void TLangReader::LoadComponent(TComponent* Component) {
   if (!Component) return;
-  if (Component->InheritsFrom(TCustomForm::StaticClass()))
+  if (AsClass<TCustomForm>(Component))
     if (IXMLDOMElement root = FDocument ? FDocument.documentElement() : IXMLDOMElement()) Apply(Component, root);
   const AnsiString name = Component->Name();
   if (!name.empty() && !IsExcluded(name))
