@@ -285,12 +285,16 @@ std::size_t CodePageToUtf16(std::string_view bytes, char16_t* dst, std::size_t r
 }
 
 WideString CodePageToUtf16(std::string_view bytes, int codePage) {
-  if (bytes.empty()) return {};
   const int cp = Resolve(codePage);
-  if (cp == CP_UTF8) return Utf8ToUtf16(bytes);
-  // One byte never gives more than one UTF-16 unit in the byte code pages, so one pass nearly
-  // always does; the size ICU answers covers the rest.
-  WideString out(bytes.size(), u'\0');
+  // The one result of every road, made in the caller's place. One byte never gives more than
+  // one UTF-16 unit in the byte code pages, so one pass nearly always does; the size ICU
+  // answers covers the rest.
+  WideString out(cp == CP_UTF8 ? 0 : bytes.size(), u'\0');
+  if (bytes.empty()) return out;
+  if (cp == CP_UTF8) {
+    out = Utf8ToUtf16(bytes);
+    return out;
+  }
   std::size_t n = BytesToUtf16(bytes, cp, out.data(), out.size());
   if (n > out.size()) {
     out.assign(n, u'\0');
@@ -300,40 +304,39 @@ WideString CodePageToUtf16(std::string_view bytes, int codePage) {
   return out;
 }
 
+// Every road returns the one result string, so that it is made in the caller's place.
 AnsiString Utf16ToCodePage(std::u16string_view text, int codePage) {
-  if (text.empty()) return {};
+  AnsiString out;
+  if (text.empty()) return out;
   const int cp = Resolve(codePage);
-  if (cp == CP_UTF8) return Utf16ToUtf8(text);
+  if (cp == CP_UTF8) {
+    out = Utf16ToUtf8(text);
+    return out;
+  }
   UConverter* c = Converter(cp);
   const DirectTables& direct = Direct(cp, c);
   // A single-byte code page converts by its table up to a surrogate, a double-byte one
   // copies a leading run of ASCII; ICU converts the rest.
+  std::size_t n = 0, i = 0;
   if (direct.SingleByte) {
-    AnsiString out(text.size(), '\0');
+    out.assign(text.size(), '\0');
     const char* table = direct.ToByte.get();
     const bool* dropped = direct.Dropped.get();
-    std::size_t n = 0, i = 0;
     for (; i < text.size(); ++i) {
       const char16_t u = text[i];
       if (u >= 0xD800 && u <= 0xDFFF) break;
       out[n] = table[u];
       n += dropped[u] ? 0 : 1;
     }
-    if (i == text.size()) {
-      out.resize(n);
-      return out;
-    }
+  } else {
+    n = i = direct.AsciiSame ? AsciiRun(text.data(), text.size()) : 0;
+    out.assign(text.size() * 2 + 1, '\0');
+    for (std::size_t k = 0; k < n; ++k) out[k] = static_cast<char>(text[k]);
+  }
+  if (i == text.size())
+    out.resize(n);
+  else
     Utf16ToIcu(c, text.substr(i), out, n);
-    return out;
-  }
-  const std::size_t ascii = direct.AsciiSame ? AsciiRun(text.data(), text.size()) : 0;
-  AnsiString out(text.size() * 2 + 1, '\0');
-  for (std::size_t i = 0; i < ascii; ++i) out[i] = static_cast<char>(text[i]);
-  if (ascii == text.size()) {
-    out.resize(ascii);
-    return out;
-  }
-  Utf16ToIcu(c, text.substr(ascii), out, ascii);
   return out;
 }
 
