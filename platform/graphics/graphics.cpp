@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <typeinfo>
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
@@ -363,9 +364,14 @@ void TCanvas::Changed() {
   if (OnChange) OnChange(this);
 }
 
+TRect TCanvas::Area() const {
+  if (FPart) return {0, 0, FPartSize.cx, FPartSize.cy};
+  return FTarget ? TRect{0, 0, FTarget->Width(), FTarget->Height()}
+                 : TRect{-0x3FFFFFFF, -0x3FFFFFFF, 0x3FFFFFFF, 0x3FFFFFFF};
+}
+
 TRect TCanvas::ClipRect() const {
-  TRect r = FTarget ? TRect{0, 0, FTarget->Width(), FTarget->Height()}
-                    : TRect{-0x3FFFFFFF, -0x3FFFFFFF, 0x3FFFFFFF, 0x3FFFFFFF};
+  TRect r = Area();
   for (const TRect& c : FClipIntersect) IntersectRect(r, r, c);
   return r;
 }
@@ -396,13 +402,30 @@ KvCanvasRaster* TCanvas::Raster() {
   return FRaster.get();
 }
 
+void TCanvas::WhitenPart() {
+  if (!FPartWhite) return;
+  FPartWhite = false;
+  for (Integer y = 0; y < FPartSize.cy; ++y) std::fill_n(FTarget->ScanLine(FOrigin.Y + y) + FOrigin.X, FPartSize.cx, 0xFFFFFFu);
+}
+
 void TCanvas::Emit(const KvCanvasOp& op) {
   FRecorder.Render(op);
+  if (FPartWhite) {
+    // A plain fill of the whole part covers its white: it is not made first.
+    TRect covered;
+    const TBitmap* pattern = FBrush->Bitmap();
+    if (op.Kind == KvCanvasOpKind::FillRect && FBrush->Style() != bsClear && (!pattern || pattern->Empty()) &&
+        FClipIntersect.empty() && FClipExclude.empty() && IntersectRect(covered, op.Rect, Area()) && covered == Area())
+      FPartWhite = false;
+    else
+      WhitenPart();
+  }
   if (KvCanvasRaster* raster = Raster()) raster->Render(op);
 }
 
 void TCanvas::Blit(const TRect& dest, const TBitmap* source, const TRect& sourceRect, DWORD rop,
                    KvBlitColour skip, KvBlitColour replace) {
+  WhitenPart();
   if (KvCanvasRaster* raster = Raster()) raster->Blit(dest, source, sourceRect, rop, skip, replace);
 }
 
@@ -516,7 +539,9 @@ void TCanvas::Ellipse(Integer x1, Integer y1, Integer x2, Integer y2) {
 }
 
 TColor TCanvas::Pixel(Integer x, Integer y) const {
-  return FTarget ? FTarget->Pixel(x, y) : clNone;
+  if (!FTarget || !Area().Contains({x, y})) return clNone;
+  if (FPartWhite) return clWhite;
+  return FTarget->Pixel(x + FOrigin.X, y + FOrigin.Y);
 }
 
 void TCanvas::SetPixel(Integer x, Integer y, TColor color) {
@@ -817,8 +842,54 @@ void TCanvas::StretchBlt(const TRect& dest, TCanvas* source, const TRect& source
   op.SourceRect = sourceRect;
   op.Rop = rop;
   op.Source = source ? source->FTarget : nullptr;
+  // A part canvas's pixels are a rectangle of its target: they are read as a bitmap of their own.
+  TBitmap part;
+  if (source && source->FPart && source->FTarget) {
+    part.SetSize(source->FPartSize.cx, source->FPartSize.cy);
+    for (Integer y = 0; !source->FPartWhite && y < part.Height(); ++y)
+      std::copy_n(source->FTarget->ScanLine(y + source->FOrigin.Y) + source->FOrigin.X, part.Width(), part.ScanLine(y));
+    op.Source = &part;
+  }
   Emit(op);
   Changed();
+}
+
+KvCanvasPart::KvCanvasPart(TCanvas* canvas, const TRect& r) : FCanvas(canvas), FRect(r) {
+  auto drawable = [&] {
+    if (!canvas || !canvas->FTarget || typeid(*canvas) != typeid(TCanvas) || canvas->Recording() ||
+        canvas->CopyMode() != cmSrcCopy || canvas->OnChange || canvas->OnChanging)
+      return false;
+    TRect inside;
+    if (!IntersectRect(inside, r, canvas->ClipRect()) || inside != r) return false;
+    for (const TRect& hole : canvas->FClipExclude)
+      if (IntersectRect(inside, r, hole)) return false;
+    return true;
+  };
+  if (!r.IsEmpty() && drawable()) {
+    // What the canvas owes its own pixels comes first.
+    canvas->WhitenPart();
+    FPart = std::make_unique<TCanvas>();
+    FPart->FTarget = canvas->FTarget;
+    FPart->FPart = true;
+    FPart->FOrigin = {canvas->FOrigin.X + r.Left, canvas->FOrigin.Y + r.Top};
+    FPart->FPartSize = {r.Width(), r.Height()};
+    // White, as a new bitmap's pixels are: made before the first drawing that does not cover
+    // them all.
+    FPart->FPartWhite = true;
+    FPart->SetRecording(false);
+    FPaint = FPart.get();
+  } else {
+    FBitmap = std::make_unique<TBitmap>(std::max<Integer>(r.Width(), 0), std::max<Integer>(r.Height(), 0));
+    FPaint = FBitmap->Canvas();
+    FPaint->SetRecording(false);
+  }
+}
+
+KvCanvasPart::~KvCanvasPart() = default;
+
+void KvCanvasPart::Finish() {
+  if (FPart) FPart->WhitenPart();
+  if (FBitmap && FCanvas) FCanvas->Draw(FRect.Left, FRect.Top, FBitmap.get());
 }
 
 void TCanvas::PatBlt(const TRect& r, DWORD rop) {

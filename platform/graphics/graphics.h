@@ -551,7 +551,8 @@ class KV_API TCanvas : public TPersistent {
   bool HandleAllocated() const { return FHandle != 0; }
   static TCanvas* FromHandle(HDC dc);
 
-  // The bitmap this canvas draws into (none for a recording-only canvas).
+  // The bitmap this canvas draws into (none for a recording-only canvas). A part canvas (see
+  // KvCanvasPart) draws into a rectangle of it.
   TBitmap* Target() const { return FTarget; }
 
   // Clipping: the clip rectangle (the whole target, or unbounded without a target), narrowed
@@ -628,6 +629,11 @@ class KV_API TCanvas : public TPersistent {
   friend class TBitmap;
   friend class TIcon;
   friend class KvCanvasRaster;
+  friend class KvCanvasPart;
+  // The canvas's own area in its coordinates: a part's size, else the whole target.
+  TRect Area() const;
+  // Makes a part's pixels white when they are still owed.
+  void WhitenPart();
   // A new operation of a kind with the drawing state as it is now.
   KvCanvasOp Op(KvCanvasOpKind kind) const;
   // Hands an operation to the sinks: the recorder, then the raster of the target.
@@ -659,12 +665,45 @@ class KV_API TCanvas : public TPersistent {
   TCopyMode FCopyMode = cmSrcCopy;
   HDC FHandle = 0;
   TBitmap* FTarget = nullptr;
+  // A part canvas: where its (0, 0) lies on the target, and its size.
+  bool FPart = false;
+  TPoint FOrigin;
+  TSize FPartSize;
+  bool FPartWhite = false;  // its pixels are still to be made white
   std::vector<TRect> FClipIntersect;
   std::vector<TRect> FClipExclude;
   Integer FBkMode = OPAQUE;
   Integer FLockCount = 0;
   KvCanvasRecorder FRecorder;
   std::unique_ptr<KvCanvasRaster> FRaster;
+};
+
+// Where a picture of a given size is painted before it goes to a rectangle of a canvas, as a
+// control's picture is: on a bitmap of its own that Finish draws there, or, when that could
+// not differ, straight onto that rectangle of the canvas's bitmap through a part canvas, which
+// saves making, clearing and copying the bitmap. It could not differ when the canvas has a
+// bitmap, records nothing, copies with cmSrcCopy, has no change handlers and its clipping
+// leaves the whole rectangle drawable: the part then starts white as a new bitmap does, its
+// coordinates, area, clip rectangle and pixels are those the bitmap would have, and nothing
+// it draws can reach outside the rectangle.
+class KV_API KvCanvasPart {
+ public:
+  KvCanvasPart(TCanvas* canvas, const TRect& r);
+  ~KvCanvasPart();
+  KvCanvasPart(const KvCanvasPart&) = delete;
+  KvCanvasPart& operator=(const KvCanvasPart&) = delete;
+  TCanvas* Canvas() const { return FPaint; }
+  // Whether the picture is painted straight onto the canvas.
+  bool Direct() const { return FPart != nullptr; }
+  // Puts the picture on the canvas (a bitmap of its own is drawn at the rectangle).
+  void Finish();
+
+ private:
+  TCanvas* FCanvas;
+  TRect FRect;
+  std::unique_ptr<TCanvas> FPart;
+  std::unique_ptr<TBitmap> FBitmap;
+  TCanvas* FPaint = nullptr;
 };
 
 // Free drawing functions on canvas handles (an unknown handle does nothing and answers 0).

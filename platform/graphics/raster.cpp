@@ -8,7 +8,7 @@
 using namespace kv_graphics;
 
 bool KvCanvasRaster::Clipped(Integer x, Integer y) const {
-  if (x < 0 || y < 0 || x >= FTarget.FWidth || y >= FTarget.FHeight) return true;
+  if (x < 0 || y < 0 || x >= Width() || y >= Height()) return true;
   for (const TRect& c : FCanvas.FClipIntersect)
     if (!c.Contains({x, y})) return true;
   for (const TRect& c : FCanvas.FClipExclude)
@@ -55,7 +55,7 @@ void KvCanvasRaster::Line(TPoint a, TPoint b, bool lastPoint) {
     }
   };
   // Limit the walk to the target so a far-away end point cannot run for long.
-  const Int64 limit = 4LL * (FTarget.FWidth + FTarget.FHeight + dx - dy + 4);
+  const Int64 limit = 4LL * (Width() + Height() + dx - dy + 4);
   for (Int64 guard = 0; guard < limit; ++guard) {
     bool end = x == b.X && y == b.Y;
     if (end && !lastPoint) break;
@@ -76,7 +76,7 @@ void KvCanvasRaster::Line(TPoint a, TPoint b, bool lastPoint) {
 
 void KvCanvasRaster::FillSpan(const TRect& r, TColor color) {
   TRect c;
-  if (!IntersectRect(c, r, {0, 0, FTarget.FWidth, FTarget.FHeight})) return;
+  if (!IntersectRect(c, r, {0, 0, Width(), Height()})) return;
   const TBrush& brush = *FCanvas.FBrush;
   const std::uint32_t rgb = PixelOf(color);
   const TBitmap* pattern = brush.Bitmap();
@@ -132,7 +132,7 @@ void KvCanvasRaster::Polygon(const std::vector<TPoint>& points, const TRect& bou
     // Even-odd fill at pixel centres.
     TRect b = bounds;
     b.Top = std::max(b.Top, 0);
-    b.Bottom = std::min(b.Bottom, FTarget.FHeight);
+    b.Bottom = std::min(b.Bottom, Height());
     const std::uint32_t rgb = PixelOf(FCanvas.FBrush->Color());
     for (Integer y = b.Top; y < b.Bottom; ++y) {
       const double cy = y + 0.5;
@@ -147,7 +147,7 @@ void KvCanvasRaster::Polygon(const std::vector<TPoint>& points, const TRect& bou
         Integer x0 = static_cast<Integer>(std::ceil(xs[i] - 0.5));
         Integer x1 = static_cast<Integer>(std::ceil(xs[i + 1] - 0.5));
         x0 = std::max(x0, 0);
-        x1 = std::min(x1, FTarget.FWidth);
+        x1 = std::min(x1, Width());
         for (Integer x = x0; x < x1; ++x) PutPixel(x, y, rgb);
       }
     }

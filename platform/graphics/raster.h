@@ -28,8 +28,12 @@ class KvCanvasRaster : public KvCanvasSink {
 
  private:
   bool Clipped(Integer x, Integer y) const;
+  // The canvas's own area (a part canvas's size, else the whole target) and its pixels, in the
+  // canvas's coordinates.
+  Integer Width() const { return FCanvas.FPart ? FCanvas.FPartSize.cx : FTarget.FWidth; }
+  Integer Height() const { return FCanvas.FPart ? FCanvas.FPartSize.cy : FTarget.FHeight; }
   std::uint32_t& At(Integer x, Integer y) {
-    return FTarget.FPixels[static_cast<std::size_t>(y) * FTarget.FWidth + x];
+    return FTarget.FPixels[static_cast<std::size_t>(y + FCanvas.FOrigin.Y) * FTarget.FWidth + x + FCanvas.FOrigin.X];
   }
   void PutPixel(Integer x, Integer y, std::uint32_t rgb);
   void PenPixel(Integer x, Integer y);

@@ -637,15 +637,15 @@ void TControl::Repaint() {
 void TControl::PaintTo(TCanvas* canvas, Integer x, Integer y) {
   if (FWidth <= 0 || FHeight <= 0) return;
   const KvPainting painting;
-  TBitmap bmp(FWidth, FHeight);
-  bmp.Canvas()->SetRecording(false);
+  KvCanvasPart picture(canvas, Bounds(x, y, FWidth, FHeight));
+  TCanvas* c = picture.Canvas();
   // A graphic control is drawn over its parent: start from the parent's colour.
   TColor back = FParent ? FParent->Color() : clBtnFace;
-  bmp.Canvas()->Brush()->SetColor(back);
-  bmp.Canvas()->FillRect(Rect(0, 0, FWidth, FHeight));
-  bmp.Canvas()->Font()->Assign(FFont.get());
-  PaintOn(bmp.Canvas());
-  canvas->Draw(x, y, &bmp);
+  c->Brush()->SetColor(back);
+  c->FillRect(Rect(0, 0, FWidth, FHeight));
+  c->Font()->Assign(FFont.get());
+  PaintOn(c);
+  picture.Finish();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1393,16 +1393,16 @@ void TWinControl::PaintControls(TCanvas* canvas, Integer x, Integer y) {
 void TWinControl::PaintTo(TCanvas* canvas, Integer x, Integer y) {
   if (Width() <= 0 || Height() <= 0) return;
   const KvPainting painting;
-  TBitmap bmp(Width(), Height());
-  bmp.Canvas()->SetRecording(false);
-  bmp.Canvas()->Font()->Assign(Font());
-  PaintWindow(bmp.Canvas());
+  KvCanvasPart picture(canvas, Bounds(x, y, Width(), Height()));
+  TCanvas* c = picture.Canvas();
+  c->Font()->Assign(Font());
+  PaintWindow(c);
   // Children sit in the client area, which starts at the client origin's offset.
   TPoint origin = ClientOrigin();
   TPoint offset{origin.X - (Parent() ? Parent()->ClientOrigin().X + Left() : Left()),
                 origin.Y - (Parent() ? Parent()->ClientOrigin().Y + Top() : Top())};
-  PaintControls(bmp.Canvas(), offset.X, offset.Y);
-  canvas->Draw(x, y, &bmp);
+  PaintControls(c, offset.X, offset.Y);
+  picture.Finish();
 }
 
 // ---------------------------------------------------------------------------------------

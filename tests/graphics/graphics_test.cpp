@@ -871,3 +871,133 @@ TEST(Bitmap, ResizeKeepsTheSharedPartAndPixelsOutsideAreNone) {
   copy.Assign(nullptr);
   EXPECT_TRUE(copy.Empty());
 }
+
+// A picture painted through KvCanvasPart: straight onto a rectangle of the canvas's bitmap,
+// it is the picture a bitmap of its own would have, whatever the drawing reads back of it,
+// and nothing lands outside the rectangle.
+TEST(CanvasPart, APartPaintsWhatABitmapOfItsOwnWouldAndNothingOutside) {
+  auto tile = White(2, 2);
+  tile->SetPixel(0, 0, clNavy);
+  struct TCase {
+    const char* Name;
+    std::function<void(TCanvas&, std::vector<TColor>&)> Draw;
+  };
+  const std::vector<TCase> cases = {
+      {"nothing drawn: white", [](TCanvas&, std::vector<TColor>&) {}},
+      {"a whole fill, then shapes over it", [](TCanvas& c, std::vector<TColor>& read) {
+         c.Brush()->SetColor(clBtnFace);
+         c.FillRect({0, 0, 30, 20});
+         c.Pen()->SetColor(clRed);
+         c.Rectangle(2, 2, 40, 12);  // beyond the right edge
+         c.MoveTo(-5, 19);
+         c.LineTo(200, -100);
+         read.push_back(c.Pixel(3, 3));
+       }},
+      {"a fill of a part only: the rest is white", [](TCanvas& c, std::vector<TColor>& read) {
+         read.push_back(c.Pixel(1, 1));
+         c.Brush()->SetColor(clRed);
+         c.FillRect({0, 0, 30, 10});
+         read.push_back(c.Pixel(1, 15));
+         read.push_back(c.Pixel(30, 0));  // outside its area
+       }},
+      {"a clear brush and a clipped fill leave white", [](TCanvas& c, std::vector<TColor>&) {
+         c.Brush()->SetStyle(bsClear);
+         c.FillRect({0, 0, 30, 20});
+         c.Brush()->SetColor(clRed);
+         c.ExcludeClipRect({5, 5, 10, 10});
+         c.FillRect({0, 0, 30, 20});
+       }},
+      {"a pattern brush, a focus rectangle and text keep their rhythm", [&](TCanvas& c, std::vector<TColor>&) {
+         c.Brush()->SetBitmap(tile.get());
+         c.FillRect({0, 0, 30, 20});
+         c.Brush()->SetBitmap(nullptr);
+         c.DrawFocusRect({1, 1, 28, 18});
+         c.Brush()->SetStyle(bsClear);
+         c.TextOut(3, 3, "Ab");
+       }},
+      {"copies from itself and from its own pixels", [](TCanvas& c, std::vector<TColor>& read) {
+         c.Brush()->SetColor(clRed);
+         c.FillRect({0, 0, 5, 5});
+         c.CopyRect({5, 0, 15, 10}, &c, {0, 0, 10, 10});
+         TBitmap copy(30, 20);
+         copy.Canvas()->CopyRect({0, 0, 30, 20}, &c, {0, 0, 30, 20});
+         read.push_back(copy.Pixel(6, 1));
+         read.push_back(copy.Pixel(12, 1));
+         c.IntersectClipRect({0, 0, 10, 10});
+         read.push_back(c.ClipRect().Right);
+       }},
+  };
+  for (const TCase& t : cases) {
+    SCOPED_TRACE(t.Name);
+    std::vector<TColor> ownReads, partReads;
+    auto own = White(30, 20);
+    own->Canvas()->SetRecording(false);
+    t.Draw(*own->Canvas(), ownReads);
+
+    // On a green bitmap, as a part of a part.
+    TBitmap shown(60, 50);
+    shown.Canvas()->SetRecording(false);
+    shown.Canvas()->Brush()->SetColor(clGreen);
+    shown.Canvas()->FillRect({0, 0, 60, 50});
+    KvCanvasPart outer(shown.Canvas(), Bounds(5, 7, 50, 40));
+    ASSERT_TRUE(outer.Direct());
+    outer.Canvas()->Brush()->SetColor(clGreen);
+    outer.Canvas()->FillRect({0, 0, 50, 40});
+    KvCanvasPart part(outer.Canvas(), Bounds(10, 3, 30, 20));
+    ASSERT_TRUE(part.Direct());
+    t.Draw(*part.Canvas(), partReads);
+    part.Finish();
+    outer.Finish();
+    EXPECT_EQ(partReads, ownReads);
+    for (int y = 0; y < 50; ++y)
+      for (int x = 0; x < 60; ++x) {
+        const bool inside = x >= 15 && x < 45 && y >= 10 && y < 30;
+        const TColor want = inside ? own->Pixel(x - 15, y - 10) : clGreen;
+        ASSERT_EQ(shown.Pixel(x, y), want) << x << "," << y;
+      }
+  }
+}
+
+// Where a part could not be painted straight onto the canvas exactly, the picture is made on
+// a bitmap of its own and drawn by the canvas's rules when it is finished.
+TEST(CanvasPart, ACanvasThatRecordsClipsOrMixesTakesTheBitmapDrawn) {
+  Counter changes;
+  struct TCase {
+    const char* Name;
+    std::function<void(TCanvas&)> Set;
+    TRect Part;
+  };
+  const std::vector<TCase> cases = {
+      {"it records", [](TCanvas& c) { c.SetRecording(true); }, Bounds(2, 2, 4, 4)},
+      {"it copies inverted", [](TCanvas& c) { c.SetCopyMode(cmNotSrcCopy); }, Bounds(2, 2, 4, 4)},
+      {"a hole in the part", [](TCanvas& c) { c.ExcludeClipRect({3, 3, 4, 4}); }, Bounds(2, 2, 4, 4)},
+      {"clipped across the part", [](TCanvas& c) { c.IntersectClipRect({0, 0, 4, 10}); }, Bounds(2, 2, 4, 4)},
+      {"the part runs past the bitmap", [](TCanvas&) {}, Bounds(7, 7, 4, 4)},
+      {"it tells of changes", [&](TCanvas& c) { c.OnChange = TNotifyEvent(&changes, &Counter::Hit); },
+       Bounds(2, 2, 4, 4)},
+  };
+  for (const TCase& t : cases) {
+    SCOPED_TRACE(t.Name);
+    auto shown = White(10, 10);
+    TCanvas* c = shown->Canvas();
+    c->SetRecording(false);
+    t.Set(*c);
+    // What the canvas makes of a bitmap of the part's picture drawn on it.
+    auto picture = White(t.Part.Width(), t.Part.Height());
+    picture->Canvas()->Brush()->SetColor(clBlack);
+    picture->Canvas()->FillRect({0, 0, 2, 4});
+    auto want = White(10, 10);
+    want->Canvas()->SetRecording(false);
+    t.Set(*want->Canvas());
+    want->Canvas()->Draw(t.Part.Left, t.Part.Top, picture.get());
+
+    const std::vector<TColor> before = SavePixels(*shown);
+    KvCanvasPart part(c, t.Part);
+    EXPECT_FALSE(part.Direct());
+    part.Canvas()->Brush()->SetColor(clBlack);
+    part.Canvas()->FillRect({0, 0, 2, 4});
+    EXPECT_EQ(SavePixels(*shown), before);  // nothing drawn before it is finished
+    part.Finish();
+    EXPECT_EQ(SavePixels(*shown), SavePixels(*want)) << "finished";
+  }
+}
