@@ -297,28 +297,10 @@ class Engine {
       FLibrary = nullptr;
       throw EFontNotInstalled("FreeType could not be initialised");
     }
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(entry.Family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
-    FcConfigSubstitute(FConfig, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(FConfig, pattern, &result);
-    FcPatternDestroy(pattern);
-    bool found = false;
-    std::string file;
-    int index = 0;
-    if (match) {
-      FcChar8* s = nullptr;
-      for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &s) == FcResultMatch; ++i)
-        if (SameAsciiCase(reinterpret_cast<const char*>(s), entry.Family)) found = true;
-      if (FcPatternGetString(match, FC_FILE, 0, &s) == FcResultMatch) file = reinterpret_cast<const char*>(s);
-      FcPatternGetInteger(match, FC_INDEX, 0, &index);
-      FcPatternDestroy(match);
-    }
-    if (!found || file.empty()) {
+    const Match& m = MatchOf(entry.Family, bold, italic);
+    const std::string& file = m.File;
+    const int index = m.Index;
+    if (!m.Found || file.empty()) {
       const std::string package = PackageOf(entry.Family);
       throw EFontNotInstalled("The font \"" + entry.Family + "\" that draws \"" + entry.Face +
                               "\" is not installed" +
@@ -333,6 +315,39 @@ class Engine {
     info.SyntheticBold = bold && !(face->Ft->style_flags & FT_STYLE_FLAG_BOLD);
     info.SyntheticItalic = italic && !(face->Ft->style_flags & FT_STYLE_FLAG_ITALIC);
     return face;
+  }
+
+  // What fontconfig finds for a family in a style: the same for every font drawn by it (the
+  // configuration is read once).
+  struct Match {
+    bool Found = false;  // the family found is the one asked for
+    std::string File;
+    int Index = 0;
+  };
+  const Match& MatchOf(const std::string& family, bool bold, bool italic) {
+    auto key = std::make_tuple(family, bold, italic);
+    auto it = FMatched.find(key);
+    if (it != FMatched.end()) return it->second;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
+    FcConfigSubstitute(FConfig, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(FConfig, pattern, &result);
+    FcPatternDestroy(pattern);
+    Match m;
+    if (match) {
+      FcChar8* s = nullptr;
+      for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &s) == FcResultMatch; ++i)
+        if (SameAsciiCase(reinterpret_cast<const char*>(s), family)) m.Found = true;
+      if (FcPatternGetString(match, FC_FILE, 0, &s) == FcResultMatch) m.File = reinterpret_cast<const char*>(s);
+      FcPatternGetInteger(match, FC_INDEX, 0, &m.Index);
+      FcPatternDestroy(match);
+    }
+    return FMatched.emplace(key, std::move(m)).first->second;
   }
 
   Face* FaceOf(const std::string& file, int index, const std::string& family) {
@@ -383,6 +398,7 @@ class Engine {
   FcConfig* FConfig = nullptr;
   std::shared_ptr<const PlatformConfig> FConfigSeen;
   std::vector<KvFontSubstitute> FTable;
+  std::map<std::tuple<std::string, bool, bool>, Match> FMatched;
   std::map<std::pair<std::string, int>, std::unique_ptr<Face>> FFaces;
   std::map<std::tuple<AnsiString, TFontCharset, bool, bool>, std::unique_ptr<Resolved>> FResolved;
   std::map<std::pair<Resolved*, Integer>, std::unique_ptr<Sized>> FSized;
