@@ -159,6 +159,32 @@ void TBitmap::SetSize(Integer width, Integer height) {
   Changed();
 }
 
+void TBitmap::KvCrop(const TRect& r) {
+  const Integer width = std::max(r.Width(), 0), height = std::max(r.Height(), 0);
+  if (r.Left < 0 || r.Top < 0 || r.Left + width > FWidth || r.Top + height > FHeight) {
+    if (static_cast<Int64>(width) * height > kMaxPixels) throw EOutOfResources("Out of system resources");
+    std::vector<std::uint32_t> pixels = WhitePixels(static_cast<std::size_t>(width) * height);
+    for (Integer y = std::max(0, -r.Top); y < height && r.Top + y < FHeight; ++y)
+      for (Integer x = std::max(0, -r.Left); x < width && r.Left + x < FWidth; ++x)
+        pixels[static_cast<std::size_t>(y) * width + x] = FPixels[static_cast<std::size_t>(r.Top + y) * FWidth + r.Left + x];
+    KeepPixels(std::move(FPixels));
+    FPixels = std::move(pixels);
+    FWidth = width;
+    FHeight = height;
+    Changed();
+    return;
+  }
+  // Each row moves to a place no later than its own, so the rows still to move stay whole.
+  for (Integer y = 0; y < height; ++y) {
+    const auto from = FPixels.begin() + static_cast<std::ptrdiff_t>(r.Top + y) * FWidth + r.Left;
+    std::copy(from, from + width, FPixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
+  }
+  FPixels.resize(static_cast<std::size_t>(width) * height);
+  FWidth = width;
+  FHeight = height;
+  Changed();
+}
+
 void TBitmap::SetWidth(Integer value) { SetSize(value, FHeight); }
 void TBitmap::SetHeight(Integer value) { SetSize(FWidth, value); }
 

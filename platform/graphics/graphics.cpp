@@ -854,18 +854,19 @@ void TCanvas::StretchBlt(const TRect& dest, TCanvas* source, const TRect& source
   Changed();
 }
 
+bool KvCanvasPart::Fits(const TCanvas* canvas, const TRect& r) {
+  if (r.IsEmpty() || !canvas || !canvas->FTarget || typeid(*canvas) != typeid(TCanvas) || canvas->Recording() ||
+      canvas->CopyMode() != cmSrcCopy || canvas->OnChange || canvas->OnChanging)
+    return false;
+  TRect inside;
+  if (!IntersectRect(inside, r, canvas->ClipRect()) || inside != r) return false;
+  for (const TRect& hole : canvas->FClipExclude)
+    if (IntersectRect(inside, r, hole)) return false;
+  return true;
+}
+
 KvCanvasPart::KvCanvasPart(TCanvas* canvas, const TRect& r) : FCanvas(canvas), FRect(r) {
-  auto drawable = [&] {
-    if (!canvas || !canvas->FTarget || typeid(*canvas) != typeid(TCanvas) || canvas->Recording() ||
-        canvas->CopyMode() != cmSrcCopy || canvas->OnChange || canvas->OnChanging)
-      return false;
-    TRect inside;
-    if (!IntersectRect(inside, r, canvas->ClipRect()) || inside != r) return false;
-    for (const TRect& hole : canvas->FClipExclude)
-      if (IntersectRect(inside, r, hole)) return false;
-    return true;
-  };
-  if (!r.IsEmpty() && drawable()) {
+  if (Fits(canvas, r)) {
     // What the canvas owes its own pixels comes first.
     canvas->WhitenPart();
     FPart = std::make_unique<TCanvas>();

@@ -695,6 +695,8 @@ class KV_API KvCanvasPart {
   TCanvas* Canvas() const { return FPaint; }
   // Whether the picture is painted straight onto the canvas.
   bool Direct() const { return FPart != nullptr; }
+  // Whether a picture at r would be.
+  static bool Fits(const TCanvas* canvas, const TRect& r);
   // Puts the picture on the canvas (a bitmap of its own is drawn at the rectangle).
   void Finish();
 
@@ -836,6 +838,10 @@ class KV_API TBitmap : public TGraphic {
   std::string SaveToBmp() const;
   void ReadData(TStream* stream) override;
   void WriteData(TStream* stream) override;
+
+  // Keeps only the rectangle r of the picture, as a picture of r's size (what lies outside the
+  // picture white). Within the picture it is done in place, taking no new pixel buffer.
+  void KvCrop(const TRect& r);
 
   void FreeImage() {}
   void Dormant() {}

@@ -851,6 +851,30 @@ TEST(Bitmap, CopyRectUsesTheCopyMode) {
   for (int x = 1; x < 4; ++x) EXPECT_EQ(strip.Pixel(x, 0), static_cast<TColor>(x)) << x;
 }
 
+TEST(Bitmap, CropKeepsTheRectangleAndWhatLiesOutsideThePictureIsWhite) {
+  // A 5 x 4 picture whose pixel (x, y) is 10 * y + x + 1.
+  auto numbered = [](TBitmap& b) {
+    b.SetSize(5, 4);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 5; ++x) b.SetPixel(x, y, static_cast<TColor>(10 * y + x + 1));
+  };
+  const TRect cases[] = {Rect(1, 1, 4, 3), Rect(0, 0, 5, 4), Rect(0, 3, 5, 4), Rect(-1, 2, 3, 6), Rect(2, 2, 2, 2)};
+  for (const TRect& r : cases) {
+    SCOPED_TRACE(::testing::Message() << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom);
+    TBitmap b;
+    numbered(b);
+    b.KvCrop(r);
+    ASSERT_EQ(b.Width(), r.Width());
+    ASSERT_EQ(b.Height(), r.Height());
+    for (int y = 0; y < r.Height(); ++y)
+      for (int x = 0; x < r.Width(); ++x) {
+        const int sx = r.Left + x, sy = r.Top + y;
+        const bool inside = sx >= 0 && sx < 5 && sy >= 0 && sy < 4;
+        EXPECT_EQ(b.Pixel(x, y), inside ? static_cast<TColor>(10 * sy + sx + 1) : clWhite) << x << "," << y;
+      }
+  }
+}
+
 TEST(Bitmap, ResizeKeepsTheSharedPartAndPixelsOutsideAreNone) {
   TBitmap b(2, 2);
   b.SetPixel(1, 1, clRed);

@@ -227,15 +227,39 @@ TEST_F(DisplayTest, ThePresentedPictureIsTheClientAreaOfWhatTheFormPaints) {
   std::unique_ptr<TForm> guard(hidden);
   hidden->SetName("hidden");
   EXPECT_EQ(KvDisplayedForms(), (std::vector<TCustomForm*>{form}));
-  TBitmap whole(form->Width(), form->Height()), client;
+  TBitmap whole(form->Width(), form->Height());
   form->PaintTo(whole.Canvas(), 0, 0);
-  KvFormClientPicture(*form, client);
   const TRect r = KvFormClientRect(*form);
-  ASSERT_EQ(client.Width(), form->ClientWidth());
-  ASSERT_EQ(client.Height(), form->ClientHeight());
-  for (Integer y = 0; y < client.Height(); ++y)
-    for (Integer x = 0; x < client.Width(); ++x)
-      ASSERT_EQ(client.Pixel(x, y), whole.Pixel(x + r.Left, y + r.Top)) << x << "," << y;
+  // Whatever the picture held before and however its own canvas draws.
+  struct Case {
+    const char* What;
+    std::function<void(TBitmap&)> Set;
+  } cases[] = {
+      {"a new picture", [](TBitmap&) {}},
+      {"a picture of another size", [](TBitmap& b) {
+         b.SetSize(700, 20);
+         b.Canvas()->Brush()->SetColor(clRed);
+         b.Canvas()->FillRect({0, 0, 700, 20});
+       }},
+      {"a canvas that records, clips and inverts", [](TBitmap& b) {
+         b.Canvas()->ExcludeClipRect({0, 0, 30, 30});
+         b.Canvas()->SetCopyMode(cmNotSrcCopy);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TBitmap client;
+    c.Set(client);
+    const std::size_t recorded = client.Canvas()->Operations().size();
+    KvFormClientPicture(*form, client);
+    EXPECT_TRUE(client.Canvas()->Recording());
+    EXPECT_EQ(client.Canvas()->Operations().size(), recorded);  // the form's drawing is not the caller's
+    ASSERT_EQ(client.Width(), form->ClientWidth());
+    ASSERT_EQ(client.Height(), form->ClientHeight());
+    for (Integer y = 0; y < client.Height(); ++y)
+      for (Integer x = 0; x < client.Width(); ++x)
+        ASSERT_EQ(client.Pixel(x, y), whole.Pixel(x + r.Left, y + r.Top)) << x << "," << y;
+  }
 }
 
 // A display presents a form again only when what may change its look happened: each change

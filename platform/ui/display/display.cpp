@@ -2,6 +2,7 @@
 // translation of its input into messages (see display.h).
 #include "platform/ui/display/display.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/rtl/codepage.h"
@@ -67,21 +68,27 @@ TRect KvFormClientRect(const TCustomForm& form) {
 }
 
 void KvFormClientPicture(TCustomForm& form, TBitmap& picture) {
-  const TRect client = KvFormClientRect(form);
-  TBitmap whole(form.Width(), form.Height());
-  whole.Canvas()->SetRecording(false);
-  form.PaintTo(whole.Canvas(), 0, 0);
-  picture.SetSize(std::max<Integer>(client.Width(), 1), std::max<Integer>(client.Height(), 1));
-  // What lies outside the form's own picture (a form of no size) is white.
-  for (Integer y = 0; y < picture.Height(); ++y) {
-    const Integer wy = y + client.Top;
-    const std::uint32_t* from = wy >= 0 && wy < whole.Height() ? whole.ScanLine(wy) : nullptr;
-    std::uint32_t* to = picture.ScanLine(y);
-    for (Integer x = 0; x < picture.Width(); ++x) {
-      const Integer wx = client.Left + x;
-      to[x] = from && wx >= 0 && wx < whole.Width() ? from[wx] : 0xFFFFFFu;
-    }
+  // The form paints its whole picture into the picture's own pixels, which are then cut to the
+  // client area: no second buffer of the form's size. A picture whose canvas draws by rules of
+  // its own (clipped, mixing the colours it copies) is not painted on: the form paints on a
+  // bitmap of its own, copied in.
+  const TRect whole = Rect(0, 0, std::max<Integer>(form.Width(), 0), std::max<Integer>(form.Height(), 0));
+  TCanvas* canvas = picture.Canvas();
+  const bool recording = canvas->Recording();
+  canvas->SetRecording(false);
+  picture.SetSize(0, 0);
+  picture.SetSize(whole.Right, whole.Bottom);
+  if (KvCanvasPart::Fits(canvas, whole)) {
+    form.PaintTo(canvas, 0, 0);
+  } else if (!whole.IsEmpty()) {
+    TBitmap own(whole.Right, whole.Bottom);
+    own.Canvas()->SetRecording(false);
+    form.PaintTo(own.Canvas(), 0, 0);
+    for (Integer y = 0; y < whole.Bottom; ++y) std::copy_n(own.ScanLine(y), whole.Right, picture.ScanLine(y));
   }
+  canvas->SetRecording(recording);
+  const TRect client = KvFormClientRect(form);
+  picture.KvCrop(Bounds(client.Left, client.Top, std::max<Integer>(client.Width(), 1), std::max<Integer>(client.Height(), 1)));
 }
 
 std::string KvDescribeControls(TCustomForm& form) {
