@@ -258,6 +258,29 @@ TEST(SocketConnection, FaultsGiveErrorsAndNeverHang) {
   EXPECT_FALSE(c->Connected());
 }
 
+// A job is acknowledged only once it is in the database: killed without a chance to write
+// anything more, the daemon finds every acknowledged job again when it starts, each once.
+TEST(SocketConnection, AcknowledgedJobsOutliveTheDaemonKilled) {
+  KvAppTestbed bed("");
+  ASSERT_GT(bed.StartDaemon(), 0);
+  std::set<std::string> jobs;
+  {
+    auto c = Connect(bed.Port);
+    const Variant server = c->AppServer();
+    const Variant request = SampleRequest();
+    for (int i = 0; i < 400; ++i) jobs.insert(std::string(VarToStr(OleFunction(server, "Request", {request}))));
+    bed.StopDaemon(true);
+  }
+  ASSERT_EQ(jobs.size(), 400u);
+  EXPECT_EQ(jobs.count("ERROR"), 0u);
+  const std::string list = bed.Command("--list");
+  EXPECT_EQ(list.find("Jobs: 400\n"), 0u) << list.substr(0, 200);
+  std::vector<std::string> lost;
+  for (const std::string& j : jobs)
+    if (list.find("job " + j + " ") == std::string::npos) lost.push_back(j);
+  EXPECT_TRUE(lost.empty()) << lost.size() << " lost, the first " << (lost.empty() ? "" : lost.front());
+}
+
 TEST(SocketConnection, TheDaemonSurvivesBrokenClients) {
   KvAppTestbed bed("");
   ASSERT_GT(bed.StartDaemon(), 0);
