@@ -149,7 +149,9 @@ TEST(CodePage, ConversionsAreIcusForEveryCharacter) {
         std::u16string buffer(room, u'#');
         const std::size_t n = CodePageToUtf16(b, buffer.data(), room, codePage);
         ASSERT_EQ(n, expected.size()) << room;
-        if (n <= room) EXPECT_EQ(buffer.substr(0, n), expected);
+        if (n <= room) {
+          EXPECT_EQ(buffer.substr(0, n), expected);
+        }
       }
     }
   }
