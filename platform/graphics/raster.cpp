@@ -24,16 +24,21 @@ void KvCanvasRaster::Invert(Integer x, Integer y) {
   if (!Clipped(x, y)) At(x, y) ^= 0xFFFFFFu;
 }
 
-void KvCanvasRaster::PenPixel(Integer x, Integer y) {
+KvCanvasRaster::PenInk KvCanvasRaster::Ink() const {
   const TPen& pen = *FCanvas.FPen;
-  if (pen.Style() == psClear) return;
-  const std::uint32_t p = PixelOf(pen.Color());
-  const Integer w = std::max(1, pen.Width());
-  const Integer x0 = x - (w - 1) / 2;
-  const Integer y0 = y - (w - 1) / 2;
-  for (Integer yy = y0; yy < y0 + w; ++yy)
-    for (Integer xx = x0; xx < x0 + w; ++xx)
-      if (!Clipped(xx, yy)) At(xx, yy) = ApplyPenMode(pen.Mode(), p, At(xx, yy));
+  return {PixelOf(pen.Color()), std::max(1, pen.Width()), pen.Mode()};
+}
+
+void KvCanvasRaster::PenPixel(Integer x, Integer y, const PenInk& ink) {
+  if (ink.Width == 1 && ink.Mode == pmCopy) {
+    if (!Clipped(x, y)) At(x, y) = ink.Rgb;
+    return;
+  }
+  const Integer x0 = x - (ink.Width - 1) / 2;
+  const Integer y0 = y - (ink.Width - 1) / 2;
+  for (Integer yy = y0; yy < y0 + ink.Width; ++yy)
+    for (Integer xx = x0; xx < x0 + ink.Width; ++xx)
+      if (!Clipped(xx, yy)) At(xx, yy) = ApplyPenMode(ink.Mode, ink.Rgb, At(xx, yy));
 }
 
 void KvCanvasRaster::Line(TPoint a, TPoint b, bool lastPoint) {
@@ -54,12 +59,13 @@ void KvCanvasRaster::Line(TPoint a, TPoint b, bool lastPoint) {
       default: return true;
     }
   };
+  const PenInk ink = Ink();
   // Limit the walk to the target so a far-away end point cannot run for long.
   const Int64 limit = 4LL * (Width() + Height() + dx - dy + 4);
   for (Int64 guard = 0; guard < limit; ++guard) {
     bool end = x == b.X && y == b.Y;
     if (end && !lastPoint) break;
-    if (on(step)) PenPixel(x, y);
+    if (on(step)) PenPixel(x, y, ink);
     if (end) break;
     ++step;
     Integer e2 = 2 * err;
@@ -165,11 +171,12 @@ void KvCanvasRaster::Ellipse(const TRect& r) {
   };
   const std::uint32_t fill = PixelOf(FCanvas.FBrush->Color());
   const bool pen = FCanvas.FPen->Style() != psClear, brush = FCanvas.FBrush->Style() != bsClear;
+  const PenInk ink = Ink();
   for (Integer y = r.Top; y < r.Bottom; ++y)
     for (Integer x = r.Left; x < r.Right; ++x) {
       if (!inside(x, y)) continue;
       bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
-      if (edge && pen) PenPixel(x, y);
+      if (edge && pen) PenPixel(x, y, ink);
       else if (brush) PutPixel(x, y, fill);
     }
 }

@@ -36,7 +36,15 @@ class KvCanvasRaster : public KvCanvasSink {
     return FTarget.FPixels[static_cast<std::size_t>(y + FCanvas.FOrigin.Y) * FTarget.FWidth + x + FCanvas.FOrigin.X];
   }
   void PutPixel(Integer x, Integer y, std::uint32_t rgb);
-  void PenPixel(Integer x, Integer y);
+  // The pen as it inks pixels (read once for a line or a shape): its colour, width and mode.
+  struct PenInk {
+    std::uint32_t Rgb;
+    Integer Width;
+    TPenMode Mode;
+  };
+  PenInk Ink() const;
+  // Inks a pixel of a line or an outline (the pen is not clear).
+  void PenPixel(Integer x, Integer y, const PenInk& ink);
   void Line(TPoint a, TPoint b, bool lastPoint);
   void FillSpan(const TRect& r, TColor color);
   // The brush's fill of r, unless the brush is clear.
