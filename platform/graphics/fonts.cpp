@@ -471,14 +471,9 @@ void RenderText(const TFont& font, std::string_view text, Integer x, Integer y, 
   Integer index = 0;
   for (const Ch& c : SplitChars(text, cp)) {
     const Glyph& g = e.GlyphOf(s, e.Decode(text.substr(c.Pos, c.Len), cp));
-    for (Integer gy = 0; gy < g.Rows; ++gy)
-      for (Integer gx = 0; gx < g.Width; ++gx) {
-        const int v = g.Coverage[static_cast<std::size_t>(gy * g.Width + gx)];
-        if (v) put(penX + g.Left + gx, baseline - g.Top + gy, v);
-      }
+    if (g.Width > 0 && g.Rows > 0) put({penX + g.Left, baseline - g.Top, g.Width, g.Rows, g.Coverage.data()});
     auto line = [&](Integer top) {
-      for (Integer ly = top; ly < top + m.LineThickness; ++ly)
-        for (Integer lx = penX; lx < penX + g.Advance; ++lx) put(lx, y + ly, 255);
+      if (g.Advance > 0 && m.LineThickness > 0) put({penX, y + top, g.Advance, m.LineThickness, nullptr});
     };
     if (underline || index == underlineIndex) line(m.UnderlineTop);
     if (strike) line(m.StrikeOutTop);

@@ -117,10 +117,19 @@ std::vector<Ch> SplitChars(std::string_view text, int codePage);
 // The advance of one character (its bytes) in a font.
 Integer CharWidth(const TFont& font, std::string_view ch);
 
-// Draws a text with its top-left cell corner at (x, y): for each inked pixel, put(px, py,
-// coverage 1..255). Underline and strike-out rows come with coverage 255; underlineIndex
-// (in characters) underlines one character when the font is not underlined itself.
-using GlyphPut = std::function<void(Integer px, Integer py, int coverage)>;
+// A block of a text's ink: Width x Rows pixels from (X, Y), each of a coverage 0..255 (row by
+// row; none: every pixel 255, as the rows of a line are).
+struct GlyphInk {
+  Integer X;
+  Integer Y;
+  Integer Width;
+  Integer Rows;
+  const unsigned char* Coverage;
+};
+// Draws a text with its top-left cell corner at (x, y): put(block) for each character's glyph,
+// then for its underline and strike-out rows, in that order. underlineIndex (in characters)
+// underlines one character when the font is not underlined itself.
+using GlyphPut = std::function<void(const GlyphInk& ink)>;
 void RenderText(const TFont& font, std::string_view text, Integer x, Integer y, Integer underlineIndex,
                 const GlyphPut& put);
 

@@ -116,19 +116,24 @@ void KvCanvasRaster::Glyphs(Integer x, Integer y, std::string_view text, const T
   const TFont& font = *FCanvas.FFont;
   const std::uint32_t rgb = PixelOf(font.Color());
   const std::uint32_t fr = rgb & 0xFF, fg = (rgb >> 8) & 0xFF, fb = (rgb >> 16) & 0xFF;
-  RenderText(font, text, x, y, underlineIndex, [&](Integer px, Integer py, int coverage) {
-    if (clip && !clip->Contains({px, py})) return;
-    if (Clipped(px, py)) return;
-    std::uint32_t& d = At(px, py);
-    if (coverage >= 255) {
-      d = rgb;
-      return;
-    }
-    // Blends the font colour over the pixel by the glyph's coverage.
-    const auto mix = [coverage](std::uint32_t f, std::uint32_t b) {
-      return (f * static_cast<std::uint32_t>(coverage) + b * (255u - static_cast<std::uint32_t>(coverage)) + 127) / 255;
-    };
-    d = mix(fr, d & 0xFF) | (mix(fg, (d >> 8) & 0xFF) << 8) | (mix(fb, (d >> 16) & 0xFF) << 16);
+  RenderText(font, text, x, y, underlineIndex, [&](const GlyphInk& ink) {
+    for (Integer iy = 0; iy < ink.Rows; ++iy)
+      for (Integer ix = 0; ix < ink.Width; ++ix) {
+        const int coverage = ink.Coverage ? ink.Coverage[static_cast<std::size_t>(iy * ink.Width + ix)] : 255;
+        const Integer px = ink.X + ix, py = ink.Y + iy;
+        if (!coverage || (clip && !clip->Contains({px, py})) || Clipped(px, py)) continue;
+        std::uint32_t& d = At(px, py);
+        if (coverage >= 255) {
+          d = rgb;
+          continue;
+        }
+        // Blends the font colour over the pixel by the glyph's coverage.
+        const auto mix = [coverage](std::uint32_t f, std::uint32_t b) {
+          return (f * static_cast<std::uint32_t>(coverage) + b * (255u - static_cast<std::uint32_t>(coverage)) + 127) /
+                 255;
+        };
+        d = mix(fr, d & 0xFF) | (mix(fg, (d >> 8) & 0xFF) << 8) | (mix(fb, (d >> 16) & 0xFF) << 16);
+      }
   });
 }
 
