@@ -49,9 +49,32 @@ WideString CodePageToWide(const AnsiString& S, int CodePage) {
 
 namespace {
 
-using ElementConverter = Variant (*)(const Variant& element, int codePage);
+struct ArrayConversion;
+using TextConverter = Variant (*)(const Variant& text, int codePage);
+using ElementConverter = Variant (*)(const Variant& element, const ArrayConversion& how);
 
-Variant StrToCodePage(const Variant& e, int codePage) { return Variant(WideToCodePage(e.AsWideString(), codePage)); }
+// How an array's texts convert. Where the code page and the system code page both keep ASCII
+// as it is, a text of ASCII characters but zero converts either way to itself, and is kept
+// as it stands.
+struct ArrayConversion {
+  ArrayConversion(int cp, ElementConverter c)
+      : codePage(cp), convert(c), systemKeepsAscii(CodePageKeepsAscii(CP_ACP)),
+        asciiStays(systemKeepsAscii && CodePageKeepsAscii(cp)) {}
+  bool Converts(const Variant& e) const {
+    if (VarType(e) != varOleStr) return false;
+    if (!asciiStays) return true;
+    for (const char16_t u : e.OleStrView())
+      if (u == 0 || u >= 0x80) return true;
+    return false;
+  }
+  int codePage;
+  ElementConverter convert;
+  bool systemKeepsAscii;
+  bool asciiStays;
+};
+
+Variant StrToCodePage(const Variant& v, int codePage) { return Variant(WideToCodePage(v.AsWideString(), codePage)); }
+Variant StrToWide(const Variant& v, int codePage) { return Variant(CodePageToWide(v.AsString(), codePage)); }
 
 // The OLE string the bytes in the code page read as, converted into the string's own block.
 Variant OleStrOfBytes(std::string_view bytes, int codePage) {
@@ -63,38 +86,21 @@ Variant OleStrOfBytes(std::string_view bytes, int codePage) {
 // An array keeps the bytes as the OLE string the system code page reads from them; made here
 // at once, as storing the narrow text would make it. The element's text is read where the
 // array keeps it.
-Variant ElementToCodePage(const Variant& e, int codePage) {
-  return OleStrOfBytes(WideTextToCodePage(e.OleStrView(), codePage), CP_ACP);
+Variant ElementToCodePage(const Variant& e, const ArrayConversion& how) {
+  return OleStrOfBytes(WideTextToCodePage(e.OleStrView(), how.codePage), CP_ACP);
 }
 
-// As CodePageToWide reads the element's bytes in the system code page.
-Variant ElementToWide(const Variant& e, int codePage) {
-  const AnsiString bytes = e.AsString();
-  if (codePage != 1200) try {
-      return OleStrOfBytes(UpToZero(bytes), codePage);
+// As CodePageToWide reads the element's bytes in the system code page. Where that code page
+// keeps ASCII, only a zero gives a zero byte, so the text is cut at its first zero (a zero
+// follows it) before it becomes bytes, rather than the bytes after.
+Variant ElementToWide(const Variant& e, const ArrayConversion& how) {
+  if (how.systemKeepsAscii && how.codePage != 1200) try {
+      return OleStrOfBytes(WideToAnsi(std::u16string_view(e.OleStrView().data())), how.codePage);
     } catch (const EConvertError&) {
       // as CodePageToWide answers it (an unknown code page)
     }
-  return Variant(CodePageToWide(bytes, codePage));
+  return StrToWide(e, how.codePage);
 }
-
-// How an array's texts convert. When the code page and the system code page both keep ASCII
-// as it is, a text of ASCII characters but zero converts either way to itself, and is kept
-// as it stands.
-struct ArrayConversion {
-  ArrayConversion(int cp, ElementConverter c)
-      : codePage(cp), convert(c), asciiStays(CodePageKeepsAscii(cp) && CodePageKeepsAscii(CP_ACP)) {}
-  bool Converts(const Variant& e) const {
-    if (VarType(e) != varOleStr) return false;
-    if (!asciiStays) return true;
-    for (const char16_t u : e.OleStrView())
-      if (u == 0 || u >= 0x80) return true;
-    return false;
-  }
-  int codePage;
-  ElementConverter convert;
-  bool asciiStays;
-};
 
 // The converted copy of an array. It is made as a new array of the same bounds and element
 // type holding the converted texts and the other elements as they are, which gives what
@@ -117,7 +123,7 @@ Variant WalkArray(const Variant& a, const ArrayConversion& how) {
         if (VarIsArray(e))
           r[i] = WalkArray(e, how);
         else if (how.Converts(e))
-          r[i] = how.convert(e, how.codePage);
+          r[i] = how.convert(e, how);
         else if (fresh)
           r[i] = e;
       }
@@ -126,7 +132,7 @@ Variant WalkArray(const Variant& a, const ArrayConversion& how) {
       for (int i = VarArrayLowBound(a, 1), high = VarArrayHighBound(a, 1); i <= high; ++i)
         for (int j = VarArrayLowBound(a, 2), high2 = VarArrayHighBound(a, 2); j <= high2; ++j) {
           const Variant& e = a.ElementAt({i, j});
-          if (how.Converts(e)) r.PutElement({i, j}, how.convert(e, how.codePage));
+          if (how.Converts(e)) r.PutElement({i, j}, how.convert(e, how));
           else if (fresh) r.PutElement({i, j}, e);
         }
       break;
@@ -137,7 +143,7 @@ Variant WalkArray(const Variant& a, const ArrayConversion& how) {
 }
 
 // Texts and array elements take the same conversion.
-Variant ConvertVariant(const Variant& v, int codePage, ElementConverter text, ElementConverter element,
+Variant ConvertVariant(const Variant& v, int codePage, TextConverter text, ElementConverter element,
                        const char* logPrefix) {
   try {
     if (VarIsEmpty(v) || VarIsNull(v)) return v;
@@ -166,5 +172,5 @@ Variant VarWideToCodePage(const Variant& V, int CodePage) {
 }
 
 Variant VarCodePageToWide(const Variant& V, int CodePage) {
-  return ConvertVariant(V, CodePage, ElementToWide, ElementToWide, "LINE[115] ");
+  return ConvertVariant(V, CodePage, StrToWide, ElementToWide, "LINE[115] ");
 }

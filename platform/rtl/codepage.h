@@ -22,7 +22,8 @@ KV_API void SetSystemCodePage(int codePage);
 KV_API bool IsValidCodePage(int codePage);
 // True when the code page's bytes 0-127 are the ASCII characters both ways, as its converter
 // reads and writes them (936, 950 and UTF-8 do; 437, whose bytes 1A, 1C and 7F are other
-// control characters, UTF-16 and an unknown code page do not).
+// control characters, UTF-16 and an unknown code page do not). In those that do, only a zero
+// unit becomes a zero byte.
 KV_API bool CodePageKeepsAscii(int codePage);
 
 // Byte string in a code page to UTF-16 (CP_ACP: the system ANSI code page).

@@ -43,6 +43,13 @@ TEST(CodePage, TheByteCodePagesKeepAsciiAsItIs) {
                                         std::pair{CP_UTF8, true}, std::pair{20127, true}, std::pair{1200, false},
                                         std::pair{12345, false}})
     EXPECT_EQ(CodePageKeepsAscii(codePage), keeps) << codePage;
+  // In those that keep it, only a zero is a zero byte, whatever the other characters.
+  std::u16string everyUnitButZero;
+  for (int u = 1; u < 0x10000; ++u) everyUnitButZero += static_cast<char16_t>(u);
+  for (int codePage : {936, 950, CP_UTF8, 20127, 1252, 28591}) {
+    ASSERT_TRUE(CodePageKeepsAscii(codePage)) << codePage;
+    EXPECT_EQ(Utf16ToCodePage(everyUnitButZero, codePage).find('\0'), std::string::npos) << codePage;
+  }
   KvScopedCodePage utf16(1200);
   EXPECT_FALSE(CodePageKeepsAscii(CP_ACP));
 }
