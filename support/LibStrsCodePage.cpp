@@ -94,8 +94,11 @@ Variant ElementToCodePage(const Variant& e, const ArrayConversion& how) {
 // keeps ASCII, only a zero gives a zero byte, so the text is cut at its first zero (a zero
 // follows it) before it becomes bytes, rather than the bytes after.
 Variant ElementToWide(const Variant& e, const ArrayConversion& how) {
-  if (how.systemKeepsAscii && how.codePage != 1200) try {
-      return OleStrOfBytes(WideToAnsi(std::u16string_view(e.OleStrView().data())), how.codePage);
+  if (how.codePage != 1200) try {
+      const std::u16string_view text = e.OleStrView();
+      if (how.systemKeepsAscii) return OleStrOfBytes(WideToAnsi(std::u16string_view(text.data())), how.codePage);
+      const AnsiString bytes = WideToAnsi(text);
+      return OleStrOfBytes(UpToZero(bytes), how.codePage);
     } catch (const EConvertError&) {
       // as CodePageToWide answers it (an unknown code page)
     }

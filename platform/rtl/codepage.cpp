@@ -94,7 +94,7 @@ inline UConverter* Converter(int codePage) {
 
 // One conversion into dst (capacity units, 0 for a size query). Answers the units written,
 // or the units needed with overflow set when the capacity is too small.
-int32_t ToUnicode(UConverter* c, std::string_view bytes, char16_t* dst, int32_t capacity, bool& overflow) {
+inline int32_t ToUnicode(UConverter* c, std::string_view bytes, char16_t* dst, int32_t capacity, bool& overflow) {
   ucnv_resetToUnicode(c);
   UErrorCode status = U_ZERO_ERROR;
   const int32_t n = ucnv_toUChars(c, reinterpret_cast<UChar*>(dst), capacity, bytes.data(),
@@ -105,7 +105,7 @@ int32_t ToUnicode(UConverter* c, std::string_view bytes, char16_t* dst, int32_t 
   return n;
 }
 
-int32_t FromUnicode(UConverter* c, std::u16string_view text, char* dst, int32_t capacity, bool& overflow) {
+inline int32_t FromUnicode(UConverter* c, std::u16string_view text, char* dst, int32_t capacity, bool& overflow) {
   ucnv_resetFromUnicode(c);
   UErrorCode status = U_ZERO_ERROR;
   const int32_t n = ucnv_fromUChars(c, dst, capacity, reinterpret_cast<const UChar*>(text.data()),
@@ -189,14 +189,19 @@ void LearnDirect(UConverter* c, DirectTables& t) {
   t.SingleByte = true;
 }
 
-const DirectTables& Direct(int codePage, UConverter* c) {
-  DirectSlot& d = gDirect[SlotOf(codePage)];
-  if (!d.Learnt.load(std::memory_order_acquire))
-    std::call_once(d.Once, [&] {
-      LearnDirect(c, d.Tables);
-      d.Learnt.store(true, std::memory_order_release);
-    });
+[[gnu::noinline]] const DirectTables& LearnDirectOnce(DirectSlot& d, UConverter* c) {
+  std::call_once(d.Once, [&] {
+    LearnDirect(c, d.Tables);
+    d.Learnt.store(true, std::memory_order_release);
+  });
   return d.Tables;
+}
+
+// Learnt once; every later conversion only checks that it was.
+inline const DirectTables& Direct(int codePage, UConverter* c) {
+  DirectSlot& d = gDirect[SlotOf(codePage)];
+  if (d.Learnt.load(std::memory_order_acquire)) return d.Tables;
+  return LearnDirectOnce(d, c);
 }
 
 // The length of the leading run of ASCII bytes or units.
