@@ -81,7 +81,13 @@ std::shared_ptr<const IXMLDOMDocument> KeptLanguageFile(const AnsiString& FileNa
   const std::string native = ResolveNativePath(FileName);
   if (native.empty()) return nullptr;
   kvos::KvReadResult result;
-  return kept.At(native, nullptr, result, [&](const std::string&) { return LoadXMLDocFromFile(FileName); });
+  // The document is parsed from the very bytes the copy is kept for, not read again.
+  return kept.At(native, nullptr, result, [&](const std::string& bytes) {
+    IXMLDOMDocument doc = CreateDOMDocument();
+    doc.setValidateOnParse(false);
+    doc.loadBytes(bytes, FileName);
+    return doc;
+  });
 }
 
 IXMLDOMDocument OwnCopy(const IXMLDOMDocument& Document) {

@@ -669,7 +669,12 @@ bool IXMLDOMDocument::load(const AnsiString& fileName) {
     FDoc->Fail(XML_IO_LOAD_ERROR, "The file \"" + CodePageToUtf8(fileName, CP_ACP) + "\" cannot be read.", 0, 0, fileName);
     return false;
   }
-  std::string_view b(bytes);
+  return loadBytes(bytes, fileName);
+}
+
+bool IXMLDOMDocument::loadBytes(std::string_view b, const AnsiString& fileName) {
+  if (!FDoc) Refuse("loadBytes", "the document is empty");
+  if (b.size() > MaxDocumentSize) return FailTooLarge(*FDoc, fileName);
   if (b.substr(0, 3) == "\xEF\xBB\xBF") return Parse(*FDoc, b.substr(3), true, fileName);
   if (b.substr(0, 2) == "\xFF\xFE") return Parse(*FDoc, Utf16ToUtf8(Utf16FromBytes(b.substr(2), false)), true, fileName);
   if (b.substr(0, 2) == "\xFE\xFF") return Parse(*FDoc, Utf16ToUtf8(Utf16FromBytes(b.substr(2), true)), true, fileName);

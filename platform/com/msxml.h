@@ -16,7 +16,7 @@
 // "CP936", "X-GBK" and "windows-936" decode as code page 936 (so the GBK-only characters a
 // GB2312 file holds in practice are read), "BIG5", "CP950", "X-X-BIG5" and "windows-950" as
 // code page 950; other names are decoded by libxml2. loadXML(text) takes text that is already
-// Unicode: the declared encoding is ignored.
+// Unicode: the declared encoding is ignored. loadBytes(bytes) decodes as load(file) does.
 //
 // Safety. A document is a single, self-contained text: no external entity, external DTD or
 // external parameter entity is ever loaded and nothing is fetched from the network; a
@@ -35,6 +35,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "platform/rtl/types.h"
 #include "platform/rtl/variant.h"
@@ -171,6 +172,9 @@ class KV_API IXMLDOMDocument : public IXMLDOMNode {
   // Loads a file (a Windows path, mapped as every file name is). True on success; false
   // with parseError set, and no document element, on failure.
   bool load(const AnsiString& fileName);
+  // Loads a document from a file's bytes, decoded as load decodes a file; fileName is the
+  // name the parse error gives (the bytes are not read again from it).
+  bool loadBytes(std::string_view bytes, const AnsiString& fileName = {});
   // Loads a document from text; the declared encoding plays no part.
   bool loadXML(const WideString& text);
   IXMLDOMParseError parseError() const;

@@ -58,7 +58,23 @@ TEST_F(XmlDom, FilesAreDecodedByTheirDeclarationOrByteOrderMark) {
     ASSERT_TRUE(doc.load(File(c.name, c.bytes))) << c.name << ": " << U8(doc.parseError().reason());
     EXPECT_EQ(doc.parseError().errorCode(), 0);
     EXPECT_EQ(U8(doc.documentElement().getAttribute(u"a").AsWideString()), c.text) << c.name;
+    // A file's bytes given as they are decode the same way.
+    IXMLDOMDocument fromBytes = CreateDOMDocument();
+    ASSERT_TRUE(fromBytes.loadBytes(c.bytes)) << c.name << ": " << U8(fromBytes.parseError().reason());
+    EXPECT_EQ(U8(fromBytes.documentElement().getAttribute(u"a").AsWideString()), c.text) << c.name;
   }
+}
+
+TEST_F(XmlDom, BytesThatDoNotParseTellWhyUnderTheNameGiven) {
+  IXMLDOMDocument doc = CreateDOMDocument();
+  ASSERT_TRUE(doc.loadBytes("<r/>"));
+  EXPECT_FALSE(doc.loadBytes("<r><s></r>", "C:\\Lng\\Bad.Lng"));
+  EXPECT_NE(doc.parseError().errorCode(), 0);
+  EXPECT_EQ(doc.parseError().line(), 1);
+  EXPECT_EQ(U8(doc.parseError().url()), "C:\\Lng\\Bad.Lng");
+  EXPECT_FALSE(doc.documentElement());
+  EXPECT_FALSE(doc.loadBytes("<r>" + std::string(IXMLDOMDocument::MaxDocumentSize, 'x') + "</r>"));
+  EXPECT_NE(U8(doc.parseError().reason()).find("16 MiB"), std::string::npos);
 }
 
 TEST_F(XmlDom, TextIsParsedAsUnicodeWhateverItsDeclarationSays) {

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -272,6 +273,35 @@ TEST(LanguageController, EachWindowSeesTheFileAsItIsNowAndNotAnotherWindowsChang
   ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
   EXPECT_EQ(shown(), Gb("二"));
   EXPECT_EQ(GetLangMessage(false, "TfrmLang", "lblName", "dflt"), Gb("二"));
+}
+
+// A language file read for the first time, or after a change, is opened once: its document
+// is parsed from the bytes its copy is kept for, so the two cannot differ (a second read
+// could meet another text, and that document would be kept for the first text's bytes).
+TEST(LanguageController, AFileNotYetKeptIsReadOnceForTheDocumentItKeeps) {
+  LangInstall install(936, "936");
+  const std::string path = install.WriteLng("CHS", "TfrmOnce", GbFile("<TfrmOnce><lblName Caption=\"一\" Msg=\"一\"/></TfrmOnce>"));
+  const int watch = inotify_init1(IN_NONBLOCK);
+  ASSERT_GE(watch, 0);
+  // Each open is followed by its close: two opens in a row are never merged into one event.
+  ASSERT_GE(inotify_add_watch(watch, path.c_str(), IN_OPEN | IN_CLOSE_NOWRITE | IN_CLOSE_WRITE), 0);
+  auto opens = [&] {
+    int count = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+      for (char* p = buffer; p < buffer + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+        count += (reinterpret_cast<inotify_event*>(p)->mask & IN_OPEN) != 0;
+    return count;
+  };
+  EXPECT_EQ(GetLangMessage(false, "TfrmOnce", "lblName", "dflt"), Gb("一"));
+  EXPECT_EQ(opens(), 1);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << GbFile("<TfrmOnce><lblName Caption=\"二三\" Msg=\"二三\"/></TfrmOnce>");
+  opens();  // the write's own open
+  LangWindow w;
+  w.Apply("TfrmOnce");
+  EXPECT_EQ(w.Label->Caption(), Gb("二三"));
+  EXPECT_EQ(opens(), 1);
+  close(watch);
 }
 
 TEST(LanguageController, AttributePathsReachPropertiesListsAndItems) {
