@@ -76,8 +76,14 @@ namespace {
 // each window that starts applies the files of its class chain and reads its texts one
 // message at a time, each from the whole file. A kept document is only ever read; a
 // controller hands out, or lets its events see, a copy of its own (OwnCopy).
-std::shared_ptr<const IXMLDOMDocument> KeptLanguageFile(const AnsiString& FileName) {
-  static KvKeptFiles<IXMLDOMDocument> kept(1 << 20, 64);  // larger files are parsed each time
+// Its elements are indexed once, with the document.
+struct TKeptLangFile {
+  IXMLDOMDocument Document;
+  std::shared_ptr<const TLangElementIndex> Index;
+};
+
+std::shared_ptr<const TKeptLangFile> KeptLanguageFile(const AnsiString& FileName) {
+  static KvKeptFiles<TKeptLangFile> kept(1 << 20, 64);  // larger files are parsed each time
   const std::string native = ResolveNativePath(FileName);
   if (native.empty()) return nullptr;
   kvos::KvReadResult result;
@@ -86,7 +92,7 @@ std::shared_ptr<const IXMLDOMDocument> KeptLanguageFile(const AnsiString& FileNa
     IXMLDOMDocument doc = CreateDOMDocument();
     doc.setValidateOnParse(false);
     doc.loadBytes(bytes, FileName);
-    return doc;
+    return TKeptLangFile{doc, std::make_shared<const TLangElementIndex>(IndexLangElements(doc))};
   });
 }
 
@@ -102,8 +108,8 @@ AnsiString ReadLngMessage(const AnsiString& FileName, const AnsiString& MsgId, c
   if (FileName.empty() || !FileExists(FileName)) return Default;
   IXMLDOMNode node;
   try {
-    const auto doc = KeptLanguageFile(FileName);
-    IXMLDOMElement root = doc ? doc->documentElement() : IXMLDOMElement();
+    const auto kept = KeptLanguageFile(FileName);
+    IXMLDOMElement root = kept ? kept->Document.documentElement() : IXMLDOMElement();
     if (root) node = root.selectSingleNode(AnsiToWide(Format("//%s/@%s", {MsgId, AnsiString("Msg")})));
   } catch (const std::exception&) {
     node = IXMLDOMNode();
@@ -149,10 +155,12 @@ void TComponentRead::ReadAttribute(const Variant& Key) {
 namespace {
 
 // Object as a T when its class is T or one below it: told by the class records, at a fraction
-// of a dynamic_cast's cost, for every attribute of every component of a window.
+// of a dynamic_cast's cost, for every attribute of every component of a window. T's record
+// is looked up once.
 template <class T>
 T* AsClass(TObject* object) {
-  return object && object->InheritsFrom(T::StaticClass()) ? static_cast<T*>(object) : nullptr;
+  static const TClass cls = T::StaticClass();
+  return object && object->InheritsFrom(cls) ? static_cast<T*>(object) : nullptr;
 }
 
 // "Name_12" splits into "Name" and 12; the index is -1 without "_" or when what follows the
@@ -246,41 +254,44 @@ void TComponentRead::ApplyAttribute(const IXMLDOMNode& Attribute) {
 }
 
 void TCustomComboBoxRead::ReadAll() {
-  auto* combo = dynamic_cast<TCustomComboBox*>(FComponent);
+  auto* combo = AsClass<TCustomComboBox>(FComponent);
   const Integer index = combo ? combo->ItemIndex() : -1;
   TComponentRead::ReadAll();
   if (combo) combo->SetItemIndex(index);
 }
 
 std::shared_ptr<ILangRead> TReaderFactory::CreateReader(TComponent* Component, const IXMLDOMNode& Node) {
-  if (dynamic_cast<TCustomComboBox*>(Component)) return std::make_shared<TCustomComboBoxRead>(Component, Node);
+  if (AsClass<TCustomComboBox>(Component)) return std::make_shared<TCustomComboBoxRead>(Component, Node);
   return std::make_shared<TComponentRead>(Component, Node);
 }
 
 // ---------------------------------------------------------------------------------------
 // The document reader.
 
-TLangReader::TLangReader(IXMLDOMDocument Document)
-    : FExcludeControls(std::make_unique<TStringList>()), FDocument(std::move(Document)) {}
+TLangElementIndex IndexLangElements(const IXMLDOMDocument& Document) {
+  // Every element in document order; the first of each name is kept.
+  TLangElementIndex index;
+  std::vector<IXMLDOMNode> pending;
+  if (IXMLDOMElement root = Document ? Document.documentElement() : IXMLDOMElement()) pending.push_back(root);
+  while (!pending.empty()) {
+    IXMLDOMNode n = pending.back();
+    pending.pop_back();
+    index.emplace(n.nodeName(), n);
+    std::vector<IXMLDOMNode> children;
+    for (IXMLDOMNode c = n.firstChild(); c; c = c.nextSibling())
+      if (c.nodeType() == NODE_ELEMENT) children.push_back(c);
+    pending.insert(pending.end(), children.rbegin(), children.rend());
+  }
+  return index;
+}
+
+TLangReader::TLangReader(IXMLDOMDocument Document, std::shared_ptr<const TLangElementIndex> Index)
+    : FExcludeControls(std::make_unique<TStringList>()), FDocument(std::move(Document)), FIndex(std::move(Index)) {}
 
 TLangReader::~TLangReader() = default;
 
 IXMLDOMNode TLangReader::FindComponentNode(const AnsiString& Name) const {
-  if (!FIndex) {
-    // Every element in document order; the first of each name is kept.
-    FIndex = std::make_unique<std::unordered_map<WideString, IXMLDOMNode>>();
-    std::vector<IXMLDOMNode> pending;
-    if (IXMLDOMElement root = FDocument ? FDocument.documentElement() : IXMLDOMElement()) pending.push_back(root);
-    while (!pending.empty()) {
-      IXMLDOMNode n = pending.back();
-      pending.pop_back();
-      FIndex->emplace(n.nodeName(), n);
-      std::vector<IXMLDOMNode> children;
-      for (IXMLDOMNode c = n.firstChild(); c; c = c.nextSibling())
-        if (c.nodeType() == NODE_ELEMENT) children.push_back(c);
-      pending.insert(pending.end(), children.rbegin(), children.rend());
-    }
-  }
+  if (!FIndex) FIndex = std::make_shared<const TLangElementIndex>(IndexLangElements(FDocument));
   // A component's name is ASCII, whose units are its bytes in each code page the system uses
   // (936, 950, 437); any other name is converted.
   const bool ascii = std::all_of(Name.begin(), Name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -368,9 +379,10 @@ void TLanguageController::Open() {
   if (FFileName.empty()) RaiseLanguageControllerError(Format(SCannotFindFile, {FFileName}));
   // A file that does not parse is read again, for its reason and its document.
   auto kept = KeptLanguageFile(FFileName);
-  if (kept && kept->parseError().errorCode() != 0) kept.reset();
-  FDocument = kept ? *kept : LoadXMLDocFromFile(FFileName);
+  if (kept && kept->Document.parseError().errorCode() != 0) kept.reset();
+  FDocument = kept ? kept->Document : LoadXMLDocFromFile(FFileName);
   FKept = kept != nullptr;
+  if (kept) FKeptIndex = kept->Index;
   if (FDocument.parseError().errorCode() != 0) {
     // The message is the parser's reason; the log keeps which file gave it.
     const AnsiString reason = WideToAnsi(FDocument.parseError().reason());
@@ -421,17 +433,19 @@ IXMLDOMDocument TLanguageController::Document() const {
 void TLanguageController::UseOwnCopy() const {
   FDocument = OwnCopy(FDocument);
   FKept = false;
+  FKeptIndex.reset();
   if (FReader) FReader->SetDocument(FDocument);
 }
 
 void TLanguageController::CloseDocument() {
   FDocument = IXMLDOMDocument();
   FKept = false;
+  FKeptIndex.reset();
   FReader.reset();
 }
 
 void TLanguageController::CreateReader() {
-  FReader = std::make_unique<TLangReader>(FDocument);
+  FReader = std::make_unique<TLangReader>(FDocument, FKept ? FKeptIndex : nullptr);
   FReader->SetExcludeControls(FExcludeControls.get());
   FReader->BeforeLoadComponent = BeforeLoadComponent;
   FReader->AfterLoadComponent = AfterLoadComponent;

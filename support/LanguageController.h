@@ -97,15 +97,21 @@ class TReaderFactory {
   static std::shared_ptr<ILangRead> CreateReader(TComponent* Component, const IXMLDOMNode& Node);
 };
 
+// A document's elements by tag name: the first in document order of each name.
+using TLangElementIndex = std::unordered_map<WideString, IXMLDOMNode>;
+TLangElementIndex IndexLangElements(const IXMLDOMDocument& Document);
+
 // Applies an open document to a component and everything it owns.
 class TLangReader {
  public:
-  explicit TLangReader(IXMLDOMDocument Document);
+  // Index, when given, is Document's (IndexLangElements), kept with it; without one the
+  // document is indexed on the first look-up.
+  explicit TLangReader(IXMLDOMDocument Document, std::shared_ptr<const TLangElementIndex> Index = nullptr);
   virtual ~TLangReader();
   virtual void LoadComponent(TComponent* Component);
 
   // The first element named Name anywhere in the document (what "//Name" selects); empty
-  // when none. The document's elements are indexed by name on the first call.
+  // when none.
   IXMLDOMNode FindComponentNode(const AnsiString& Name) const;
   // Name is in the exclude list (both trimmed, ignoring case).
   bool IsExcluded(const AnsiString& Name) const;
@@ -125,7 +131,7 @@ class TLangReader {
   void Apply(TComponent* Component, const IXMLDOMNode& Node);
   std::unique_ptr<TStringList> FExcludeControls;
   IXMLDOMDocument FDocument;
-  mutable std::unique_ptr<std::unordered_map<WideString, IXMLDOMNode>> FIndex;
+  mutable std::shared_ptr<const TLangElementIndex> FIndex;
 };
 
 // Opens one language file at a time (Active) and holds the reader that applies it.
@@ -179,6 +185,7 @@ class TLanguageController : public TComponent {
   AnsiString FFileName;
   mutable IXMLDOMDocument FDocument;
   mutable bool FKept = false;  // FDocument is kept for every controller that opens the file
+  mutable std::shared_ptr<const TLangElementIndex> FKeptIndex;  // the kept document's, while FKept
   std::unique_ptr<TStringList> FExcludeControls;
   std::unique_ptr<TLangReader> FReader;
   bool FStreamedActive = false;
