@@ -293,9 +293,15 @@ TLangReader::~TLangReader() = default;
 IXMLDOMNode TLangReader::FindComponentNode(const AnsiString& Name) const {
   if (!FIndex) FIndex = std::make_shared<const TLangElementIndex>(IndexLangElements(FDocument));
   // A component's name is ASCII, whose units are its bytes in each code page the system uses
-  // (936, 950, 437); any other name is converted.
+  // (936, 950, 437), and short; any other name is converted.
   const bool ascii = std::all_of(Name.begin(), Name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  auto it = FIndex->find(ascii ? WideString(Name.begin(), Name.end()) : AnsiToWide(Name));
+  TLangElementIndex::const_iterator it;
+  if (char16_t units[64]; ascii && Name.size() <= std::size(units)) {
+    std::copy(Name.begin(), Name.end(), units);
+    it = FIndex->find(std::u16string_view(units, Name.size()));
+  } else {
+    it = FIndex->find(AnsiToWide(Name));
+  }
   return it == FIndex->end() ? IXMLDOMNode() : it->second;
 }
 
@@ -305,6 +311,7 @@ void TLangReader::SetDocument(IXMLDOMDocument Document) {
 }
 
 bool TLangReader::IsExcluded(const AnsiString& Name) const {
+  if (FExcludeControls->Count() == 0) return false;
   const AnsiString n = Trim(Name);
   for (int i = 0; i < FExcludeControls->Count(); ++i)
     if (SameText(Trim(FExcludeControls->Get(i)), n)) return true;
@@ -334,7 +341,7 @@ void TLangReader::LoadComponent(TComponent* Component) {
   if (!Component) return;
   if (AsClass<TCustomForm>(Component))
     if (IXMLDOMElement root = FDocument ? FDocument.documentElement() : IXMLDOMElement()) Apply(Component, root);
-  const AnsiString name = Component->Name();
+  const AnsiString& name = Component->Name();
   if (!name.empty() && !IsExcluded(name))
     if (IXMLDOMNode node = FindComponentNode(name)) Apply(Component, node);
   for (int i = 0; i < Component->ComponentCount(); ++i) LoadComponent(Component->Components(i));

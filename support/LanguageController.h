@@ -22,6 +22,7 @@
 
 #include <map>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/classes/classes.h"
@@ -97,8 +98,13 @@ class TReaderFactory {
   static std::shared_ptr<ILangRead> CreateReader(TComponent* Component, const IXMLDOMNode& Node);
 };
 
-// A document's elements by tag name: the first in document order of each name.
-using TLangElementIndex = std::unordered_map<WideString, IXMLDOMNode>;
+// A document's elements by tag name: the first in document order of each name. Looked up by
+// a view of the name too, without a string made for it.
+struct TLangNameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::u16string_view name) const noexcept { return std::hash<std::u16string_view>()(name); }
+};
+using TLangElementIndex = std::unordered_map<WideString, IXMLDOMNode, TLangNameHash, std::equal_to<>>;
 TLangElementIndex IndexLangElements(const IXMLDOMDocument& Document);
 
 // Applies an open document to a component and everything it owns.
