@@ -1,5 +1,9 @@
 // Pictures: TGraphic, TBitmap with its BMP reader and writer, TIcon and TPicture.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 
@@ -112,13 +116,35 @@ constexpr std::size_t kSparePixelsMax = 1 << 22;    // a larger one is not kept
 constexpr std::size_t kSpareBuffers = 16;
 thread_local std::vector<std::vector<std::uint32_t>> tSparePixels;
 
+// Asks the system for every page of a buffer about to be written whole, in one call: a fresh
+// buffer's pages would otherwise each cost a fault of their own as the white reaches them.
+// Where the system refuses (before Linux 5.14), the pages come one fault at a time as before.
+void PopulatePages(void* data, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) / page * page;
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
+
 // A buffer of Count white pixels.
 std::vector<std::uint32_t> WhitePixels(std::size_t count) {
   auto& spare = tSparePixels;
   auto best = spare.end();
   for (auto it = spare.begin(); it != spare.end(); ++it)
     if (it->capacity() >= count && (best == spare.end() || it->capacity() < best->capacity())) best = it;
-  if (count < kSparePixelsMin || best == spare.end()) return std::vector<std::uint32_t>(count, 0xFFFFFFu);
+  if (count < kSparePixelsMin) return std::vector<std::uint32_t>(count, 0xFFFFFFu);
+  if (best == spare.end()) {
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(count);
+    PopulatePages(pixels.data(), count * sizeof(std::uint32_t));
+    pixels.assign(count, 0xFFFFFFu);
+    return pixels;
+  }
   std::vector<std::uint32_t> pixels = std::move(*best);
   spare.erase(best);
   pixels.assign(count, 0xFFFFFFu);
