@@ -118,13 +118,17 @@ thread_local std::vector<std::vector<std::uint32_t>> tSparePixels;
 
 // Asks the system for every page of a buffer about to be written whole, in one call: a fresh
 // buffer's pages would otherwise each cost a fault of their own as the white reaches them.
-// Where the system refuses (before Linux 5.14), the pages come one fault at a time as before.
+// Memory the process already holds (its first whole page is there) is left as it is: asking
+// for pages that are there costs a walk over them for nothing. Where the system refuses
+// (before Linux 5.14), the pages come one fault at a time as before.
 void PopulatePages(void* data, std::size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
   static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
   const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
   const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) / page * page;
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+  unsigned char present = 0;
+  if (end <= begin || (mincore(reinterpret_cast<void*>(begin), page, &present) == 0 && (present & 1))) return;
+  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
 #else
   (void)data;
   (void)bytes;
