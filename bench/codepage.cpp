@@ -95,20 +95,29 @@ void Check(bool same, const char* what) {
   }
 }
 
-// Runs both sides once per iteration, the order alternating.
+// Runs both sides once per iteration, the order alternating, timing each; the counter
+// "ratio" is the module's time over ICU's.
 template <class A, class B>
 void Alternate(benchmark::State& state, A& runModule, B& runIcu) {
+  using Clock = std::chrono::steady_clock;
+  double moduleSeconds = 0, icuSeconds = 0;
+  auto timed = [](double& seconds, auto& run) {
+    const auto t0 = Clock::now();
+    run();
+    seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+  };
   bool moduleFirst = true;
   for (auto _ : state) {
     if (moduleFirst) {
-      runModule();
-      runIcu();
+      timed(moduleSeconds, runModule);
+      timed(icuSeconds, runIcu);
     } else {
-      runIcu();
-      runModule();
+      timed(icuSeconds, runIcu);
+      timed(moduleSeconds, runModule);
     }
     moduleFirst = !moduleFirst;
   }
+  state.counters["ratio"] = icuSeconds > 0 ? moduleSeconds / icuSeconds : 0;
 }
 
 // Converts every input with the module's routine and with ICU, timing each side, in turns
@@ -116,25 +125,18 @@ void Alternate(benchmark::State& state, A& runModule, B& runIcu) {
 template <class In, class Out, class Module, class Icu>
 void Compare(benchmark::State& state, const std::vector<In>& inputs, Module module, Icu icu, const char* what,
              size_t bytes) {
-  using Clock = std::chrono::steady_clock;
   std::vector<Out> mine(inputs.size()), theirs(inputs.size());
   for (size_t i = 0; i < inputs.size(); ++i) Check(module(inputs[i]) == icu(inputs[i]), what);
-  double moduleSeconds = 0, icuSeconds = 0;
   auto runModule = [&] {
-    const auto t0 = Clock::now();
     for (size_t i = 0; i < inputs.size(); ++i) mine[i] = module(inputs[i]);
-    moduleSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
     benchmark::DoNotOptimize(mine.data());
   };
   auto runIcu = [&] {
-    const auto t0 = Clock::now();
     for (size_t i = 0; i < inputs.size(); ++i) theirs[i] = icu(inputs[i]);
-    icuSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
     benchmark::DoNotOptimize(theirs.data());
   };
   Alternate(state, runModule, runIcu);
   Check(mine == theirs, what);
-  state.counters["ratio"] = icuSeconds > 0 ? moduleSeconds / icuSeconds : 0;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
@@ -234,25 +236,18 @@ void CompareArrays(benchmark::State& state, Routine routine, IcuText icuText, co
     return out;
   };
   Check(module(requests[0]) == raw(requests[0]), what);
-  using Clock = std::chrono::steady_clock;
-  double moduleSeconds = 0, icuSeconds = 0;
   std::vector<Variant> mine(requests.size());
   std::vector<std::vector<WideString>> theirs(requests.size());
   auto runModule = [&] {
-    const auto t0 = Clock::now();
     for (size_t i = 0; i < requests.size(); ++i) mine[i] = routine(requests[i], codePage);
-    moduleSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
     benchmark::DoNotOptimize(mine.data());
   };
   auto runIcu = [&] {
-    const auto t0 = Clock::now();
     for (size_t i = 0; i < requests.size(); ++i) theirs[i] = raw(requests[i]);
-    icuSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
     benchmark::DoNotOptimize(theirs.data());
   };
   Alternate(state, runModule, runIcu);
   Check(texts(mine.back()) == theirs.back(), what);
-  state.counters["ratio"] = icuSeconds > 0 ? moduleSeconds / icuSeconds : 0;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes * requests.size()));
 }
 
