@@ -141,7 +141,7 @@ void AppendVariantText(std::string& out, const Variant& value) {
         out += i > lo ? ", [" : "[";
         ForEachIndex(lo2, hi2, [&](int j) {
           if (j > lo2) out += ", ";
-          AppendVariantText(out, v.GetElement({i, j}));
+          AppendVariantText(out, v.ElementAt({i, j}));
         });
         out += ']';
       });
