@@ -137,11 +137,11 @@ void PopulatePages(void* data, std::size_t bytes) {
 
 // A buffer of Count white pixels.
 std::vector<std::uint32_t> WhitePixels(std::size_t count) {
+  if (count < kSparePixelsMin) return std::vector<std::uint32_t>(count, 0xFFFFFFu);
   auto& spare = tSparePixels;
   auto best = spare.end();
   for (auto it = spare.begin(); it != spare.end(); ++it)
     if (it->capacity() >= count && (best == spare.end() || it->capacity() < best->capacity())) best = it;
-  if (count < kSparePixelsMin) return std::vector<std::uint32_t>(count, 0xFFFFFFu);
   if (best == spare.end()) {
     std::vector<std::uint32_t> pixels;
     pixels.reserve(count);
