@@ -388,7 +388,6 @@ void TLanguageController::Open() {
   auto kept = KeptLanguageFile(FFileName);
   if (kept && kept->Document.parseError().errorCode() != 0) kept.reset();
   FDocument = kept ? kept->Document : LoadXMLDocFromFile(FFileName);
-  FKept = kept != nullptr;
   if (kept) FKeptIndex = kept->Index;
   if (FDocument.parseError().errorCode() != 0) {
     // The message is the parser's reason; the log keeps which file gave it.
@@ -397,7 +396,7 @@ void TLanguageController::Open() {
     RaiseLanguageControllerError(reason);
   }
   // The events see the nodes of this controller's own document.
-  if (FKept && (BeforeLoadComponent || AfterLoadComponent)) UseOwnCopy();
+  if (FKeptIndex && (BeforeLoadComponent || AfterLoadComponent)) UseOwnCopy();
   CreateReader();
   DoAfterOpen();
 }
@@ -433,26 +432,24 @@ TLangReader* TLanguageController::ActiveReader() const {
 }
 
 IXMLDOMDocument TLanguageController::Document() const {
-  if (FKept) UseOwnCopy();
+  if (FKeptIndex) UseOwnCopy();
   return FDocument;
 }
 
 void TLanguageController::UseOwnCopy() const {
   FDocument = OwnCopy(FDocument);
-  FKept = false;
   FKeptIndex.reset();
   if (FReader) FReader->SetDocument(FDocument);
 }
 
 void TLanguageController::CloseDocument() {
   FDocument = IXMLDOMDocument();
-  FKept = false;
   FKeptIndex.reset();
   FReader.reset();
 }
 
 void TLanguageController::CreateReader() {
-  FReader = std::make_unique<TLangReader>(FDocument, FKept ? FKeptIndex : nullptr);
+  FReader = std::make_unique<TLangReader>(FDocument, FKeptIndex);
   FReader->SetExcludeControls(FExcludeControls.get());
   FReader->BeforeLoadComponent = BeforeLoadComponent;
   FReader->AfterLoadComponent = AfterLoadComponent;

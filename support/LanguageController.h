@@ -190,8 +190,9 @@ class TLanguageController : public TComponent {
   void Close();
   AnsiString FFileName;
   mutable IXMLDOMDocument FDocument;
-  mutable bool FKept = false;  // FDocument is kept for every controller that opens the file
-  mutable std::shared_ptr<const TLangElementIndex> FKeptIndex;  // the kept document's, while FKept
+  // The kept document's index while FDocument is the document kept for every controller that
+  // opens the file; null while FDocument is this controller's own.
+  mutable std::shared_ptr<const TLangElementIndex> FKeptIndex;
   std::unique_ptr<TStringList> FExcludeControls;
   std::unique_ptr<TLangReader> FReader;
   bool FStreamedActive = false;
